@@ -1,0 +1,11 @@
+#include "content/Content.h"
+
+#include "platform/core/World.h"
+
+namespace content {
+
+void build_demo_scene(bh::World& world);
+
+void register_scenes(bh::World& world) { world.scenes().add("DemoScene", build_demo_scene); }
+
+}  // namespace content

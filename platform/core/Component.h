@@ -1,0 +1,105 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace bh {
+
+class Collider;
+struct Collision;
+class GameObject;
+class Transform;
+class World;
+
+/// Behaviour attached to a scene object. The engine calls the virtuals below at fixed moments;
+/// each has an empty default, so a component overrides only what it needs.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject& game_object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    /// Enabling or disabling calls on_enable / on_disable once per change while the object is active.
+    void set_enabled(bool enabled);
+    /// Enabled, on an object that is active in the hierarchy, and past its creation callback.
+    bool is_active_and_enabled() const { return on_; }
+
+    template <class T>
+    T* get_component() const;
+
+    /// Starts a timed routine owned by this component. Its first step runs inside this call, up to
+    /// its first wait. Refused (an empty handle) when the component is not active and enabled.
+    RoutineHandle start_routine(Routine routine);
+    void stop_all_routines();
+
+    /// Registers a method that messages and delayed calls can reach by name.
+    void receive(std::string name, std::function<void(const std::any&)> method);
+    /// Calls the method registered under name after delay seconds of scaled time.
+    void invoke(std::string name, float delay);
+    void cancel_invoke(std::string_view name = {});
+    /// True when a method of this name is registered; used by messages and delayed calls.
+    bool call_receiver(std::string_view name, const std::any& arg);
+
+    std::shared_ptr<Liveness> liveness() const { return life_; }
+
+    // --- engine callbacks -------------------------------------------------------------------
+    /// At creation (before any on_enable of the same build).
+    virtual void awake() {}
+    /// First run: before the component's first physics step or frame.
+    virtual void start() {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    /// Every frame.
+    virtual void update() {}
+    /// Every physics step, before the world steps.
+    virtual void fixed_update() {}
+    virtual void on_trigger_enter(Collider& /*other*/) {}
+    virtual void on_trigger_exit(Collider& /*other*/) {}
+    virtual void on_collision_enter(const Collision& /*collision*/) {}
+    virtual void on_application_pause(bool /*paused*/) {}
+    virtual void on_application_quit() {}
+    virtual void on_destroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    void refresh_runnable() { runnable_ = on_ && started_; }
+
+    GameObject* object_ = nullptr;
+    std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool on_ = false;        // on_enable called and no on_disable since
+    bool started_ = false;
+    bool runnable_ = false;  // gets frame and physics-step callbacks
+    bool in_build_ = false;  // created inside a scene build or instantiate, callbacks pending
+    bool destroy_requested_ = false;
+    size_t slot_ = 0;        // index in the world's component list
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<std::pair<std::string, std::function<void(const std::any&)>>> receivers_;
+};
+
+}  // namespace bh
+
+#include "platform/core/GameObject.h"
+
+namespace bh {
+template <class T>
+T* Component::get_component() const {
+    return object_->get_component<T>();
+}
+}  // namespace bh

@@ -1,0 +1,71 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace bh {
+
+class GameObject;
+
+/// Position, rotation about z and scale of a scene object, relative to its parent.
+/// The hierarchy only links objects; the scene owns them.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& game_object() const { return *owner_; }
+
+    Transform* parent() const { return parent_; }
+    /// Re-parents this transform; with world_position_stays the world pose is kept.
+    void set_parent(Transform* parent, bool world_position_stays = true);
+    int child_count() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const;
+    /// Finds a descendant by name, or by a path of names separated by '/'.
+    Transform* find(std::string_view path) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    bool is_child_of(const Transform& other) const;
+    Transform& root();
+
+    Vec3 local_position() const { return local_position_; }
+    void set_local_position(Vec3 p) { local_position_ = p; }
+    Vec3 local_scale() const { return local_scale_; }
+    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    /// Euler angles in degrees; only z turns anything in 2D. Read back folded into [0, 360).
+    Vec3 local_euler_angles() const { return {0, 0, wrap_degrees(local_rotation_)}; }
+    void set_local_euler_angles(Vec3 e) { local_rotation_ = e.z; }
+
+    Vec3 position() const;
+    void set_position(Vec3 world);
+    Vec3 euler_angles() const { return {0, 0, wrap_degrees(rotation_degrees())}; }
+    void set_euler_angles(Vec3 e);
+    /// World rotation about z in degrees, not folded.
+    float rotation_degrees() const;
+    Vec3 lossy_scale() const;
+
+    /// Moves along this transform's own axes (rotation, not scale), as a character moves forward.
+    void translate(Vec3 delta);
+    /// Moves in world axes.
+    void translate_world(Vec3 delta) { set_position(position() + delta); }
+
+    Vec2 right() const { return rotate_deg({1, 0}, rotation_degrees()); }
+    Vec2 up() const { return rotate_deg({0, 1}, rotation_degrees()); }
+    Vec3 transform_point(Vec3 local) const;
+    Vec3 inverse_transform_point(Vec3 world) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void detach_from_parent();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 local_position_{};
+    float local_rotation_ = 0;
+    Vec3 local_scale_{1, 1, 1};
+};
+
+}  // namespace bh

@@ -1,0 +1,204 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+
+namespace bh {
+
+/// Points where the backends plug into the frame.
+struct FrameHooks {
+    std::function<void()> read_input;
+    /// One physics step of the given seconds: the world step and the contact callbacks it produced.
+    std::function<void(float)> physics_step;
+    std::function<void()> draw;
+};
+
+/// The engine: scenes and their objects, the frame, time and chance.
+///
+/// One frame, in order: input is read; posted main-thread work runs; due physics steps run (each:
+/// pending first-run callbacks, physics-step callbacks, the world step with its contact callbacks);
+/// first-run callbacks; frame callbacks; delayed calls and timed routines resume; requested
+/// destructions happen; a requested scene load happens; the frame is drawn.
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    /// Tears everything down with disable and destroyed callbacks, as when the application ends.
+    ~World();
+
+    // --- objects ------------------------------------------------------------------------------
+    /// Creates an empty active object in the current scene (under parent, if given).
+    GameObject& create_object(std::string name, Transform* parent = nullptr);
+    /// Builds a template's tree under parent (or at the root). Creation callbacks of the whole tree
+    /// run inside this call, then its enable callbacks; first-run callbacks come before the tree's
+    /// first physics step or frame.
+    GameObject& instantiate(const Template& t, Transform* parent = nullptr);
+    GameObject& instantiate(const Template& t, Vec3 position, float rotation_deg, Transform* parent = nullptr);
+    /// Destroys an object and its children at the end of the frame (after a delay, if given).
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component);
+    /// Moves a root object (and its tree) into the persistent scene so it survives scene loads.
+    void dont_destroy_on_load(GameObject& object);
+    /// The first active object of this name, or null.
+    GameObject* find(std::string_view name) const;
+    GameObject* find_with_tag(std::string_view tag) const;
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    template <class T>
+    T* find_object_of_type() const;
+    size_t object_count() const;
+
+    // --- scenes -------------------------------------------------------------------------------
+    SceneRegistry& scenes() { return registry_; }
+    /// Requests a scene load; it happens at the end of the current frame.
+    void load_scene(std::string name);
+    /// Loads a scene at once (start-up, tests). Returns false when no builder has that name.
+    bool load_scene_now(const std::string& name);
+    Scene& current_scene() { return *current_; }
+    Scene& persistent_scene() { return persistent_; }
+
+    // --- time, chance, frame ------------------------------------------------------------------
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    /// Gameplay chance: outcomes depend on it, so a seed replays a run.
+    RandomSource& random() { return *random_; }
+    /// Chance for eye candy only, so effects never change an outcome.
+    RandomSource& effects_random() { return *effects_random_; }
+    void set_random(std::unique_ptr<RandomSource> r) { random_ = std::move(r); }
+    void set_effects_random(std::unique_ptr<RandomSource> r) { effects_random_ = std::move(r); }
+    void seed(uint64_t seed);
+
+    FrameHooks& hooks() { return hooks_; }
+    MainThreadQueue& main_thread() { return main_thread_; }
+    /// The most physics steps one frame may run to catch up; the rest of the backlog is dropped.
+    void set_max_catch_up_steps(int n) { max_catch_up_steps_ = n < 1 ? 1 : n; }
+
+    /// Runs one frame of `dt` unscaled seconds.
+    void step_frame(float dt);
+    /// Runs one frame whose length is the fixed step, as headless runs do.
+    void step() { step_frame(time_.fixed_delta_time()); }
+
+    /// Pause callbacks (true when the application loses focus, false when it comes back).
+    void application_pause(bool paused);
+    /// Quit callbacks, once.
+    void application_quit();
+    void request_quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+
+    // --- services -----------------------------------------------------------------------------
+    /// Backends and managers that live as long as the world (physics world, renderer, audio, ...).
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T& set_service(std::shared_ptr<T> s) {
+        T& ref = *s;
+        services_[typeid(T)] = std::move(s);
+        return ref;
+    }
+
+    // --- used by the engine's own pieces ------------------------------------------------------
+    RoutineHandle start_routine(Component& owner, Routine routine);
+    void stop_routines_of(Component& owner);
+    void invoke(Component& owner, std::string name, float delay);
+    void cancel_invoke(Component& owner, std::string_view name);
+    void set_component_enabled(Component& c, bool enabled);
+    void set_object_active(GameObject& o, bool active);
+    void attach_component(GameObject& o, std::unique_ptr<Component> c);
+    bool building() const { return !build_stack_.empty(); }
+    /// Every object of both scenes, persistent first, in creation order; null slots skipped.
+    template <class F>
+    void for_each_object(F&& f) const;
+
+private:
+    struct DelayedCall {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        uint64_t frame;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> target;
+        double due;
+    };
+
+    void begin_build();
+    void end_build();
+    void run_starts();
+    void run_fixed_step();
+    void run_timed();
+    void resume_routine(RoutineState& s);
+    void finish_routine(RoutineState& s);
+    void process_destructions();
+    void destroy_now(GameObject& o);
+    void destroy_component_now(Component& c);
+    void set_on(Component& c, bool on);
+    void awake_component(Component& c);
+    void activation_changed(GameObject& root);
+    void unload_current_scene();
+    void compact();
+    std::unique_ptr<GameObject> take_object(GameObject& o);
+
+    Scene persistent_{"DontDestroyOnLoad"};
+    std::unique_ptr<Scene> current_ = std::make_unique<Scene>("");
+    SceneRegistry registry_;
+    std::string pending_scene_;
+    bool scene_load_pending_ = false;
+
+    std::vector<Component*> components_;  // every live component in creation order; null = gone
+    std::vector<Component*> pending_start_;
+    std::vector<std::vector<Component*>> build_stack_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<DelayedCall> delayed_calls_;
+    std::vector<DelayedDestroy> delayed_destroys_;
+    std::vector<Ref<GameObject>> destroy_queue_;
+    std::vector<Ref<Component>> component_destroy_queue_;
+    bool needs_compaction_ = false;
+
+    Time time_;
+    double accumulator_ = 0;
+    int max_catch_up_steps_ = 8;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<RandomSource> effects_random_;
+    FrameHooks hooks_;
+    MainThreadQueue main_thread_;
+    bool quit_requested_ = false;
+    bool quit_done_ = false;
+    bool tearing_down_ = false;
+    uint64_t next_object_id_ = 1;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+};
+
+template <class F>
+void World::for_each_object(F&& f) const {
+    for (auto& o : persistent_.objects_)
+        if (o) f(*o);
+    for (auto& o : current_->objects_)
+        if (o) f(*o);
+}
+
+template <class T>
+T* World::find_object_of_type() const {
+    T* found = nullptr;
+    for_each_object([&](GameObject& o) {
+        if (!found && o.active_in_hierarchy() && !o.destroy_requested()) found = o.get_component<T>();
+    });
+    return found;
+}
+
+}  // namespace bh

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "support/Probe.h"
+
+using testing_support::Journal;
+using testing_support::Probe;
+using Lines = std::vector<std::string>;
+
+TEST(Destruction, IsDeferredToFrameEndTakesChildrenAndClearsReferences) {
+    Journal j;
+    bh::World w;
+    auto& parent = w.create_object("P");
+    parent.add_component<Probe>(j, "P", false);
+    auto& child = w.create_object("C", &parent.transform());
+    auto& cp = child.add_component<Probe>(j, "C", false);
+    bh::Ref<bh::GameObject> pref(&parent), cref(&child);
+    bh::Ref<Probe> probe_ref(&cp);
+    w.step();
+    j.clear();
+
+    w.destroy(parent);
+    w.destroy(parent);  // asking twice destroys once
+    EXPECT_TRUE(pref) << "still there until the frame ends";
+    EXPECT_TRUE(j.lines.empty());
+    w.step();
+    EXPECT_EQ(j.lines, (Lines{"P.disable", "C.disable", "P.destroy", "C.destroy"}));
+    EXPECT_FALSE(pref);
+    EXPECT_FALSE(cref);
+    EXPECT_FALSE(probe_ref);
+    EXPECT_EQ(w.object_count(), 0u);
+}
+
+TEST(Destruction, SingleComponentAndDelayedObject) {
+    Journal j;
+    bh::World w;
+    auto& obj = w.create_object("O");
+    auto& a = obj.add_component<Probe>(j, "A", false);
+    obj.add_component<Probe>(j, "B", false);
+    bh::Ref<Probe> aref(&a);
+    w.step();
+    j.clear();
+    w.destroy(a);
+    w.step();
+    EXPECT_EQ(j.lines, (Lines{"A.disable", "A.destroy"}));
+    EXPECT_FALSE(aref);
+    EXPECT_EQ(obj.components().size(), 1u);
+
+    j.clear();
+    bh::Ref<bh::GameObject> oref(&obj);
+    w.destroy(obj, 0.1f);
+    for (int i = 0; i < 4; ++i) w.step();
+    EXPECT_TRUE(oref);
+    w.step();
+    EXPECT_FALSE(oref);
+    EXPECT_EQ(j.lines, (Lines{"B.disable", "B.destroy"}));
+}
+
+namespace {
+// The singleton rule: the first one keeps itself across scene loads, a later one removes its object.
+class Keeper : public bh::Component {
+public:
+    static inline bh::Ref<Keeper> instance;
+    explicit Keeper(Journal& j) : j_(&j) {}
+    void awake() override {
+        if (instance && instance.get() != this) {
+            j_->add("duplicate destroys itself");
+            world().destroy(game_object());
+            return;
+        }
+        instance = this;
+        world().dont_destroy_on_load(game_object());
+    }
+
+private:
+    Journal* j_;
+};
+}  // namespace
+
+TEST(Scenes, LoadKeepsSurvivorsDestroysTheRestAndDuplicatesRemoveThemselves) {
+    Journal j;
+    bh::World w;
+    Keeper::instance = nullptr;
+    auto build = [&j](bh::World& world) {
+        auto& k = world.create_object("Keeper");
+        k.add_component<Keeper>(j);
+        auto& child = world.create_object("KeeperChild", &k.transform());
+        child.add_component<Probe>(j, "keeper child", false);
+        world.create_object("Ground").add_component<Probe>(j, "ground", false);
+    };
+    w.scenes().add("GameScene", build);
+    w.scenes().add("CharacterShopScene", build);
+    ASSERT_TRUE(w.load_scene_now("GameScene"));
+    bh::Ref<Keeper> first = Keeper::instance;
+    ASSERT_TRUE(first);
+    w.step();
+    j.clear();
+
+    w.load_scene("CharacterShopScene");
+    w.step();
+    EXPECT_EQ(w.current_scene().name(), "CharacterShopScene");
+    EXPECT_TRUE(first) << "the survivor is still there";
+    EXPECT_EQ(Keeper::instance, first);
+    EXPECT_NE(first->game_object().transform().find("KeeperChild"), nullptr) << "its children came along";
+    EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "duplicate destroys itself"), 1);
+    EXPECT_EQ(j.lines.front(), "ground.disable") << "the old scene goes first";
+    w.step();  // the duplicate's own destruction happens at the end of the next frame
+    int keepers = 0;
+    w.for_each_object([&](bh::GameObject& o) { keepers += o.name() == "Keeper"; });
+    EXPECT_EQ(keepers, 1);
+    EXPECT_NE(w.find("Ground"), nullptr);
+    EXPECT_FALSE(w.load_scene_now("NoSuchScene"));
+    Keeper::instance = nullptr;
+}

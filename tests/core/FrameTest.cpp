@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/Probe.h"
+
+using testing_support::Journal;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Logs the phases of a frame from the inside: physics step, frame callback, a routine, a destroy.
+class Phases : public bh::Component {
+public:
+    explicit Phases(Journal& j) : j_(&j) {}
+    void start() override { j_->add("start"); }
+    void fixed_update() override { j_->add("fixed"); }
+    void update() override {
+        j_->add("update");
+        if (!victim_) {
+            victim_ = &world().create_object("Victim");
+            victim_->add_component<Tell>(*j_);
+            world().destroy(*victim_);
+        }
+    }
+    void on_enable() override { start_routine(loop()); }
+    bh::Routine loop() {
+        for (;;) {
+            co_await bh::next_frame();
+            j_->add("routine");
+        }
+    }
+    struct Tell : bh::Component {
+        explicit Tell(Journal& j) : j(&j) {}
+        void on_destroy() override { j->add("destroyed"); }
+        Journal* j;
+    };
+
+private:
+    Journal* j_;
+    bh::GameObject* victim_ = nullptr;
+};
+
+}  // namespace
+
+TEST(Frame, PhasesRunInTheDocumentedOrder) {
+    Journal j;
+    bh::World w;
+    w.hooks().read_input = [&] { j.add("input"); };
+    w.hooks().physics_step = [&](float) { j.add("physics"); };
+    w.hooks().draw = [&] { j.add("draw"); };
+    w.scenes().add("Next", [&](bh::World&) { j.add("scene loaded"); });
+    w.create_object("P").add_component<Phases>(j);
+    w.main_thread().post([&] { j.add("posted"); });
+    w.load_scene("Next");
+    w.step();
+    EXPECT_EQ(j.lines, (Lines{"input", "posted", "start", "fixed", "physics", "update", "routine", "destroyed",
+                              "scene loaded", "draw"}));
+}
+
+TEST(Frame, HeadlessFramesHaveExactlyOnePhysicsStepAndTimeScaleZeroHasNone) {
+    bh::World w;
+    int steps = 0;
+    w.hooks().physics_step = [&](float dt) {
+        ++steps;
+        EXPECT_FLOAT_EQ(dt, 0.02f);
+    };
+    for (int i = 0; i < 10; ++i) w.step();
+    EXPECT_EQ(steps, 10);
+    w.time().set_time_scale(0);
+    for (int i = 0; i < 10; ++i) w.step();
+    EXPECT_EQ(steps, 10);
+    EXPECT_FLOAT_EQ(w.time().delta_time(), 0);
+    EXPECT_FLOAT_EQ(w.time().unscaled_delta_time(), 0.02f);
+    w.time().set_time_scale(1);
+    w.step_frame(1.0f);  // a long stall catches up only so far
+    EXPECT_EQ(steps, 18);
+}
+
+TEST(Frame, MainThreadQueueTakesWorkFromOtherThreadsAndRunsItInTheFrame) {
+    bh::World w;
+    std::thread::id ran_on;
+    int runs = 0;
+    std::thread poster([&] {
+        w.main_thread().post([&] {
+            ran_on = std::this_thread::get_id();
+            ++runs;
+        });
+    });
+    poster.join();
+    EXPECT_EQ(runs, 0);  // nothing runs until the frame drains the queue
+    w.step();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ran_on, std::this_thread::get_id());
+    w.step();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(Frame, MessagesReachReceiversAndAreIgnoredWithoutOne) {
+    bh::World w;
+    struct Target : bh::Component {
+        double got = 0;
+        int calls = 0;
+        void awake() override {
+            receive("TakeDamage", [this](const std::any& a) { got += std::any_cast<double>(a); });
+            receive("Ping", [this](const std::any&) { ++calls; });
+        }
+    };
+    auto& obj = w.create_object("Monster");
+    auto& t = obj.add_component<Target>();
+    auto& bystander = w.create_object("Rock");
+    obj.send_message("TakeDamage", 12.5);
+    bystander.send_message("TakeDamage", 99.0);  // no receiver: nothing happens
+    obj.send_message("Unknown", 1.0);
+    EXPECT_DOUBLE_EQ(t.got, 12.5);
+    obj.set_active(false);
+    obj.send_message("TakeDamage", 1.0);
+    EXPECT_DOUBLE_EQ(t.got, 12.5);
+    obj.set_active(true);
+
+    t.invoke("Ping", 0.1f);  // 0.1 s = 5 frames of 0.02 s
+    for (int i = 0; i < 4; ++i) w.step();
+    EXPECT_EQ(t.calls, 0);
+    w.step();
+    EXPECT_EQ(t.calls, 1);
+    t.invoke("Ping", 0.1f);
+    t.cancel_invoke("Ping");
+    for (int i = 0; i < 10; ++i) w.step();
+    EXPECT_EQ(t.calls, 1);
+}
