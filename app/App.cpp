@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/Tools.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -70,6 +71,9 @@ int run(int argc, char** argv) {
     cli.add_flag("--headless", opt.headless, "Run without a window; each frame lasts one physics step");
     cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(whole_number);
     cli.add_option("--seed", opt.seed, "Seed of the gameplay chance");
+    ToolAction tool;
+    add_content_tools(cli, tool);
+    add_save_tools(cli, tool);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -82,6 +86,7 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "bowhold: %s (see --help)\n", what.c_str());
         return 2;
     }
+    if (tool) return tool();
     return run_game(opt);
 }
 

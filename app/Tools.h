@@ -1,0 +1,15 @@
+#pragma once
+#include <CLI/CLI.hpp>
+#include <functional>
+
+namespace app {
+
+/// What a chosen subcommand does once the command line has been parsed; returns the exit code.
+using ToolAction = std::function<int()>;
+
+/// `bowhold check-content [DIR]`: validates the design tables.
+void add_content_tools(CLI::App& cli, ToolAction& action);
+/// `bowhold save dump [FILE]`: prints a save file as JSON.
+void add_save_tools(CLI::App& cli, ToolAction& action);
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace bh {
+
+/// The reference screen that input scripts, the UI canvas and screenshots are measured in.
+inline constexpr int kReferenceWidth = 1280;
+inline constexpr int kReferenceHeight = 720;
+
+/// An orthographic 2D camera looking down -z. The view is 16:9; the window letterboxes to it, so
+/// screen positions are given in pixels of the 1280x720 reference screen, y downwards.
+class Camera : public Component {
+public:
+    /// The camera that draws the world and converts pointer positions; the first enabled one.
+    static Camera* main();
+
+    /// Half the view's height in world units.
+    float orthographic_size = 5.0f;
+    float aspect() const { return static_cast<float>(kReferenceWidth) / kReferenceHeight; }
+    float half_width() const { return orthographic_size * aspect(); }
+
+    /// Reference-screen pixels (origin top left, y down) to a world point.
+    Vec3 screen_to_world(Vec2 screen) const;
+    Vec2 world_to_screen(Vec3 world) const;
+    float pixels_per_unit() const { return kReferenceHeight / (2.0f * orthographic_size); }
+
+    void on_enable() override;
+    void on_disable() override;
+};
+
+}  // namespace bh
