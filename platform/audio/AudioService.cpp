@@ -41,7 +41,13 @@ private:
         bool loop;
     };
 
-    double now() const { return world_.time().time_precise(); }
+    // The world's clock moves on after the frame's physics step, so a sound started inside a step
+    // (a hit in a contact callback) is stamped with the time of the frame it belongs to, like a
+    // sound started in a frame callback.
+    double now() const {
+        const Time& t = world_.time();
+        return t.time_precise() + (t.in_fixed_step() ? t.delta_time() : 0.0);
+    }
 
     // Half a sample of slack absorbs the float frame step adding up (5 x 0.02 s is not quite 0.1).
     bool running(const Voice& v) const {

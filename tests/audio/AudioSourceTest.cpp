@@ -47,6 +47,24 @@ TEST_F(Speaker, ClipIsBusyForItsLengthInFrames) {
     }
 }
 
+// Plays once in its first physics step, as a hit sound from a contact callback does.
+struct StepPlayer : bh::Component {
+    bh::AudioClip clip;
+    bool done = false;
+    void fixed_update() override {
+        if (done) return;
+        done = true;
+        get_component<bh::AudioSource>()->play_one_shot(clip);
+    }
+};
+
+TEST_F(Speaker, SoundStartedInAPhysicsStepCountsFromThatFrame) {
+    auto& player = source->game_object().add_component<StepPlayer>();
+    player.clip = clip_of(0.1);
+    world.step();
+    EXPECT_EQ(busy_frames(*source), 5);
+}
+
 TEST_F(Speaker, BusyTimeIsScaledGameTime) {
     source->clip = clip_of(0.1);
     source->play();
