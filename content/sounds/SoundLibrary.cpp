@@ -106,9 +106,9 @@ constexpr std::pair<const char*, const char*> kRecipes[] = {
     )"},
     {"hit_thunderbow", R"(
         # a thunder crack with a rolling tail
-        noise length=0.09 volume=0.45 adsr=0.0005,0.05,0.2,0.03
+        noise length=0.09 volume=0.6 adsr=0.0005,0.05,0.2,0.03
         saw freq=600..60 length=0.25 volume=0.18 adsr=0.001,0.12,0.2,0.1
-        noise freq=700..120 start=0.03 length=0.6 volume=1.3 adsr=0.03,0.2,0.4,0.3
+        noise freq=900..120 start=0.03 length=0.6 volume=1.8 adsr=0.03,0.2,0.4,0.3
     )"},
     // --- music ------------------------------------------------------------------------------------
     {"bgmclip", R"(

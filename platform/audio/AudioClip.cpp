@@ -57,10 +57,18 @@ double sweep(const ClipLayer& l, double x) {
     return l.freq_start + (l.freq_end - l.freq_start) * x;
 }
 
-// Noise is seeded per layer so a clip renders to the same samples on every machine.
+// Noise is seeded per layer so a clip renders to the same samples on every machine. Its low-pass
+// is two one-pole stages: one alone leaves booms and thuds sounding like hiss.
 struct Noise {
     uint32_t state;
-    double low = 0;
+    double low1 = 0;
+    double low2 = 0;
+    double filtered(double v, double cutoff) {
+        const double a = 1 - std::exp(-2 * std::numbers::pi * cutoff / kSampleRate);
+        low1 += a * (v - low1);
+        low2 += a * (low1 - low2);
+        return low2;
+    }
     double next() {
         state ^= state << 13;
         state ^= state >> 17;
@@ -88,7 +96,7 @@ void render_layer(const ClipLayer& l, size_t index, std::vector<float>& mix) {
             case Waveform::Saw: v = 2 * phase - 1 - poly_blep(phase, inc); break;
             case Waveform::Noise:
                 v = noise.next();
-                if (freq > 0) v = noise.low += (1 - std::exp(-2 * std::numbers::pi * freq / kSampleRate)) * (v - noise.low);
+                if (freq > 0) v = noise.filtered(v, freq);
                 break;
         }
         phase += inc;
