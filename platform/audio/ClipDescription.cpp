@@ -73,7 +73,10 @@ struct LineParser {
             return {};
         };
         if (key == "start") return number(layer.start);
-        if (key == "length") return number(layer.length);
+        if (key == "length") {
+            if (is_notes) return "a notes line takes its lengths from step and holds, not length";
+            return number(layer.length);
+        }
         if (key == "volume") return number(layer.volume);
         if (key == "freq") {
             if (is_notes) return "a notes line takes its pitches from seq, not freq";

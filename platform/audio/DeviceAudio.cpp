@@ -28,9 +28,13 @@ public:
     VoiceId start(const AudioClip& clip, float volume, bool loop) override {
         Mix_Chunk* chunk = chunk_for(clip);
         if (!chunk) return 0;
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0 || channel >= kChannels) return 0;
+        // The volume is set before the sound starts, or its first buffer would mix at whatever the
+        // channel's last sound had (a muted source would blip).
+        int channel = 0;
+        while (channel < kChannels && Mix_Playing(channel)) ++channel;
+        if (channel == kChannels) return 0;
         Mix_Volume(channel, to_mixer(volume));
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) return 0;
         // A channel is reused once its sound ends; the generation tells an old voice from the new one.
         VoiceId id = (static_cast<VoiceId>(++next_generation_) << 8) | static_cast<VoiceId>(channel);
         generation_[channel] = id;

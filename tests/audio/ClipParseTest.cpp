@@ -68,6 +68,7 @@ TEST(ClipParse, ErrorsNameTheLineAndWhatIsWrong) {
         {"notes sine step=0.1 seq=C4,H4", "clip:1: 'H4' is not a note like C4, F#5 or Bb3"},
         {"notes sine step=0.1 seq=C4:0", "clip:1: note hold in 'C4:0' must be a whole number of steps"},
         {"notes sine step=0.1 freq=440 seq=C4", "clip:1: a notes line takes its pitches from seq"},
+        {"notes sine step=0.1 length=1 seq=C4", "clip:1: a notes line takes its lengths from step"},
         {"# only a comment", "clip: a clip needs at least one layer"},
         {"duration 120\nsine", "clip: clip is 120.000000 s long, more than the 60 s allowed"},
     };
