@@ -97,6 +97,8 @@ public:
     void application_quit();
     void request_quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
+    /// True while the world's destructor tears everything down; backends stay quiet then.
+    bool tearing_down() const { return tearing_down_; }
 
     // --- services -----------------------------------------------------------------------------
     /// Backends and managers that live as long as the world (physics world, renderer, audio, ...).

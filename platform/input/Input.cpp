@@ -1,0 +1,78 @@
+#include "platform/input/Input.h"
+
+#include "platform/core/World.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/Camera.h"
+
+namespace bh {
+
+Vec2 Input::pointer_world() const {
+    const Camera* camera = Camera::main();
+    return camera ? camera->screen_to_world(position_).xy() : Vec2{};
+}
+
+bool Input::key_held(std::string_view name) const { return held_keys_.contains(name); }
+bool Input::key_down(std::string_view name) const { return down_keys_.contains(name); }
+bool Input::key_up(std::string_view name) const { return up_keys_.contains(name); }
+
+std::string Input::start_recording(const std::string& path) {
+    stop_recording();
+    record_.open(path, std::ios::out | std::ios::trunc);
+    if (!record_) return "cannot write the input recording " + path;
+    record_path_ = path;
+    record_ << "# input of one run: <frame> down|move|up <x> <y>, or <frame> key <name> down|up\n";
+    return {};
+}
+
+void Input::stop_recording() {
+    if (record_.is_open()) record_.close();
+    record_path_.clear();
+}
+
+void Input::begin_frame(uint64_t frame) {
+    down_ = up_ = false;
+    down_keys_.clear();
+    up_keys_.clear();
+    pending_.clear();
+    if (source_) source_->poll(frame, pending_);
+    for (InputEvent& e : pending_) {
+        e.frame = frame;
+        apply(e);
+        if (record_.is_open()) record_ << format_input_event(e) << '\n';
+    }
+    if (record_.is_open() && !pending_.empty()) record_.flush();  // a crash keeps what was played
+}
+
+void Input::apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Down:
+            position_ = e.position;
+            if (!held_) down_ = held_ = true;
+            break;
+        case InputEvent::Kind::Move: position_ = e.position; break;
+        case InputEvent::Kind::Up:
+            position_ = e.position;
+            if (held_) {
+                up_ = true;
+                held_ = false;
+            }
+            break;
+        case InputEvent::Kind::Key:
+            if (e.key_down) {
+                if (held_keys_.insert(e.key).second) down_keys_.insert(e.key);
+            } else if (held_keys_.erase(e.key)) {
+                up_keys_.insert(e.key);
+            }
+            break;
+    }
+}
+
+Input& install_input(World& world) {
+    Input& input = world.set_service(std::make_shared<Input>(world));
+    Input* p = &input;  // the service lives as long as the world that calls the hook
+    World* w = &world;
+    world.hooks().read_input = [p, w] { p->begin_frame(w->time().frame_count()); };
+    return input;
+}
+
+}  // namespace bh

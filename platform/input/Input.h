@@ -1,0 +1,71 @@
+#pragma once
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/InputSource.h"
+
+namespace bh {
+
+class World;
+
+/// The input of the current frame: the primary pointer (mouse or first touch) and keys by name.
+/// A service of the world, read at the start of each frame from its source; what a frame applied
+/// can be recorded as an input script that replays the same frames exactly.
+class Input {
+public:
+    explicit Input(World& world) : world_(&world) {}
+
+    /// The primary pointer went down during this frame.
+    bool pointer_down() const { return down_; }
+    /// The primary pointer is down at the end of this frame's events (also on its down frame).
+    bool pointer_held() const { return held_; }
+    /// The primary pointer went up during this frame.
+    bool pointer_up() const { return up_; }
+    /// Reference-screen pixels (1280x720, origin top left, y down).
+    Vec2 pointer_position() const { return position_; }
+    /// The pointer through the main camera's screen-to-world; (0, 0) when there is no main camera.
+    Vec2 pointer_world() const;
+
+    /// Keys by lower-case SDL name ("a", "left", "space", "escape", "left shift").
+    bool key_held(std::string_view name) const;
+    bool key_down(std::string_view name) const;
+    bool key_up(std::string_view name) const;
+
+    /// Replaces where events come from; returns the new source so its owner can feed it.
+    template <class S>
+    S& set_source(std::unique_ptr<S> source) {
+        S& ref = *source;
+        source_ = std::move(source);
+        return ref;
+    }
+    /// Starts writing every applied event to an input script at `path`. Returns "" or an error naming the file.
+    std::string start_recording(const std::string& path);
+    void stop_recording();
+
+    /// Clears the last frame's edges, then applies the source's events for `frame`. The world's
+    /// read_input hook calls it first thing each frame.
+    void begin_frame(uint64_t frame);
+    /// Applies one event now (sources do this through begin_frame; tests may call it directly).
+    void apply(const InputEvent& e);
+
+private:
+    World* world_;
+    std::unique_ptr<InputSource> source_;
+    std::vector<InputEvent> pending_;
+    bool down_ = false, held_ = false, up_ = false;
+    Vec2 position_{};
+    std::set<std::string, std::less<>> held_keys_, down_keys_, up_keys_;
+    std::ofstream record_;
+    std::string record_path_;
+};
+
+/// Installs an input service into `world` and hooks it into the start of each frame.
+Input& install_input(World& world);
+
+}  // namespace bh

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/InputEvent.h"
+#include "platform/input/InputSource.h"
+
+namespace bh {
+
+/// Parses an input script: one event a line, `<frame> down <x> <y>`, `<frame> move <x> <y>`,
+/// `<frame> up <x> <y>` or `<frame> key <name> down|up`; blank lines and `#` comments are skipped.
+/// Frames start at 1 and never go back. Returns "" when the whole text is good, else
+/// "<name>:<line>: <what is wrong>" for the first bad line (and `out` is left empty).
+std::string parse_input_script(std::string_view text, std::string_view name, std::vector<InputEvent>& out);
+/// Reads and parses a script file; an unreadable file is an error naming it.
+std::string load_input_script(const std::string& path, std::vector<InputEvent>& out);
+/// One event as a script line (no newline); positions keep every bit, so a replay is exact.
+std::string format_input_event(const InputEvent& e);
+
+/// Plays back a parsed script, each event at the start of its frame.
+class ScriptInputSource final : public InputSource {
+public:
+    explicit ScriptInputSource(std::vector<InputEvent> events) : events_(std::move(events)) {}
+    void poll(uint64_t frame, std::vector<InputEvent>& out) override;
+    bool finished() const { return next_ >= events_.size(); }
+
+private:
+    std::vector<InputEvent> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace bh

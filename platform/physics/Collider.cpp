@@ -1,0 +1,63 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace bh {
+
+namespace {
+uint64_t next_serial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+}  // namespace
+
+Collider::Collider(ColliderShape shape)
+    : shape_(shape), serial_(next_serial()), state_(std::make_unique<detail::ColliderState>()) {}
+
+Collider::~Collider() = default;
+
+void Collider::changed() { state_->dirty = true; }
+
+void Collider::set_offset(Vec2 offset) {
+    offset_ = offset;
+    changed();
+}
+
+void Collider::set_trigger(bool trigger) {
+    trigger_ = trigger;
+    changed();
+}
+
+void Collider::set_friction(float f) {
+    friction_ = f;
+    if (state_->fixture) state_->fixture->SetFriction(f);
+}
+
+void Collider::set_bounciness(float b) {
+    bounciness_ = b;
+    if (state_->fixture) state_->fixture->SetRestitution(b);
+}
+
+void Collider::set_shape(ColliderShape shape) {
+    shape_ = shape;
+    changed();
+}
+
+Rigidbody2D* Collider::attached_rigidbody() const { return state_->fixture ? state_->owner : nullptr; }
+
+bool Collider::in_world() const { return state_->fixture != nullptr; }
+
+void Collider::on_enable() {
+    if (auto* physics = world().service<PhysicsWorld>()) physics->impl().add_collider(*this);
+}
+
+void Collider::on_disable() {
+    if (state_->world) state_->world->remove_collider(*this);
+}
+
+GameObject& Collision::game_object() const { return collider->game_object(); }
+
+Rigidbody2D* Collision::rigidbody() const { return collider->attached_rigidbody(); }
+
+}  // namespace bh

@@ -1,0 +1,447 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace bh {
+
+namespace {
+
+constexpr float kMinExtent = 0.005f;  // Box2D refuses degenerate shapes
+
+b2BodyType to_b2(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+Collider* collider_of(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+// Calls f on every active component of the collider's object; a destroyed or inactive object hears nothing.
+template <class F>
+void deliver(Collider& own, F&& f) {
+    GameObject& g = own.game_object();
+    if (!g.active_in_hierarchy() || g.destroy_requested()) return;
+    std::vector<Ref<Component>> targets;
+    targets.reserve(g.components().size());
+    for (auto& c : g.components()) targets.emplace_back(c.get());
+    auto object = Ref<GameObject>(&g);
+    for (auto& t : targets) {
+        if (!object || !object->active_in_hierarchy() || object->destroy_requested()) return;
+        if (t && t->is_active_and_enabled()) f(*t);
+    }
+}
+
+}  // namespace
+
+// --- the service ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world, const PhysicsWorldDef& def) : impl_(std::make_unique<Impl>(world, def)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec2 PhysicsWorld::gravity() const {
+    b2Vec2 g = impl_->b2.GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::set_gravity(Vec2 g) { impl_->b2.SetGravity({g.x, g.y}); }
+
+void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        log_line("layer collision " + std::to_string(a) + "/" + std::to_string(b) +
+                 " refused: layers run from 0 to 31");
+        return;
+    }
+    auto set = [&](int row, int col) {
+        uint32_t bit = 1u << col;
+        impl_->matrix[static_cast<size_t>(row)] =
+            collide ? (impl_->matrix[static_cast<size_t>(row)] | bit) : (impl_->matrix[static_cast<size_t>(row)] & ~bit);
+    };
+    set(a, b);
+    set(b, a);
+    impl_->refilter_all = true;
+}
+
+bool PhysicsWorld::layers_collide(int a, int b) const {
+    // Layers the matrix cannot hold collide with everything rather than silently with nothing.
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
+    return (impl_->matrix[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+void PhysicsWorld::step(float dt) {
+    if (dt <= 0) return;
+    impl_->sync_in();
+    impl_->in_step = true;
+    impl_->b2.Step(dt, impl_->def.velocity_iterations, impl_->def.position_iterations);
+    impl_->in_step = false;
+    impl_->sync_out();
+    impl_->dispatch();
+}
+
+int PhysicsWorld::body_count() const { return static_cast<int>(impl_->bodies.size()); }
+
+int PhysicsWorld::collider_count() const {
+    return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
+                                          [](Collider* c) { return c->in_world(); }));
+}
+
+PhysicsWorld& install_physics(World& world, const PhysicsWorldDef& def) {
+    PhysicsWorld& physics = world.set_service(std::make_shared<PhysicsWorld>(world, def));
+    PhysicsWorld* p = &physics;  // the service lives as long as the world that calls the hook
+    world.hooks().physics_step = [p](float dt) { p->step(dt); };
+    return physics;
+}
+
+// --- bodies and colliders joining and leaving -------------------------------------------------
+
+PhysicsWorld::Impl::Impl(World& w, const PhysicsWorldDef& d) : world(&w), def(d), b2(b2Vec2(d.gravity.x, d.gravity.y)) {
+    matrix.fill(0xFFFFFFFFu);
+    b2.SetContactListener(this);
+    b2.SetContactFilter(this);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Components that outlive the physics world must not reach into it.
+    for (Rigidbody2D* rb : bodies) *rb->state_ = {};
+    for (Collider* c : colliders) *c->state_ = {};
+}
+
+void PhysicsWorld::Impl::add_body(Rigidbody2D& rb) {
+    auto& st = *rb.state_;
+    if (st.body) return;
+    Vec3 p = rb.transform().position();
+    float rot = rb.transform().rotation_degrees();
+    b2BodyDef bd;
+    bd.type = to_b2(rb.def_.type);
+    bd.position.Set(p.x, p.y);
+    bd.angle = rot * kDeg2Rad;
+    bd.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
+    bd.angularVelocity = rb.angular_velocity_ * kDeg2Rad;
+    bd.gravityScale = rb.def_.gravity_scale;
+    bd.linearDamping = rb.def_.linear_damping;
+    bd.angularDamping = rb.def_.angular_damping;
+    bd.fixedRotation = rb.def_.fixed_rotation;
+    bd.bullet = rb.def_.bullet;
+    bd.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    st.world = this;
+    st.body = b2.CreateBody(&bd);
+    st.written_position = p.xy();
+    st.written_rotation = rot;
+    refresh_mass(rb);
+    if (rb.pending_force_ != Vec2{}) st.body->ApplyForceToCenter({rb.pending_force_.x, rb.pending_force_.y}, true);
+    if (rb.pending_impulse_ != Vec2{})
+        st.body->ApplyLinearImpulseToCenter({rb.pending_impulse_.x, rb.pending_impulse_.y}, true);
+    rb.pending_force_ = rb.pending_impulse_ = {};
+    bodies.push_back(&rb);
+}
+
+void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
+    auto& st = *rb.state_;
+    if (!st.body) return;
+    b2Vec2 v = st.body->GetLinearVelocity();
+    rb.velocity_ = {v.x, v.y};
+    rb.angular_velocity_ = st.body->GetAngularVelocity() * kRad2Deg;
+    std::vector<Pair> exits;
+    for (Collider* c : colliders)
+        if (c->state_->owner == &rb) detach(*c, exits);
+    b2.DestroyBody(st.body);
+    st.body = nullptr;
+    st.world = nullptr;
+    std::erase(bodies, &rb);
+    deliver_exits(exits);
+}
+
+void PhysicsWorld::Impl::add_collider(Collider& c) {
+    c.state_->world = this;
+    c.state_->dirty = true;
+    colliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::remove_collider(Collider& c) {
+    std::vector<Pair> exits;
+    detach(c, exits);
+    c.state_->world = nullptr;
+    std::erase(colliders, &c);
+    deliver_exits(exits);
+}
+
+Rigidbody2D* PhysicsWorld::Impl::nearest_body(Collider& c) const {
+    for (Transform* t = &c.transform(); t; t = t->parent())
+        for (auto& comp : t->game_object().components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->state_->body) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::attach(Collider& c, Rigidbody2D* owner) {
+    auto& st = *c.state_;
+    Vec3 scale = c.transform().lossy_scale();
+    Vec2 offset{c.offset().x * scale.x, c.offset().y * scale.y};
+    Vec3 cp = c.transform().position();
+    float crot = c.transform().rotation_degrees();
+    b2Body* body = nullptr;
+    Vec2 center = offset;
+    float angle = 0;
+    if (owner) {
+        body = owner->state_->body;
+        if (&owner->game_object() != &c.game_object()) {
+            // A child collider sits on its parent's body at its pose relative to that body.
+            Vec3 bp = owner->transform().position();
+            float brot = owner->transform().rotation_degrees();
+            Vec2 world_center = cp.xy() + rotate_deg(offset, crot);
+            center = rotate_deg(world_center - bp.xy(), -brot);
+            angle = (crot - brot) * kDeg2Rad;
+        }
+    } else {
+        b2BodyDef bd;
+        bd.type = b2_staticBody;
+        bd.position.Set(cp.x, cp.y);
+        bd.angle = crot * kDeg2Rad;
+        st.own_static = b2.CreateBody(&bd);
+        st.written_position = cp.xy();
+        st.written_rotation = crot;
+        body = st.own_static;
+    }
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2FixtureDef fd;
+    const ColliderShape& shape = c.shape();
+    if (shape.kind == ColliderShape::Kind::Box) {
+        float hx = std::max(std::fabs(shape.size.x * scale.x) * 0.5f, kMinExtent);
+        float hy = std::max(std::fabs(shape.size.y * scale.y) * 0.5f, kMinExtent);
+        box.SetAsBox(hx, hy, {center.x, center.y}, angle);
+        fd.shape = &box;
+    } else {
+        circle.m_p.Set(center.x, center.y);
+        circle.m_radius = std::max(std::fabs(shape.radius) * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent);
+        fd.shape = &circle;
+    }
+    fd.density = 1.0f;  // the body's mass is set on it directly; density only spreads it
+    fd.friction = c.friction();
+    fd.restitution = c.bounciness();
+    fd.isSensor = c.is_trigger();
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    st.layer = c.game_object().layer();
+    st.fixture = body->CreateFixture(&fd);
+    st.owner = owner;
+    st.generation++;
+    st.dirty = false;
+    if (owner) owner->state_->mass_dirty = true;
+}
+
+void PhysicsWorld::Impl::detach(Collider& c, std::vector<Pair>& exits) {
+    auto& st = *c.state_;
+    if (!st.fixture) return;
+    end_pairs_of(c, exits);
+    // Box2D reports the ended contacts from inside these calls; the listener ignores them outside a
+    // step, since the pairs were already ended above.
+    if (st.own_static) {
+        b2.DestroyBody(st.own_static);
+    } else {
+        st.fixture->GetBody()->DestroyFixture(st.fixture);
+        if (st.owner) st.owner->state_->mass_dirty = true;
+    }
+    st.fixture = nullptr;
+    st.own_static = nullptr;
+    st.owner = nullptr;
+    st.dirty = true;
+}
+
+void PhysicsWorld::Impl::end_pairs_of(Collider& c, std::vector<Pair>& exits) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->first.first == c.serial() || it->first.second == c.serial()) {
+            if (it->second.trigger) exits.push_back(it->second);
+            it = pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::refresh_mass(Rigidbody2D& rb) {
+    auto& st = *rb.state_;
+    st.mass_dirty = false;
+    if (!st.body || st.body->GetType() != b2_dynamicBody) return;
+    st.body->ResetMassData();
+    b2MassData md;
+    st.body->GetMassData(&md);
+    // Box2D derives mass from shape areas; the game authors a mass, so scale to it.
+    bool has_area = st.body->GetFixtureList() != nullptr && md.mass > 0 && md.I > 0;
+    if (has_area) {
+        md.I *= rb.def_.mass / md.mass;
+    } else {
+        md.center.SetZero();
+        md.I = 0;
+    }
+    md.mass = rb.def_.mass;
+    st.body->SetMassData(&md);
+}
+
+// --- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::sync_in() {
+    for (Rigidbody2D* rb : bodies) {
+        auto& st = *rb->state_;
+        Vec2 p = rb->transform().position().xy();
+        float rot = rb->transform().rotation_degrees();
+        if (p != st.written_position || rot != st.written_rotation) {
+            st.body->SetTransform({p.x, p.y}, rot * kDeg2Rad);
+            st.body->SetAwake(true);
+            st.written_position = p;
+            st.written_rotation = rot;
+        }
+    }
+    std::vector<Pair> exits;
+    for (Collider* c : colliders) {
+        auto& st = *c->state_;
+        Rigidbody2D* owner = nearest_body(*c);
+        if (st.fixture && (st.dirty || owner != st.owner)) detach(*c, exits);
+        if (!st.fixture) {
+            attach(*c, owner);
+            continue;
+        }
+        if (st.own_static) {
+            Vec2 p = c->transform().position().xy();
+            float rot = c->transform().rotation_degrees();
+            if (p != st.written_position || rot != st.written_rotation) {
+                st.own_static->SetTransform({p.x, p.y}, rot * kDeg2Rad);
+                st.written_position = p;
+                st.written_rotation = rot;
+            }
+        }
+        int layer = c->game_object().layer();
+        if (layer != st.layer || refilter_all) {
+            st.layer = layer;
+            st.fixture->Refilter();
+        }
+    }
+    refilter_all = false;
+    for (Rigidbody2D* rb : bodies)
+        if (rb->state_->mass_dirty) refresh_mass(*rb);
+    deliver_exits(exits);
+}
+
+void PhysicsWorld::Impl::sync_out() {
+    for (Rigidbody2D* rb : bodies) {
+        auto& st = *rb->state_;
+        if (st.body->GetType() == b2_staticBody || !st.body->IsAwake()) continue;
+        b2Vec2 p = st.body->GetPosition();
+        Transform& t = rb->transform();
+        t.set_position({p.x, p.y, t.position().z});
+        t.set_euler_angles({0, 0, st.body->GetAngle() * kRad2Deg});
+        // Keep what the transform reads back, so float round trips through parents are no "move".
+        st.written_position = t.position().xy();
+        st.written_rotation = t.rotation_degrees();
+    }
+}
+
+void PhysicsWorld::Impl::record(b2Contact* contact, Event::Kind kind) {
+    if (!in_step) return;
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider* ca = collider_of(fa);
+    Collider* cb = collider_of(fb);
+    if (!ca || !cb) return;
+    Event e{};
+    e.kind = kind;
+    e.trigger = fa->IsSensor() || fb->IsSensor();
+    bool swap = cb->serial() < ca->serial();
+    if (kind == Event::Kind::Begin && !e.trigger) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        b2Vec2 point = contact->GetManifold()->pointCount > 0 ? wm.points[0] : fa->GetBody()->GetPosition();
+        b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(point);
+        b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(point);
+        e.point = {point.x, point.y};
+        e.normal = {wm.normal.x, wm.normal.y};  // from fixture A toward fixture B
+        e.velocity_a = {va.x, va.y};
+        e.velocity_b = {vb.x, vb.y};
+        if (swap) {
+            e.normal = -e.normal;
+            std::swap(e.velocity_a, e.velocity_b);
+        }
+    }
+    if (swap) std::swap(ca, cb);
+    e.a = ca;
+    e.b = cb;
+    e.gen_a = ca->state_->generation;
+    e.gen_b = cb->state_->generation;
+    e.key = {ca->serial(), cb->serial()};
+    events.push_back(e);
+}
+
+void PhysicsWorld::Impl::BeginContact(b2Contact* contact) { record(contact, Event::Kind::Begin); }
+void PhysicsWorld::Impl::EndContact(b2Contact* contact) { record(contact, Event::Kind::End); }
+
+bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    Collider* ca = collider_of(fa);
+    Collider* cb = collider_of(fb);
+    if (!ca || !cb) return true;
+    int la = ca->state_->layer, lb = cb->state_->layer;
+    if (la < 0 || la >= kLayerCount || lb < 0 || lb >= kLayerCount) return true;
+    return (matrix[static_cast<size_t>(la)] >> lb) & 1u;
+}
+
+// --- contact callbacks ------------------------------------------------------------------------
+
+bool PhysicsWorld::Impl::current(const Ref<Collider>& c, uint32_t generation) {
+    return c && c->state_->fixture && c->state_->generation == generation;
+}
+
+void PhysicsWorld::Impl::dispatch() {
+    if (events.empty()) return;
+    std::vector<Event> batch = std::move(events);
+    events.clear();
+    // Box2D's own order follows its broad-phase; the game sees creation order instead.
+    std::stable_sort(batch.begin(), batch.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+    for (Event& e : batch) {
+        if (e.kind == Event::Kind::End) {
+            auto it = pairs.find(e.key);
+            if (it == pairs.end()) continue;
+            Pair p = it->second;
+            pairs.erase(it);
+            if (p.trigger) deliver_exits({p});
+            continue;
+        }
+        if (!current(e.a, e.gen_a) || !current(e.b, e.gen_b) || pairs.count(e.key)) continue;
+        pairs[e.key] = Pair{e.a, e.b, e.trigger, false, false};
+        // Each side hears the begin only while the pair still stands: a callback on the first
+        // side may already have ended it.
+        for (int side = 0; side < 2; ++side) {
+            auto it = pairs.find(e.key);
+            if (it == pairs.end() || !e.a || !e.b) break;
+            (side == 0 ? it->second.entered_a : it->second.entered_b) = true;
+            Collider& own = side == 0 ? *e.a : *e.b;
+            Collider& other = side == 0 ? *e.b : *e.a;
+            if (e.trigger) {
+                deliver(own, [&](Component& c) { c.on_trigger_enter(other); });
+            } else {
+                Collision col;
+                col.collider = &other;
+                col.own_collider = &own;
+                col.point = e.point;
+                col.normal = side == 0 ? e.normal : -e.normal;
+                col.relative_velocity = side == 0 ? e.velocity_b - e.velocity_a : e.velocity_a - e.velocity_b;
+                deliver(own, [&](Component& c) { c.on_collision_enter(col); });
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::deliver_exits(const std::vector<Pair>& exits) {
+    if (world->tearing_down()) return;  // the application is ending: nobody is left to care
+    for (const Pair& p : exits) {
+        if (p.entered_a && p.a && p.b) deliver(*p.a, [&](Component& c) { c.on_trigger_exit(*p.b); });
+        if (p.entered_b && p.a && p.b) deliver(*p.b, [&](Component& c) { c.on_trigger_exit(*p.a); });
+    }
+}
+
+}  // namespace bh

@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace bh {
+
+namespace detail {
+struct BodyState;
+}
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+/// Force adds force × step / mass to the velocity over the next step; Impulse changes it at once.
+enum class ForceMode { Force, Impulse };
+
+/// Authored values of a body.
+struct Rigidbody2DDef {
+    BodyType type = BodyType::Dynamic;
+    float mass = 1.0f;
+    float gravity_scale = 1.0f;
+    float linear_damping = 0.0f;
+    float angular_damping = 0.05f;
+    bool fixed_rotation = false;
+    /// Continuous collision against other dynamic bodies, for fast small things such as arrows.
+    bool bullet = false;
+};
+
+/// A physics body on a scene object. It is in the simulation while it is active and enabled; its
+/// colliders are those of its object and of children without a body of their own.
+/// Values set while it is out of the simulation are kept and applied when it comes back.
+class Rigidbody2D : public Component {
+public:
+    explicit Rigidbody2D(const Rigidbody2DDef& def = {});
+    ~Rigidbody2D() override;
+
+    BodyType body_type() const { return def_.type; }
+    void set_body_type(BodyType type);
+    float mass() const { return def_.mass; }
+    /// The body's mass whatever its colliders' sizes; a value of 0 or less is refused.
+    void set_mass(float mass);
+    float gravity_scale() const { return def_.gravity_scale; }
+    void set_gravity_scale(float scale);
+
+    Vec2 velocity() const;
+    void set_velocity(Vec2 v);
+    /// Degrees per second, counter-clockwise.
+    float angular_velocity() const;
+    void set_angular_velocity(float deg_per_s);
+    /// World position of the body (its object's origin).
+    Vec2 position() const;
+    /// Moves body and transform at once.
+    void set_position(Vec2 p);
+    /// Degrees about z, counter-clockwise, not folded.
+    float rotation() const;
+    void set_rotation(float deg);
+
+    void add_force(Vec2 force, ForceMode mode = ForceMode::Force);
+
+    /// True while the body is part of the simulation.
+    bool in_world() const;
+
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend struct PhysicsWorld::Impl;
+    Rigidbody2DDef def_;
+    Vec2 velocity_{};
+    float angular_velocity_ = 0;  // degrees per second
+    Vec2 pending_force_{};
+    Vec2 pending_impulse_{};
+    std::unique_ptr<detail::BodyState> state_;
+};
+
+}  // namespace bh

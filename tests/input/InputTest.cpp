@@ -1,0 +1,196 @@
+// Input: scripts (parsing and errors), per-frame edges, record-then-replay, screen to world.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+using Kind = bh::InputEvent::Kind;
+
+// What a frame's input looked like, as one comparable line.
+std::string snapshot(const bh::Input& in) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%c%c%c %.3f,%.3f keys:%d%d%d", in.pointer_down() ? 'D' : '-',
+                  in.pointer_held() ? 'H' : '-', in.pointer_up() ? 'U' : '-', static_cast<double>(in.pointer_position().x),
+                  static_cast<double>(in.pointer_position().y), in.key_down("space"), in.key_held("space"),
+                  in.key_up("space"));
+    return buf;
+}
+
+std::vector<std::string> run_script(const std::vector<bh::InputEvent>& events, int frames) {
+    bh::World w;
+    bh::Input& in = bh::install_input(w);
+    in.set_source(std::make_unique<bh::ScriptInputSource>(events));
+    std::vector<std::string> out;
+    for (int i = 0; i < frames; ++i) {
+        w.step();
+        out.push_back(snapshot(in));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(InputScript, ParsesEventsCommentsAndKeyNamesWithSpaces) {
+    std::vector<bh::InputEvent> ev;
+    std::string text =
+        "# a drag\n"
+        "\n"
+        "1 down 640 360\n"
+        "2 move 600.5 380   # pulled back\n"
+        "2 key Left Shift down\n"
+        "9 up 0 720\n";
+    ASSERT_EQ(bh::parse_input_script(text, "drag.txt", ev), "");
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(ev[0], (bh::InputEvent{1, Kind::Down, {640, 360}, "", false}));
+    EXPECT_EQ(ev[1], (bh::InputEvent{2, Kind::Move, {600.5f, 380}, "", false}));
+    EXPECT_EQ(ev[2], (bh::InputEvent{2, Kind::Key, {}, "left shift", true}));
+    EXPECT_EQ(ev[3], (bh::InputEvent{9, Kind::Up, {0, 720}, "", false}));
+}
+
+TEST(InputScript, MalformedLineNamesFileLineAndProblem) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 down 1 2\nx down 1 2\n", "s.txt:2: \"x\" is not a frame number (1 or more)"},
+        {"0 down 1 2\n", "s.txt:1: \"0\" is not a frame number (1 or more)"},
+        {"# c\n3 jump 1 2\n", "s.txt:2: unknown event \"jump\" (expected down, move, up or key)"},
+        {"3 down 1\n", "s.txt:1: \"down\" takes two coordinates, x and y"},
+        {"3 move 1 2 3\n", "s.txt:1: \"move\" takes two coordinates, x and y"},
+        {"3 up 1 two\n", "s.txt:1: y \"two\" is not a number"},
+        {"3 key a sideways\n", "s.txt:1: a key event ends in down or up, not \"sideways\""},
+        {"3 key down\n", "s.txt:1: \"key\" takes a key name and then down or up"},
+        {"5 down 1 2\n4 up 1 2\n", "s.txt:2: frame 4 comes after frame 5"},
+        {"5\n", "s.txt:1: an event (down, move, up or key) must follow the frame number"},
+    };
+    for (const Case& c : cases) {
+        std::vector<bh::InputEvent> ev{bh::InputEvent{}};
+        EXPECT_EQ(bh::parse_input_script(c.text, "s.txt", ev), c.error) << c.text;
+        EXPECT_TRUE(ev.empty());
+    }
+    std::vector<bh::InputEvent> ev;
+    EXPECT_EQ(bh::load_input_script("/nonexistent/in.txt", ev), "cannot read the input script /nonexistent/in.txt");
+}
+
+TEST(Input, EdgesLastOneFrameAndHeldSpansTheDrag) {
+    std::vector<bh::InputEvent> ev;
+    ASSERT_EQ(bh::parse_input_script("2 down 100 200\n"
+                                     "4 move 110 200\n"
+                                     "5 up 120 200\n"
+                                     "6 key space down\n"
+                                     "8 key space up\n"
+                                     "9 down 1 1\n9 up 2 2\n",  // a tap within one frame
+                                     "t", ev),
+              "");
+    std::vector<std::string> expected = {
+        "--- 0.000,0.000 keys:000",     "DH- 100.000,200.000 keys:000", "-H- 100.000,200.000 keys:000",
+        "-H- 110.000,200.000 keys:000", "--U 120.000,200.000 keys:000", "--- 120.000,200.000 keys:110",
+        "--- 120.000,200.000 keys:010", "--- 120.000,200.000 keys:001", "D-U 2.000,2.000 keys:000",
+    };
+    EXPECT_EQ(run_script(ev, 9), expected);
+}
+
+namespace {
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+}  // namespace
+
+TEST(Input, RecordedWindowedRunReplaysFrameForFrame) {
+    auto path = (std::filesystem::temp_directory_path() / "bowhold-input-record.txt").string();
+    // A 1920x1200 window letterboxes the 16:9 screen into a band 60 pixels from the top.
+    std::vector<std::vector<SDL_Event>> frames = {
+        {},
+        {mouse(SDL_MOUSEMOTION, 10, 10), mouse(SDL_MOUSEMOTION, 960, 600), mouse(SDL_MOUSEBUTTONDOWN, 960, 600)},
+        {mouse(SDL_MOUSEMOTION, 333, 777)},
+        {key(SDL_KEYDOWN, SDLK_SPACE), mouse(SDL_MOUSEBUTTONUP, 334, 778)},
+        {finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)},  // second finger ignored
+        {finger(SDL_FINGERUP, 8, 0.9f, 0.9f)},
+        {finger(SDL_FINGERUP, 7, 0.5f, 0.5f), key(SDL_KEYUP, SDLK_SPACE)},
+    };
+    std::vector<std::string> live;
+    {
+        bh::World w;
+        bh::Input& in = bh::install_input(w);
+        auto& sdl = in.set_source(std::make_unique<bh::SdlInputSource>());
+        sdl.set_window_size(1920, 1200);
+        sdl.set_viewport(0, 60, 1920, 1080);
+        ASSERT_EQ(in.start_recording(path), "");
+        for (auto& events : frames) {
+            for (auto& e : events) sdl.handle(e);
+            w.step();
+            live.push_back(snapshot(in));
+        }
+        in.stop_recording();
+    }
+    EXPECT_EQ(live[1], "DH- 640.000,360.000 keys:000");  // the window's centre is the screen's
+    EXPECT_EQ(live[4], "DH- 320.000,360.000 keys:010");
+    EXPECT_EQ(live[5], "-H- 320.000,360.000 keys:010");
+    std::vector<bh::InputEvent> ev;
+    ASSERT_EQ(bh::load_input_script(path, ev), "");
+    EXPECT_EQ(run_script(ev, static_cast<int>(frames.size())), live);
+    std::filesystem::remove(path);
+}
+
+TEST(Input, RecordingToAnUnwritablePathIsAnErrorNamingIt) {
+    bh::World w;
+    EXPECT_EQ(bh::install_input(w).start_recording("/nonexistent/dir/rec.txt"),
+              "cannot write the input recording /nonexistent/dir/rec.txt");
+}
+
+TEST(Input, PointerToWorldThroughTheMainCamera) {
+    bh::World w;
+    bh::Input& in = bh::install_input(w);
+    EXPECT_EQ(in.pointer_world(), (bh::Vec2{}));  // no camera yet
+    auto& cam_obj = w.create_object("Main Camera");
+    cam_obj.transform().set_position(bh::Vec3{2, 1, -10});
+    cam_obj.add_component<bh::Camera>().orthographic_size = 5;
+    struct Case {
+        bh::Vec2 screen, world;
+    };
+    const Case cases[] = {
+        {{640, 360}, {2, 1}},
+        {{0, 0}, {2 - 5 * 16.0f / 9, 6}},
+        {{1280, 720}, {2 + 5 * 16.0f / 9, -4}},
+    };
+    for (const Case& c : cases) {
+        in.apply({0, Kind::Move, c.screen, "", false});
+        EXPECT_NEAR(in.pointer_world().x, c.world.x, 1e-4f);
+        EXPECT_NEAR(in.pointer_world().y, c.world.y, 1e-4f);
+    }
+}
