@@ -93,7 +93,8 @@ TEST(Synth, EnvelopeRisesDecaysHoldsAndReleasesToSilence) {
     l.envelope = e;
     ClipDescription d;
     d.layers = {l};
-    auto s = bh::render_clip(d, "env").samples();
+    bh::AudioClip clip = bh::render_clip(d, "env");  // the samples live as long as the clip
+    auto s = clip.samples();
     auto window_peak = [&](float t) {
         size_t at = static_cast<size_t>(t * bh::kSampleRate);
         return peak(s.subspan(at, 44)) / 32767.0 / 0.8;  // one 1 kHz period
@@ -112,7 +113,8 @@ TEST(Synth, SweepMovesPitchEvenlyAndNoiseCutOffDullsIt) {
     // 200 Hz to 800 Hz over a second, in even pitch steps: 400 Hz at the middle.
     ClipDescription up;
     up.layers = {tone(Waveform::Triangle, 200, 800, 0, 1)};
-    auto s = bh::render_clip(up, "up").samples();
+    bh::AudioClip clip = bh::render_clip(up, "up");
+    auto s = clip.samples();
     const size_t tenth = bh::kSampleRate / 10;
     int first = zero_crossings(s.subspan(0, tenth));
     int middle = zero_crossings(s.subspan(s.size() / 2 - tenth / 2, tenth));
