@@ -93,17 +93,25 @@ void Animator::apply() {
     Vec3 scale{1, 1, 1};
     Color tint;
     bool scales = false, tints = false;
+    // Per property, the tween that started last speaks; before any has started, the first one's start.
+    const Tween* speaking[4] = {};
     for (const Tween& tw : it->second.tweens) {
-        Color v = tw.value_at(time_);
-        switch (tw.property) {
-            case TweenProperty::LocalPosition: offset = offset + v3(v); break;
-            case TweenProperty::Rotation: rotation += v.r; break;
+        const Tween*& slot = speaking[static_cast<int>(tw.property)];
+        if (!slot || (tw.start <= time_ && tw.start >= slot->start) || (slot->start > time_ && tw.start < slot->start))
+            slot = &tw;
+    }
+    for (const Tween* tw : speaking) {
+        if (!tw) continue;
+        Color v = tw->value_at(time_);
+        switch (tw->property) {
+            case TweenProperty::LocalPosition: offset = v3(v); break;
+            case TweenProperty::Rotation: rotation = v.r; break;
             case TweenProperty::Scale:
-                scale = {scale.x * v.r, scale.y * v.g, scale.z * v.b};
+                scale = v3(v);
                 scales = true;
                 break;
             case TweenProperty::Color:
-                tint = tint * v;
+                tint = v;
                 tints = true;
                 break;
         }

@@ -34,7 +34,8 @@ struct Tween {
     Color value_at(float t) const;
 };
 
-/// A small procedural clip: tweens played together, once or looping.
+/// A small procedural clip: tweens played together, once or looping. Tweens of one property play in
+/// sequence: the one that started last drives it.
 struct Clip {
     std::vector<Tween> tweens;
     bool loop = false;
