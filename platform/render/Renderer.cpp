@@ -284,6 +284,7 @@ struct Renderer::Impl {
     std::vector<std::function<void(World&, DrawContext&)>> overlays;
     std::string next_shot;
     std::multimap<uint64_t, std::string> shots_at;
+    std::shared_ptr<Impl*> token = std::make_shared<Impl*>(this);  // lets a closing window find us, if alive
 
     ~Impl() {
         ctx.reset();  // its textures go before the renderer that made them
@@ -353,6 +354,12 @@ std::shared_ptr<Renderer> Renderer::for_window(SdlWindow& window, std::string& e
     if (!impl->start_ttf(error)) return nullptr;
     impl->window = &window;
     impl->ctx->r = window.sdl_renderer();
+    window.add_close_listener([alive = std::weak_ptr<Impl*>(impl->token)] {
+        auto self = alive.lock();
+        if (!self) return;
+        (*self)->ctx = std::make_unique<DrawContext::Impl>();  // textures go before the renderer that made them
+        (*self)->window = nullptr;
+    });
     if (!impl->ctx->r) {
         error = "the window has no renderer";
         return nullptr;
@@ -426,6 +433,7 @@ void draw_line(DrawContext& ctx, const Camera& cam, LineRenderer& lr) {
 void Renderer::draw(World& world) {
     Impl& m = *impl_;
     SDL_Renderer* r = m.ctx->r;
+    if (!r) return;  // the window has closed
     m.ctx->frame = world.time().frame_count();
     m.ctx->draw_calls = 0;
     if (m.window) {
@@ -480,6 +488,17 @@ void Renderer::draw(World& world) {
     }
     m.ctx->drop_stale_texts();
     if (m.window) SDL_RenderPresent(r);
+}
+
+void Renderer::draw_plain_copies(const Sprite& sprite, int count, Vec2 size) {
+    SDL_Renderer* r = impl_->ctx->r;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_Texture* t = impl_->ctx->texture(sprite, size.x, size.y);
+    for (int i = 0; i < count; ++i) {
+        SDL_FRect dst{static_cast<float>((i * 37) % 1200), static_cast<float>((i * 23) % 660), size.x, size.y};
+        SDL_RenderCopyF(r, t, nullptr, &dst);
+    }
 }
 
 bool Renderer::save_png(const std::string& path, std::string& error) {

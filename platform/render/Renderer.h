@@ -54,6 +54,10 @@ public:
     /// One pixel of the last frame in reference pixels, RGBA bytes (offscreen, or a kept window frame).
     std::array<uint8_t, 4> read_pixel(int x, int y);
 
+    /// Clears the target and copies the sprite `count` times at `size` reference pixels, unturned,
+    /// untinted and unsorted: the floor that benchmarks hold a frame's draw against. Presents nothing.
+    void draw_plain_copies(const Sprite& sprite, int count, Vec2 size);
+
     /// Draws issued in the last frame (sprites, polygons and texts), for benchmarks and tests.
     int last_draw_calls() const;
 

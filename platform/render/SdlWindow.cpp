@@ -10,7 +10,9 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::vector<std::function<void(const SDL_Event&)>> listeners;
+    std::vector<std::function<void()>> close_listeners;
     ~Impl() {
+        for (auto& l : close_listeners) l();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -85,6 +87,10 @@ void SdlWindow::present_clear() {
 
 void SdlWindow::add_event_listener(std::function<void(const SDL_Event&)> listener) {
     impl_->listeners.push_back(std::move(listener));
+}
+
+void SdlWindow::add_close_listener(std::function<void()> listener) {
+    impl_->close_listeners.push_back(std::move(listener));
 }
 
 void SdlWindow::toggle_fullscreen() {

@@ -31,6 +31,8 @@ public:
 
     /// Called for every event the window pumps (input reads its events here).
     void add_event_listener(std::function<void(const SDL_Event&)> listener);
+    /// Called as the window closes, before its renderer goes (the game renderer lets go of its textures).
+    void add_close_listener(std::function<void()> listener);
     /// Called when F12 is pressed.
     std::function<void()> on_screenshot_key;
 
