@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Loop.h"
 #include "platform/core/World.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SdlWindow.h"
 
 namespace app {
@@ -45,7 +46,16 @@ int run_game(const Options& opt) {
         bh::run_headless(world, opt.frames < 0 ? 500 : static_cast<uint64_t>(opt.frames));
         return 0;
     }
-    world.hooks().draw = [&] { window->present_clear(); };
+    std::string draw_error;
+    if (auto renderer = bh::Renderer::for_window(*window, draw_error)) {
+        bh::Renderer& r = bh::Renderer::install(world, renderer);
+        window->on_screenshot_key = [&r, &world] {
+            r.request_screenshot("bowhold-" + std::to_string(world.time().frame_count()) + ".png");
+        };
+    } else {
+        bh::log_line("nothing can be drawn (" + draw_error + ")");
+        world.hooks().draw = [&] { window->present_clear(); };
+    }
     if (opt.frames >= 0) {
         // A bounded windowed run, for screenshots and checks under a virtual display.
         uint64_t limit = static_cast<uint64_t>(opt.frames);

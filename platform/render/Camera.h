@@ -2,12 +2,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Reference.h"
 
 namespace bh {
-
-/// The reference screen that input scripts, the UI canvas and screenshots are measured in.
-inline constexpr int kReferenceWidth = 1280;
-inline constexpr int kReferenceHeight = 720;
 
 /// An orthographic 2D camera looking down -z. The view is 16:9; the window letterboxes to it, so
 /// screen positions are given in pixels of the 1280x720 reference screen, y downwards.

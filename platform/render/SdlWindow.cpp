@@ -9,7 +9,10 @@ namespace bh {
 struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::vector<std::function<void(const SDL_Event&)>> listeners;
+    std::vector<std::function<void()>> close_listeners;
     ~Impl() {
+        for (auto& l : close_listeners) l();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -35,7 +38,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         error = SDL_GetError();
         return nullptr;
     }
-    win->impl_->renderer = SDL_CreateRenderer(win->impl_->window, -1, 0);
+    // A virtual display may offer no accelerated driver; the window's software renderer draws the same.
+    win->impl_->renderer = SDL_CreateRenderer(win->impl_->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!win->impl_->renderer) win->impl_->renderer = SDL_CreateRenderer(win->impl_->window, -1, 0);
+    if (!win->impl_->renderer) {
+        error = SDL_GetError();
+        return nullptr;
+    }
     return win;
 }
 
@@ -49,7 +58,12 @@ HostEvents SdlWindow::poll_events() {
     HostEvents ev;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        for (auto& l : impl_->listeners) l(e);
         if (e.type == SDL_QUIT) ev.close = true;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            if (e.key.keysym.sym == SDLK_F11) toggle_fullscreen();
+            if (e.key.keysym.sym == SDLK_F12 && on_screenshot_key) on_screenshot_key();
+        }
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -66,10 +80,40 @@ HostEvents SdlWindow::poll_events() {
 void SdlWindow::sleep_seconds(double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000.0)); }
 
 void SdlWindow::present_clear() {
-    if (!impl_->renderer) return;
     SDL_SetRenderDrawColor(impl_->renderer, 40, 44, 60, 255);
     SDL_RenderClear(impl_->renderer);
     SDL_RenderPresent(impl_->renderer);
 }
+
+void SdlWindow::add_event_listener(std::function<void(const SDL_Event&)> listener) {
+    impl_->listeners.push_back(std::move(listener));
+}
+
+void SdlWindow::add_close_listener(std::function<void()> listener) {
+    impl_->close_listeners.push_back(std::move(listener));
+}
+
+void SdlWindow::toggle_fullscreen() {
+    bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+Viewport SdlWindow::viewport() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return letterbox(w, h);
+}
+
+Vec2 SdlWindow::window_to_reference(Vec2 points) const {
+    int pw = 0, ph = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(impl_->window, &pw, &ph);
+    SDL_GetRendererOutputSize(impl_->renderer, &dw, &dh);
+    float sx = pw > 0 ? static_cast<float>(dw) / pw : 1.0f;
+    float sy = ph > 0 ? static_cast<float>(dh) / ph : 1.0f;
+    return letterbox(dw, dh).to_reference({points.x * sx, points.y * sy});
+}
+
+SDL_Window* SdlWindow::sdl_window() const { return impl_->window; }
+SDL_Renderer* SdlWindow::sdl_renderer() const { return impl_->renderer; }
 
 }  // namespace bh

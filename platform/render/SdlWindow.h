@@ -1,12 +1,22 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Loop.h"
+#include "platform/core/Math.h"
+#include "platform/render/Viewport.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
 
 namespace bh {
 
-/// A desktop window and the clock of the windowed loop.
+/// A desktop window with the accelerated renderer the game draws with, and the clock of the windowed
+/// loop. Resizable; F11 toggles fullscreen; the frame is letterboxed to 16:9 in the drawable size,
+/// which on HiDPI screens is larger than the window's size in points.
 class SdlWindow final : public LoopHost {
 public:
     /// Opens a resizable window; returns null with a reason when no display can be had.
@@ -16,7 +26,24 @@ public:
     double now_seconds() override;
     HostEvents poll_events() override;
     void sleep_seconds(double seconds) override;
+    /// Clears and presents, for runs that draw nothing else.
     void present_clear();
+
+    /// Called for every event the window pumps (input reads its events here).
+    void add_event_listener(std::function<void(const SDL_Event&)> listener);
+    /// Called as the window closes, before its renderer goes (the game renderer lets go of its textures).
+    void add_close_listener(std::function<void()> listener);
+    /// Called when F12 is pressed.
+    std::function<void()> on_screenshot_key;
+
+    void toggle_fullscreen();
+    /// The letterboxed reference screen inside the current drawable.
+    Viewport viewport() const;
+    /// Window coordinates in points (as mouse events give them) to reference pixels.
+    Vec2 window_to_reference(Vec2 points) const;
+
+    SDL_Window* sdl_window() const;
+    SDL_Renderer* sdl_renderer() const;
 
 private:
     SdlWindow() = default;

@@ -1,0 +1,551 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FontFinder.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SdlWindow.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace bh {
+
+namespace {
+
+constexpr int kMaxRaster = 2048;
+constexpr uint64_t kTextKeepFrames = 60;  // a text unseen this long gives its texture back
+
+bool ends_with_svg(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
+}
+
+// Rasters come in steps of about 1.4x, so a sprite that grows slowly is not re-rasterised every frame.
+int raster_bucket(float longest_side) {
+    int b = 16;
+    while (b < longest_side && b < kMaxRaster) b = b * 3 / 2 + (b % 2);
+    return std::min(b, kMaxRaster);
+}
+
+SDL_Color sdl_color(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+
+struct SpriteEntry {
+    bool failed = false;
+    bool svg = false;
+    int w = 0, h = 0;  // the picture's own size
+    std::vector<char> bytes;
+    std::map<int, SDL_Texture*> rasters;  // by longest side; bitmaps keep one at key 0
+};
+
+struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t last_used = 0;
+};
+
+}  // namespace
+
+struct DrawContext::Impl {
+    SDL_Renderer* r = nullptr;
+    Viewport vp;
+    uint64_t frame = 0;
+    int draw_calls = 0;
+    std::unordered_map<std::string, SpriteEntry> sprites;
+    SDL_Texture* placeholder = nullptr;
+    std::map<int, TTF_Font*> fonts;
+    bool font_missing_logged = false;
+    std::unordered_map<std::string, TextEntry> texts;
+
+    ~Impl() {
+        for (auto& [path, e] : sprites)
+            for (auto& [k, t] : e.rasters) SDL_DestroyTexture(t);
+        for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        if (placeholder) SDL_DestroyTexture(placeholder);
+    }
+
+    SpriteEntry& entry(const Sprite& s) {
+        auto [it, fresh] = sprites.try_emplace(s.path);
+        if (fresh) load(s.path, it->second);
+        return it->second;
+    }
+
+    void load(const std::string& path, SpriteEntry& e) {
+        auto fail = [&](const std::string& why) {
+            e.failed = true;
+            log_line("render: cannot load sprite '" + path + "': " + why + "; drawing a placeholder");
+        };
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        if (!rw) return fail(SDL_GetError());
+        Sint64 size = SDL_RWsize(rw);
+        e.bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        size_t got = e.bytes.empty() ? 0 : SDL_RWread(rw, e.bytes.data(), 1, e.bytes.size());
+        SDL_RWclose(rw);
+        if (e.bytes.empty() || got != e.bytes.size()) return fail("the file is empty or could not be read");
+        e.svg = ends_with_svg(path);
+        SDL_Surface* surf = e.svg ? IMG_LoadSVG_RW(SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size())))
+                                  : IMG_Load_RW(SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size())), 1);
+        if (!surf || surf->w <= 0 || surf->h <= 0) {
+            if (surf) SDL_FreeSurface(surf);
+            return fail(IMG_GetError());
+        }
+        e.w = surf->w;
+        e.h = surf->h;
+        if (!e.svg) {
+            e.rasters[0] = SDL_CreateTextureFromSurface(r, surf);
+            e.bytes.clear();
+        }
+        SDL_FreeSurface(surf);
+    }
+
+    SDL_Texture* placeholder_texture() {
+        if (placeholder) return placeholder;
+        // A magenta and black checker: plainly not art, so a missing file is seen at once.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* px = static_cast<Uint32*>(s->pixels);
+        Uint32 pink = SDL_MapRGBA(s->format, 255, 0, 200, 255), dark = SDL_MapRGBA(s->format, 20, 20, 20, 255);
+        px[0] = pink;
+        px[1] = dark;
+        px[s->pitch / 4] = dark;
+        px[s->pitch / 4 + 1] = pink;
+        placeholder = SDL_CreateTextureFromSurface(r, s);
+        SDL_SetTextureScaleMode(placeholder, SDL_ScaleModeNearest);
+        SDL_FreeSurface(s);
+        return placeholder;
+    }
+
+    // The sprite's texture rasterised for drawing `w` x `h` drawable pixels.
+    SDL_Texture* texture(const Sprite& s, float w, float h) {
+        SpriteEntry& e = entry(s);
+        if (e.failed) return placeholder_texture();
+        if (!e.svg) return e.rasters[0];
+        int bucket = raster_bucket(std::max(std::fabs(w), std::fabs(h)));
+        auto it = e.rasters.find(bucket);
+        if (it != e.rasters.end()) return it->second;
+        float k = static_cast<float>(bucket) / std::max(e.w, e.h);
+        int rw = std::max(1, static_cast<int>(std::lround(e.w * k)));
+        int rh = std::max(1, static_cast<int>(std::lround(e.h * k)));
+        SDL_Surface* surf =
+            IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size())), rw, rh);
+        SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(r, surf) : nullptr;
+        if (surf) SDL_FreeSurface(surf);
+        if (!t) return placeholder_texture();
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        e.rasters[bucket] = t;
+        return t;
+    }
+
+    Vec2 pixels(const Sprite& s) {
+        SpriteEntry& e = entry(s);
+        if (e.failed) return {s.pixels_per_unit, s.pixels_per_unit};  // one world unit square
+        return {static_cast<float>(e.w), static_cast<float>(e.h)};
+    }
+
+    TTF_Font* font(int px) {
+        auto it = fonts.find(px);
+        if (it != fonts.end()) return it->second;
+        const std::string& path = hangul_font_path();
+        TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
+        if (!f && !font_missing_logged) {
+            font_missing_logged = true;
+            log_line(path.empty() ? "render: no Hangul-capable font was found through fontconfig; texts are not drawn"
+                                  : "render: cannot open font '" + path + "': " + TTF_GetError());
+        }
+        if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+        fonts[px] = f;
+        return f;
+    }
+
+    void drop_stale_texts() {
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.last_used > kTextKeepFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+// --- DrawContext ---------------------------------------------------------------------------------
+
+const Viewport& DrawContext::viewport() const { return impl_->vp; }
+
+Vec2 DrawContext::sprite_pixels(const Sprite& s) { return impl_->pixels(s); }
+
+void DrawContext::sprite(const Sprite* s, Rect dest, float angle_cw, Vec2 pivot, Color color, bool flip_x, bool flip_y) {
+    const Viewport& vp = impl_->vp;
+    SDL_FRect dst{vp.x + dest.x * vp.scale, vp.y + dest.y * vp.scale, dest.w * vp.scale, dest.h * vp.scale};
+    SDL_FPoint center{pivot.x * vp.scale, pivot.y * vp.scale};
+    ++impl_->draw_calls;
+    if (!s) {
+        // A flat rectangle: two triangles, so it can turn like a sprite.
+        Vec2 o{dest.x + pivot.x, dest.y + pivot.y};
+        std::vector<DrawVertex> fan;
+        for (Vec2 c : {Vec2{dest.x, dest.y}, Vec2{dest.x + dest.w, dest.y}, Vec2{dest.x + dest.w, dest.y + dest.h},
+                       Vec2{dest.x, dest.y + dest.h}})
+            fan.push_back({o + rotate_deg(c - o, -angle_cw), {}});
+        --impl_->draw_calls;
+        polygon(nullptr, fan, color);
+        return;
+    }
+    SDL_Texture* t = impl_->texture(*s, dst.w, dst.h);
+    SDL_Color c = sdl_color(color);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(impl_->r, t, nullptr, &dst, angle_cw, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void DrawContext::polygon(const Sprite* s, const std::vector<DrawVertex>& fan, Color color) {
+    if (fan.size() < 3) return;
+    const Viewport& vp = impl_->vp;
+    SDL_Color c = sdl_color(color);
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(fan.size());
+    float minx = fan[0].position.x, maxx = minx, miny = fan[0].position.y, maxy = miny;
+    for (const DrawVertex& v : fan) {
+        Vec2 p = vp.to_drawable(v.position);
+        verts.push_back({{p.x, p.y}, c, {v.uv.x, v.uv.y}});
+        minx = std::min(minx, v.position.x);
+        maxx = std::max(maxx, v.position.x);
+        miny = std::min(miny, v.position.y);
+        maxy = std::max(maxy, v.position.y);
+    }
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    SDL_Texture* t = s ? impl_->texture(*s, (maxx - minx) * vp.scale, (maxy - miny) * vp.scale) : nullptr;
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    ++impl_->draw_calls;
+    SDL_RenderGeometry(impl_->r, t, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void DrawContext::text(std::string_view text, float font_size, Color color, Rect box, TextAnchor anchor) {
+    if (text.empty() || font_size <= 0) return;
+    const Viewport& vp = impl_->vp;
+    int px = std::clamp(static_cast<int>(std::lround(font_size * vp.scale)), 1, 512);
+    int wrap = std::max(0, static_cast<int>(box.w * vp.scale));
+    std::string key = std::to_string(px) + ":" + std::to_string(wrap) + ":" + std::string(text);
+    TextEntry& e = impl_->texts[key];
+    if (!e.texture) {
+        TTF_Font* f = impl_->font(px);
+        if (!f) return;
+        std::string s(text);
+        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
+                                                           static_cast<Uint32>(wrap));
+        if (!surf) return;
+        e.texture = SDL_CreateTextureFromSurface(impl_->r, surf);
+        e.w = surf->w;
+        e.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (!e.texture) return;
+    }
+    e.last_used = impl_->frame;
+    int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
+    float bx = vp.x + box.x * vp.scale, by = vp.y + box.y * vp.scale;
+    float bw = box.w * vp.scale, bh = box.h * vp.scale;
+    SDL_FRect dst{bx + (bw - e.w) * 0.5f * col, by + (bh - e.h) * 0.5f * row, static_cast<float>(e.w),
+                  static_cast<float>(e.h)};
+    SDL_Color c = sdl_color(color);
+    SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(e.texture, c.a);
+    ++impl_->draw_calls;
+    SDL_RenderCopyF(impl_->r, e.texture, nullptr, &dst);
+}
+
+// --- Renderer ------------------------------------------------------------------------------------
+
+struct Renderer::Impl {
+    std::unique_ptr<DrawContext::Impl> ctx = std::make_unique<DrawContext::Impl>();
+    SDL_Surface* target = nullptr;   // offscreen only
+    SDL_Renderer* owned = nullptr;   // offscreen only; a window owns its own
+    SdlWindow* window = nullptr;
+    bool ttf_started = false;
+    bool keep_last = false;
+    SDL_Surface* kept = nullptr;     // the last window frame, 1280x720
+    std::vector<std::function<void(World&, DrawContext&)>> overlays;
+    std::string next_shot;
+    std::multimap<uint64_t, std::string> shots_at;
+    std::shared_ptr<Impl*> token = std::make_shared<Impl*>(this);  // lets a closing window find us, if alive
+
+    ~Impl() {
+        ctx.reset();  // its textures go before the renderer that made them
+        if (kept) SDL_FreeSurface(kept);
+        if (owned) SDL_DestroyRenderer(owned);
+        if (target) SDL_FreeSurface(target);
+        if (ttf_started) TTF_Quit();
+    }
+
+    bool start_ttf(std::string& error) {
+        if (TTF_Init() != 0) {
+            error = std::string("cannot start font rendering: ") + TTF_GetError();
+            return false;
+        }
+        ttf_started = true;
+        return true;
+    }
+
+    // The frame in reference pixels as a 1280x720 surface; the caller frees it.
+    SDL_Surface* capture() {
+        if (target) return SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_ARGB8888, 0);
+        const Viewport& vp = ctx->vp;
+        SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, vp.w, vp.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect area{vp.x, vp.y, vp.w, vp.h};
+        if (!raw || SDL_RenderReadPixels(ctx->r, &area, SDL_PIXELFORMAT_ARGB8888, raw->pixels, raw->pitch) != 0) {
+            if (raw) SDL_FreeSurface(raw);
+            return nullptr;
+        }
+        if (vp.w == kReferenceWidth && vp.h == kReferenceHeight) return raw;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_BlitScaled(raw, nullptr, out, nullptr);
+        SDL_FreeSurface(raw);
+        return out;
+    }
+
+    void write_shot(SDL_Surface* frame, const std::string& path) {
+        if (!frame || IMG_SavePNG(frame, path.c_str()) != 0)
+            log_line("render: cannot write screenshot '" + path + "': " + (frame ? IMG_GetError() : SDL_GetError()));
+        else
+            log_line("render: screenshot written to " + path);
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::shared_ptr<Renderer> Renderer::offscreen(std::string& error) {
+    // No video subsystem: the software renderer draws into a plain surface.
+    if (SDL_Init(0) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    if (!impl->start_ttf(error)) return nullptr;
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (impl->target) impl->owned = SDL_CreateSoftwareRenderer(impl->target);
+    if (!impl->owned) {
+        error = std::string("cannot create the offscreen renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->ctx->r = impl->owned;
+    return std::shared_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::shared_ptr<Renderer> Renderer::for_window(SdlWindow& window, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    if (!impl->start_ttf(error)) return nullptr;
+    impl->window = &window;
+    impl->ctx->r = window.sdl_renderer();
+    window.add_close_listener([alive = std::weak_ptr<Impl*>(impl->token)] {
+        auto self = alive.lock();
+        if (!self) return;
+        (*self)->ctx = std::make_unique<DrawContext::Impl>();  // textures go before the renderer that made them
+        (*self)->window = nullptr;
+    });
+    if (!impl->ctx->r) {
+        error = "the window has no renderer";
+        return nullptr;
+    }
+    return std::shared_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Renderer& Renderer::install(World& world, std::shared_ptr<Renderer> renderer) {
+    Renderer& r = world.set_service(std::move(renderer));
+    world.hooks().draw = [&world, &r] { r.draw(world); };
+    return r;
+}
+
+void Renderer::add_overlay(std::function<void(World&, DrawContext&)> overlay) { impl_->overlays.push_back(std::move(overlay)); }
+
+Viewport Renderer::viewport() const { return impl_->window ? impl_->window->viewport() : Viewport{}; }
+
+Vec2 Renderer::sprite_world_size(const Sprite& s) {
+    Vec2 px = impl_->ctx->pixels(s);
+    return px / (s.pixels_per_unit > 0 ? s.pixels_per_unit : 100.0f);
+}
+
+int Renderer::last_draw_calls() const { return impl_->ctx->draw_calls; }
+
+namespace {
+
+Camera* camera_of(World& world) {
+    Camera* main = Camera::main();
+    if (main && &main->world() == &world) return main;
+    Camera* found = nullptr;
+    world.for_each_object([&](GameObject& o) {
+        if (found || !o.active_in_hierarchy()) return;
+        if (auto* c = o.get_component<Camera>(); c && c->is_active_and_enabled()) found = c;
+    });
+    return found;
+}
+
+void draw_sprite(DrawContext& ctx, const Camera& cam, SpriteRenderer& sr) {
+    const Sprite& s = *sr.sprite;
+    Transform& t = sr.transform();
+    Vec3 scale = t.lossy_scale();
+    float ppu = s.pixels_per_unit > 0 ? s.pixels_per_unit : 100.0f;
+    Vec2 px = ctx.sprite_pixels(s);
+    float k = cam.pixels_per_unit() / ppu;
+    float w = px.x * k * std::fabs(scale.x), h = px.y * k * std::fabs(scale.y);
+    if (w <= 0 || h <= 0) return;
+    Vec2 at = cam.world_to_screen(t.position());
+    Vec2 pivot{s.pivot.x * w, (1 - s.pivot.y) * h};
+    bool fx = sr.flip_x != (scale.x < 0), fy = sr.flip_y != (scale.y < 0);
+    if (fx) pivot.x = w - pivot.x;
+    if (fy) pivot.y = h - pivot.y;
+    // World angles turn counter-clockwise with y up; the screen turns clockwise with y down.
+    ctx.sprite(&s, {at.x - pivot.x, at.y - pivot.y, w, h}, -t.rotation_degrees(), pivot, sr.color, fx, fy);
+}
+
+void draw_line(DrawContext& ctx, const Camera& cam, LineRenderer& lr) {
+    Vec3 a = lr.points[0], b = lr.points[1];
+    if (!lr.use_world_space) {
+        a = lr.transform().transform_point(a);
+        b = lr.transform().transform_point(b);
+    }
+    Vec2 pa = cam.world_to_screen(a), pb = cam.world_to_screen(b);
+    Vec2 dir = (pb - pa).normalized();
+    if (dir == Vec2{}) return;
+    Vec2 n = Vec2{-dir.y, dir.x} * (lr.width * cam.pixels_per_unit() * 0.5f);
+    ctx.polygon(nullptr, {{pa + n, {}}, {pb + n, {}}, {pb - n, {}}, {pa - n, {}}}, lr.color);
+}
+
+}  // namespace
+
+void Renderer::draw(World& world) {
+    Impl& m = *impl_;
+    SDL_Renderer* r = m.ctx->r;
+    if (!r) return;  // the window has closed
+    m.ctx->frame = world.time().frame_count();
+    m.ctx->draw_calls = 0;
+    if (m.window) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        m.ctx->vp = letterbox(w, h);
+    }
+    const Viewport& vp = m.ctx->vp;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_Rect area{vp.x, vp.y, vp.w, vp.h};
+    SDL_Color bg = sdl_color(clear_color);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r, &area);
+    SDL_RenderSetClipRect(r, &area);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+
+    DrawContext ctx(*m.ctx);
+    if (Camera* cam = camera_of(world)) {
+        std::vector<SpriteRenderer*> sprites;
+        std::vector<LineRenderer*> lines;
+        world.for_each_object([&](GameObject& o) {
+            if (!o.active_in_hierarchy()) return;
+            for (auto& c : o.components()) {
+                if (!c->is_active_and_enabled()) continue;
+                if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->sprite) sprites.push_back(s);
+                else if (auto* l = dynamic_cast<LineRenderer*>(c.get())) lines.push_back(l);
+            }
+        });
+        std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+            return std::pair(a->sorting_layer, a->order_in_layer) < std::pair(b->sorting_layer, b->order_in_layer);
+        });
+        for (SpriteRenderer* s : sprites) draw_sprite(ctx, *cam, *s);
+        for (LineRenderer* l : lines) draw_line(ctx, *cam, *l);
+    }
+    for (auto& overlay : m.overlays) overlay(world, ctx);
+
+    auto due = m.shots_at.equal_range(m.ctx->frame);
+    bool shoot = !m.next_shot.empty() || due.first != due.second;
+    if (m.window && (m.keep_last || shoot)) {
+        if (m.kept) SDL_FreeSurface(m.kept);
+        m.kept = m.capture();
+    }
+    if (shoot) {
+        SDL_Surface* frame = m.window ? m.kept : m.capture();
+        if (!m.next_shot.empty()) m.write_shot(frame, std::exchange(m.next_shot, {}));
+        for (auto it = due.first; it != due.second; ++it) m.write_shot(frame, it->second);
+        m.shots_at.erase(due.first, due.second);
+        if (!m.window && frame) SDL_FreeSurface(frame);
+    }
+    m.ctx->drop_stale_texts();
+    if (m.window) SDL_RenderPresent(r);
+}
+
+void Renderer::draw_plain_copies(const Sprite& sprite, int count, Vec2 size) {
+    SDL_Renderer* r = impl_->ctx->r;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_Texture* t = impl_->ctx->texture(sprite, size.x, size.y);
+    for (int i = 0; i < count; ++i) {
+        SDL_FRect dst{static_cast<float>((i * 37) % 1200), static_cast<float>((i * 23) % 660), size.x, size.y};
+        SDL_RenderCopyF(r, t, nullptr, &dst);
+    }
+}
+
+bool Renderer::save_png(const std::string& path, std::string& error) {
+    SDL_Surface* frame = impl_->window ? impl_->kept : impl_->capture();
+    if (!frame) {
+        error = impl_->window ? "no frame was kept (keep_last_frame is off)" : SDL_GetError();
+        return false;
+    }
+    bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!ok) error = "cannot write '" + path + "': " + IMG_GetError();
+    if (!impl_->window) SDL_FreeSurface(frame);
+    return ok;
+}
+
+void Renderer::request_screenshot(std::string path) { impl_->next_shot = std::move(path); }
+void Renderer::screenshot_at(uint64_t frame, std::string path) { impl_->shots_at.emplace(frame, std::move(path)); }
+void Renderer::keep_last_frame(bool keep) { impl_->keep_last = keep; }
+
+std::array<uint8_t, 4> Renderer::read_pixel(int x, int y) {
+    SDL_Surface* s = impl_->window ? impl_->kept : impl_->target;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
+    SDL_LockSurface(s);
+    Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    SDL_UnlockSurface(s);
+    std::array<uint8_t, 4> out{};
+    SDL_GetRGBA(v, s->format, &out[0], &out[1], &out[2], &out[3]);
+    return out;
+}
+
+bool parse_frame_file(std::string_view arg, uint64_t& frame, std::string& path, std::string& error) {
+    auto colon = arg.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        error = "'" + std::string(arg) + "' is not FRAME:FILE";
+        return false;
+    }
+    std::string_view num = arg.substr(0, colon);
+    auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), frame);
+    if (ec != std::errc() || end != num.data() + num.size()) {
+        error = "'" + std::string(num) + "' in '" + std::string(arg) + "' is not a frame number";
+        return false;
+    }
+    path = std::string(arg.substr(colon + 1));
+    if (path.empty()) {
+        error = "'" + std::string(arg) + "' names no file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bh

@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/render/Color.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Viewport.h"
+
+namespace bh {
+
+class SdlWindow;
+class World;
+
+/// Draws a world's frame: every active sprite renderer (by sorting layer, then order), the line
+/// renderers over them, then the overlays (the UI canvases). The window backend and the offscreen
+/// backend share all of this code; only the target differs.
+class Renderer {
+public:
+    /// A software renderer on a 1280x720 surface; needs no display. Null with a reason on failure.
+    static std::shared_ptr<Renderer> offscreen(std::string& error);
+    /// Draws with the window's accelerated renderer, letterboxed to 16:9 in its drawable size.
+    static std::shared_ptr<Renderer> for_window(SdlWindow& window, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Makes the renderer the world's draw hook and a world service.
+    static Renderer& install(World& world, std::shared_ptr<Renderer> renderer);
+
+    /// Draws one frame of the world (and presents it, in a window).
+    void draw(World& world);
+    /// Drawn after the world, in the order added, inside the same frame.
+    void add_overlay(std::function<void(World&, DrawContext&)> overlay);
+
+    Color clear_color = Color::rgb8(196, 226, 240);
+    /// Where the reference screen lands in the drawable, for mapping window pixels to reference pixels.
+    Viewport viewport() const;
+    /// The world size of a sprite at scale 1 (its pixels over its pixels per unit).
+    Vec2 sprite_world_size(const Sprite& sprite);
+
+    // --- screenshots ----------------------------------------------------------------------------
+    /// Writes the last drawn frame as a 1280x720 PNG. In a window this needs `keep_last_frame`.
+    bool save_png(const std::string& path, std::string& error);
+    /// Writes the next drawn frame to `path`.
+    void request_screenshot(std::string path);
+    /// Writes the frame drawn when the world's frame count is `frame` to `path`; repeatable.
+    void screenshot_at(uint64_t frame, std::string path);
+    /// A window's back buffer is gone after presenting: keep a copy of each frame for `save_png`.
+    void keep_last_frame(bool keep);
+    /// One pixel of the last frame in reference pixels, RGBA bytes (offscreen, or a kept window frame).
+    std::array<uint8_t, 4> read_pixel(int x, int y);
+
+    /// Clears the target and copies the sprite `count` times at `size` reference pixels, unturned,
+    /// untinted and unsorted: the floor that benchmarks hold a frame's draw against. Presents nothing.
+    void draw_plain_copies(const Sprite& sprite, int count, Vec2 size);
+
+    /// Draws issued in the last frame (sprites, polygons and texts), for benchmarks and tests.
+    int last_draw_calls() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Parses a `FRAME:FILE` screenshot request. On a bad value returns false with a reason naming it.
+bool parse_frame_file(std::string_view arg, uint64_t& frame, std::string& path, std::string& error);
+
+}  // namespace bh

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace bh {
+
+enum class CanvasMode {
+    /// Covers the 1280x720 reference screen; the window scale is applied by the renderer.
+    Screen,
+    /// Sits in the world at its object's transform (HP bars, floating texts); its rect is centred on
+    /// the transform by its pivot, and one canvas pixel is `world_units_per_pixel` world units.
+    World,
+};
+
+/// The root of a UI tree. Its children with a rect transform are laid out in it and drawn over the
+/// world: world canvases first, then screen canvases, each group by `sort_order`.
+class Canvas : public Component {
+public:
+    CanvasMode mode = CanvasMode::Screen;
+    float world_units_per_pixel = 0.01f;
+    int sort_order = 0;
+};
+
+}  // namespace bh

@@ -1,0 +1,48 @@
+#include "platform/ui/GridLayoutGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bh {
+
+Vec2 GridLayoutGroup::grid_shape(int count, float width) const {
+    int n = std::max(count, 1), k = std::max(constraint_count, 1);
+    int cols = 1;
+    switch (constraint) {
+        case Constraint::FixedColumnCount: cols = k; break;
+        case Constraint::FixedRowCount: cols = (n + k - 1) / k; break;
+        case Constraint::Flexible: {
+            float inner = width - padding_left - padding_right + spacing.x;
+            cols = std::max(1, static_cast<int>(std::floor(inner / (cell_size.x + spacing.x))));
+            break;
+        }
+    }
+    cols = std::min(cols, n);
+    int rows = constraint == Constraint::FixedRowCount ? std::min(k, n) : (n + cols - 1) / cols;
+    return {static_cast<float>(cols), static_cast<float>(rows)};
+}
+
+Rect GridLayoutGroup::cell_rect(int index, int count, const Rect& parent) const {
+    Vec2 shape = grid_shape(count, parent.w);
+    int col = 0, row = 0;
+    if (constraint == Constraint::FixedRowCount) {
+        int rows = static_cast<int>(shape.y);
+        col = index / rows;
+        row = index % rows;
+    } else {
+        int cols = static_cast<int>(shape.x);
+        col = index % cols;
+        row = index / cols;
+    }
+    return {parent.x + padding_left + col * (cell_size.x + spacing.x), parent.y + padding_top + row * (cell_size.y + spacing.y),
+            cell_size.x, cell_size.y};
+}
+
+Vec2 GridLayoutGroup::preferred_size(int count, float width) const {
+    Vec2 shape = grid_shape(count, width);
+    float cols = count > 0 ? shape.x : 0, rows = count > 0 ? shape.y : 0;
+    return {padding_left + padding_right + cols * cell_size.x + std::max(0.0f, cols - 1) * spacing.x,
+            padding_top + padding_bottom + rows * cell_size.y + std::max(0.0f, rows - 1) * spacing.y};
+}
+
+}  // namespace bh

@@ -1,0 +1,22 @@
+#include "platform/ui/RectTransform.h"
+
+namespace bh {
+
+Rect RectTransform::compute(const Rect& parent) const {
+    float ax0 = parent.x + anchor_min.x * parent.w, ax1 = parent.x + anchor_max.x * parent.w;
+    float ay0 = parent.y + anchor_min.y * parent.h, ay1 = parent.y + anchor_max.y * parent.h;
+    float w = ax1 - ax0 + size_delta.x, h = ay1 - ay0 + size_delta.y;
+    float px = ax0 + (ax1 - ax0) * pivot.x + anchored_position.x;
+    float py = ay0 + (ay1 - ay0) * pivot.y + anchored_position.y;
+    return {px - pivot.x * w, py - pivot.y * h, w, h};
+}
+
+void RectTransform::set_layout(const Rect& rect, Vec2 screen_origin, float screen_scale) {
+    rect_ = rect;
+    screen_origin_ = screen_origin;
+    screen_scale_ = screen_scale;
+    screen_rect_ = {screen_origin.x + rect.x * screen_scale, screen_origin.y + rect.y * screen_scale, rect.w * screen_scale,
+                    rect.h * screen_scale};
+}
+
+}  // namespace bh

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/render/DrawContext.h"
+
+namespace bh {
+
+/// The rectangle of a UI element inside its parent's rectangle, in canvas pixels, y down.
+/// Anchors are fractions of the parent's rect ((0, 0) top left, (1, 1) bottom right); when the two
+/// anchors differ on an axis the element stretches with its parent there. The pivot is the point of
+/// the element that `anchored_position` places, relative to the anchors' reference point.
+/// The object's transform scale scales the element about its pivot; the UI system writes the pivot's
+/// world position back into the transform each frame, so world-space code can read where it is.
+class RectTransform : public Component {
+public:
+    Vec2 anchor_min{0.5f, 0.5f};
+    Vec2 anchor_max{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchored_position{};
+    /// The size beyond what the anchors span; the plain size when both anchors meet.
+    Vec2 size_delta{100, 100};
+
+    /// The element's rect in its canvas's layout pixels (before transform scales), as last laid out.
+    const Rect& rect() const { return rect_; }
+    /// The rect in reference pixels of the screen (after scales and a world canvas's placement).
+    const Rect& screen_rect() const { return screen_rect_; }
+    /// Reference pixels per layout pixel of this element (scales and the canvas's placement).
+    float screen_scale() const { return screen_scale_; }
+    /// Maps a point in reference pixels to this element's layout pixels.
+    Vec2 screen_to_layout(Vec2 screen) const { return (screen - screen_origin_) / screen_scale_ ; }
+
+    /// The rect that these settings give inside `parent`.
+    Rect compute(const Rect& parent) const;
+
+    // Written by the UI system's layout pass.
+    void set_layout(const Rect& rect, Vec2 screen_origin, float screen_scale);
+
+private:
+    Rect rect_;
+    Rect screen_rect_;
+    Vec2 screen_origin_{};  // where layout (0, 0) lands in reference pixels
+    float screen_scale_ = 1;
+};
+
+}  // namespace bh

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "platform/render/DrawContext.h"
+#include "platform/ui/PointerState.h"
+
+namespace bh {
+
+class Button;
+class ScrollView;
+class World;
+
+/// Lays out, drives and draws every canvas of a world. Fed the pointer once a frame through
+/// `set_pointer`; buttons and scroll views react in `update`.
+class UiSystem {
+public:
+    /// Makes a UI system the world's service, runs its update after the world's input hook each frame,
+    /// and draws it over the world when a renderer is installed (install the renderer first).
+    static UiSystem& install(World& world);
+
+    /// The pointer for the next update; its down and up flags count for that update only.
+    void set_pointer(const PointerState& pointer) { pointer_ = pointer; }
+    const PointerState& pointer() const { return pointer_; }
+
+    /// Layout, then pointer handling (presses, clicks, drags, glides), then layout again.
+    void update(World& world);
+    /// Computes every rect and writes each element's world position into its transform.
+    void layout(World& world);
+    void draw(World& world, DrawContext& ctx);
+
+private:
+    PointerState pointer_;
+    Ref<Button> pressed_button_;
+    Ref<ScrollView> pressed_scroll_;
+};
+
+}  // namespace bh

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+using bh::Color;
+using bh::Vec3;
+
+std::string fixture(const char* name) { return std::string(BOWHOLD_TEST_DATA_DIR) + "/render/" + name; }
+
+// A world with a camera of orthographic size 3.6 at the origin: 100 reference pixels per world unit,
+// so world (0, 0) is pixel (640, 360) and one unit right is 100 pixels right.
+struct Scene {
+    bh::World world;
+    bh::Renderer* renderer = nullptr;
+    std::vector<std::string> log;
+    Scene() {
+        bh::set_log_sink([this](std::string_view l) { log.emplace_back(l); });
+        std::string error;
+        auto r = bh::Renderer::offscreen(error);
+        EXPECT_TRUE(r) << error;
+        renderer = &bh::Renderer::install(world, r);
+        renderer->clear_color = Color::rgb8(255, 255, 255);
+        auto& cam = world.create_object("Camera").add_component<bh::Camera>();
+        cam.orthographic_size = 3.6f;
+    }
+    ~Scene() { bh::set_log_sink({}); }
+    bh::SpriteRenderer& sprite(const char* file, Vec3 at, int order = 0) {
+        auto& o = world.create_object(file);
+        o.transform().set_position(at);
+        auto& sr = o.add_component<bh::SpriteRenderer>(bh::make_sprite(fixture(file)));
+        sr.order_in_layer = order;
+        return sr;
+    }
+    std::array<uint8_t, 4> at(int x, int y) { return renderer->read_pixel(x, y); }
+};
+
+::testing::AssertionResult Rgb(std::array<uint8_t, 4> p, int r, int g, int b) {
+    if (std::abs(p[0] - r) < 8 && std::abs(p[1] - g) < 8 && std::abs(p[2] - b) < 8) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]) << ", wanted "
+                                         << r << "," << g << "," << b;
+}
+
+TEST(OffscreenRender, SpritesLineAndTextLandWhereTheCameraPutsThem) {
+    Scene s;
+    s.sprite("red_square.svg", {-2, 0});                      // 100x100 px centred on (440, 360)
+    auto& tall = s.sprite("blue_tall.svg", {2, 1});           // 50x100 px centred on (840, 260)
+    tall.transform().set_local_scale({2, 1, 1});              // now 100 px wide
+    auto& line = s.world.create_object("Line").add_component<bh::LineRenderer>();
+    line.points = {Vec3{-3, -2}, Vec3{3, -2}};                 // y = 560, x 340..940
+    line.width = 0.2f;                                         // 20 px thick
+    line.color = Color::rgb8(20, 20, 20);
+    auto& ui = bh::UiSystem::install(s.world);
+    (void)ui;
+    auto& canvas = s.world.create_object("Canvas");
+    canvas.add_component<bh::Canvas>();
+    auto& label = s.world.create_object("Label", &canvas.transform());
+    auto& rt = label.add_component<bh::RectTransform>();
+    rt.anchor_min = rt.anchor_max = {0, 0};
+    rt.pivot = {0, 0};
+    rt.anchored_position = {40, 40};
+    rt.size_delta = {400, 100};
+    auto& text = label.add_component<bh::Text>("활 Bow", 90);
+    text.color = Color::rgb8(0, 0, 0);
+
+    s.world.step();
+
+    EXPECT_TRUE(Rgb(s.at(440, 360), 0xe0, 0x40, 0x40));
+    EXPECT_TRUE(Rgb(s.at(380, 360), 255, 255, 255));  // just left of the red square
+    EXPECT_TRUE(Rgb(s.at(800, 230), 0x30, 0x60, 0xd0));  // top half of the tall sprite is blue
+    EXPECT_TRUE(Rgb(s.at(880, 290), 0x30, 0xb0, 0x60));  // bottom half green, and stretched to 100 px
+    EXPECT_TRUE(Rgb(s.at(910, 260), 255, 255, 255));
+    EXPECT_TRUE(Rgb(s.at(640, 560), 20, 20, 20));
+    EXPECT_TRUE(Rgb(s.at(640, 575), 255, 255, 255));
+    int dark = 0;
+    for (int y = 40; y < 140; ++y)
+        for (int x = 40; x < 440; ++x) dark += s.at(x, y)[0] < 100;
+    EXPECT_GT(dark, 800) << "the text left no ink in its box";
+    EXPECT_TRUE(s.log.empty()) << s.log.front();
+}
+
+TEST(OffscreenRender, OrderRotationAndFlipAreHonoured) {
+    Scene s;
+    auto& over = s.sprite("red_square.svg", {0, 0}, 5);
+    auto& under = s.sprite("blue_tall.svg", {0, 0}, 1);
+    under.transform().set_local_scale({4, 1, 1});  // 200 x 100 px behind the red square
+    s.world.step();
+    EXPECT_TRUE(Rgb(s.at(640, 360), 0xe0, 0x40, 0x40));
+    EXPECT_TRUE(Rgb(s.at(560, 330), 0x30, 0x60, 0xd0));
+
+    over.set_enabled(false);
+    under.flip_y = true;  // green on top now
+    s.world.step();
+    EXPECT_TRUE(Rgb(s.at(560, 330), 0x30, 0xb0, 0x60));
+
+    under.flip_y = false;
+    under.transform().set_local_scale({1, 1, 1});
+    under.transform().set_local_euler_angles({0, 0, 90});  // a quarter turn left: the blue top points left
+    s.world.step();
+    EXPECT_TRUE(Rgb(s.at(610, 360), 0x30, 0x60, 0xd0));
+    EXPECT_TRUE(Rgb(s.at(670, 360), 0x30, 0xb0, 0x60));
+}
+
+TEST(OffscreenRender, MissingSpriteLogsAndDrawsAPlaceholder) {
+    Scene s;
+    s.sprite("no_such_file.svg", {0, 0});
+    s.world.step();
+    s.world.step();
+    ASSERT_EQ(s.log.size(), 1u) << "logged once, not every frame";
+    EXPECT_NE(s.log[0].find("no_such_file.svg"), std::string::npos);
+    // A one world unit square of magenta and black checker.
+    EXPECT_TRUE(Rgb(s.at(640 - 25, 360 - 25), 255, 0, 200));
+    EXPECT_TRUE(Rgb(s.at(640 + 25, 360 - 25), 20, 20, 20));
+    EXPECT_TRUE(Rgb(s.at(640 - 60, 360), 255, 255, 255));
+}
+
+TEST(OffscreenRender, ImageFillShowsOnlyItsShare) {
+    Scene s;
+    bh::UiSystem::install(s.world);
+    auto& canvas = s.world.create_object("Canvas");
+    canvas.add_component<bh::Canvas>();
+    auto& bar = s.world.create_object("Bar", &canvas.transform());
+    auto& rt = bar.add_component<bh::RectTransform>();
+    rt.size_delta = {400, 40};  // centred: x 440..840
+    auto& img = bar.add_component<bh::Image>();
+    img.color = Color::rgb8(0, 0, 0);
+    img.fill_method = bh::FillMethod::Horizontal;
+    img.set_fill_amount(0.25f);
+    s.world.step();
+    EXPECT_TRUE(Rgb(s.at(520, 360), 0, 0, 0));
+    EXPECT_TRUE(Rgb(s.at(560, 360), 255, 255, 255));
+}
+
+TEST(OffscreenRender, ScreenshotsAreWrittenAtTheirFrames) {
+    Scene s;
+    s.sprite("red_square.svg", {0, 0});
+    auto dir = std::filesystem::temp_directory_path() / "bowhold_render_test";
+    std::filesystem::create_directories(dir);
+    s.renderer->screenshot_at(2, (dir / "two.png").string());
+    s.renderer->screenshot_at(9, (dir / "nine.png").string());
+    for (int i = 0; i < 3; ++i) s.world.step();
+    EXPECT_TRUE(std::filesystem::exists(dir / "two.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nine.png"));
+    std::string error;
+    EXPECT_TRUE(s.renderer->save_png((dir / "last.png").string(), error)) << error;
+    EXPECT_GT(std::filesystem::file_size(dir / "last.png"), 100u);
+    EXPECT_FALSE(s.renderer->save_png((dir / "missing_dir" / "x.png").string(), error));
+    EXPECT_NE(error.find("missing_dir"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(OffscreenRender, FrameFileArgumentsAreParsedOrNamed) {
+    struct Case {
+        const char* arg;
+        bool ok;
+        uint64_t frame;
+        const char* path;
+    };
+    for (const Case& c : {Case{"200:out.png", true, 200, "out.png"}, Case{"0:a:b.png", true, 0, "a:b.png"},
+                          Case{"x:out.png", false, 0, ""}, Case{"12", false, 0, ""}, Case{"12:", false, 0, ""},
+                          Case{"-3:o.png", false, 0, ""}, Case{":o.png", false, 0, ""}}) {
+        uint64_t frame = 99;
+        std::string path, error;
+        EXPECT_EQ(bh::parse_frame_file(c.arg, frame, path, error), c.ok) << c.arg;
+        if (c.ok) {
+            EXPECT_EQ(frame, c.frame);
+            EXPECT_EQ(path, c.path);
+        } else {
+            EXPECT_FALSE(error.empty()) << c.arg;
+        }
+    }
+}
+
+}  // namespace
