@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "content/Content.h"
+#include "content/Tables.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loop.h"
 #include "platform/core/World.h"
@@ -23,8 +24,14 @@ struct Options {
 };
 
 int run_game(const Options& opt) {
+    // A broken table would misbehave deep inside a battle; refuse to start instead.
+    auto tables = std::make_shared<content::DesignTables>();
+    const auto problems = content::check_tables_at_startup(*tables);
+    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+    if (!problems.empty()) return 1;
     bh::World world;
     world.seed(opt.seed);
+    world.set_service(tables);
     content::register_scenes(world);
     if (!world.load_scene_now(opt.scene)) {
         std::fprintf(stderr, "bowhold: --scene: no scene is called \"%s\"\n", opt.scene.c_str());
