@@ -98,6 +98,7 @@ struct Loaded {
     std::vector<std::vector<CsvField>> cells;  // per row, in schema order (text and position)
     std::vector<int> lines;
     int header_line = 1;
+    std::vector<CsvField> header;  // header cell of each schema column
     bool complete = true;  // false when a row was dropped or the file could not be read
 
     int index(const std::string& name) const {
@@ -205,7 +206,9 @@ private:
                 ok = false;
             }
         }
-        return ok ? where : std::vector<int>{};
+        if (!ok) return {};
+        for (int f : where) t.header.push_back(header.fields[static_cast<size_t>(f)]);
+        return where;
     }
 
     template <class P>
@@ -301,7 +304,7 @@ void check_stages(Checker& ck, const All& a) {
     }
     if (!last_row) {
         if (s.complete)
-            ck.report(s.file, s.header_line, s.cell(0, "isLast").column,
+            ck.report(s.file, s.header[static_cast<size_t>(s.index("isLast"))],
                       "no row has isLast set; the row after the last playable stage must have it");
     } else if (s.rows[*last_row].stageNum != highest) {
         ck.report(s.file, s.cell(*last_row, "isLast"),
