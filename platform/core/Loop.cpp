@@ -26,10 +26,12 @@ void run_realtime(World& world, LoopHost& host) {
         if (ev.focus_lost && !paused) {
             paused = true;
             world.application_pause(true);
+            host.paused_changed(true);
         }
         if (ev.focus_gained && paused) {
             paused = false;
             world.application_pause(false);
+            host.paused_changed(false);
         }
         double now = host.now_seconds();
         double dt = std::clamp(now - last, 0.0, kMaxFrameSeconds);

@@ -20,6 +20,8 @@ public:
     virtual double now_seconds() = 0;
     virtual HostEvents poll_events() = 0;
     virtual void sleep_seconds(double seconds) = 0;
+    /// Told after the pause callbacks ran, so the host can stop the clock and show that it paused.
+    virtual void paused_changed(bool /*paused*/) {}
 };
 
 /// Runs frames of exactly one fixed step each, so each frame has one physics step and tests can

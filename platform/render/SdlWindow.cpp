@@ -63,6 +63,7 @@ HostEvents SdlWindow::poll_events() {
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             if (e.key.keysym.sym == SDLK_F11) toggle_fullscreen();
             if (e.key.keysym.sym == SDLK_F12 && on_screenshot_key) on_screenshot_key();
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && on_escape_key) on_escape_key();
         }
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {

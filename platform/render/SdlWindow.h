@@ -35,6 +35,8 @@ public:
     void add_close_listener(std::function<void()> listener);
     /// Called when F12 is pressed.
     std::function<void()> on_screenshot_key;
+    /// Called when Esc is pressed (the game toggles its pause).
+    std::function<void()> on_escape_key;
 
     void toggle_fullscreen();
     /// The letterboxed reference screen inside the current drawable.

@@ -1,5 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/input/Input.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -125,6 +127,9 @@ UiSystem& UiSystem::install(World& world) {
     auto before = world.hooks().read_input;
     world.hooks().read_input = [before, &world, &ui] {
         if (before) before();
+        // The UI sees the same pointer as the game, whatever its source (window, script, bot).
+        if (Input* in = world.service<Input>())
+            ui.set_pointer({in->pointer_position(), in->pointer_down(), in->pointer_held(), in->pointer_up()});
         ui.update(world);
     };
     if (Renderer* r = world.service<Renderer>()) r->add_overlay([&ui](World& w, DrawContext& c) { ui.draw(w, c); });

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/Content.h"
+
+namespace app {
+
+/// What the command line asked of a game run.
+struct Options {
+    std::string scene = content::kFirstScene;
+    bool headless = false;
+    int64_t frames = -1;  // -1: until the window closes (headless: a short default run)
+    uint64_t seed = 1;
+    std::string data_dir;
+    std::string input_script;
+    std::string record;
+    std::string trace;
+    bool trace_objects = false;
+    std::string screenshot;
+    std::vector<std::pair<uint64_t, std::string>> screenshots_at;
+};
+
+/// Frames a headless run plays when --frames is not given.
+inline constexpr uint64_t kDefaultHeadlessFrames = 500;
+
+/// Runs the game; returns the process exit code.
+int run_game(const Options& opt);
+
+}  // namespace app
