@@ -5,7 +5,11 @@
 namespace content {
 
 void build_demo_scene(bh::World& world);
+void build_sandbox_scene(bh::World& world);
 
-void register_scenes(bh::World& world) { world.scenes().add("DemoScene", build_demo_scene); }
+void register_scenes(bh::World& world) {
+    world.scenes().add("DemoScene", build_demo_scene);
+    world.scenes().add("SandboxScene", build_sandbox_scene);
+}
 
 }  // namespace content
