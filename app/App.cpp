@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "content/Content.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loop.h"
 #include "platform/core/World.h"
@@ -25,12 +26,13 @@ struct Options {
 int run_game(const Options& opt) {
     bh::World world;
     world.seed(opt.seed);
+    bool headless = opt.headless || !bh::display_available();
+    bh::install_audio(world, headless ? bh::AudioMode::Silent : bh::AudioMode::Device);
     content::register_scenes(world);
     if (!world.load_scene_now(opt.scene)) {
         std::fprintf(stderr, "bowhold: --scene: no scene is called \"%s\"\n", opt.scene.c_str());
         return 2;
     }
-    bool headless = opt.headless || !bh::display_available();
     if (headless) {
         uint64_t frames = opt.frames < 0 ? 500 : static_cast<uint64_t>(opt.frames);
         bh::run_headless(world, frames);

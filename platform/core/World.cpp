@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 
 namespace bh {
 
@@ -345,6 +346,7 @@ bool World::load_scene_now(const std::string& name) {
     }
     unload_current_scene();
     current_ = std::make_unique<Scene>(name);
+    trace(*this, "scene", {{"name", name}});
     begin_build();
     (*builder)(*this);
     end_build();
@@ -522,6 +524,7 @@ void World::step_frame(float dt) {
         load_scene_now(pending_scene_);
     }
     compact();
+    if (Trace* t = service<Trace>(); t && t->object_counts) trace(*this, "objects", {{"count", object_count()}});
     if (hooks_.draw) hooks_.draw();
 }
 

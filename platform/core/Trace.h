@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace bh {
+
+class World;
+
+/// One value of a trace event: a whole number, a real number, a text or a truth value.
+using TraceValue = std::variant<int64_t, double, std::string, bool>;
+
+struct TraceField {
+    std::string_view key;
+    TraceValue value;
+    TraceField(std::string_view k, int v) : key(k), value(static_cast<int64_t>(v)) {}
+    TraceField(std::string_view k, int64_t v) : key(k), value(v) {}
+    TraceField(std::string_view k, uint64_t v) : key(k), value(static_cast<int64_t>(v)) {}
+    TraceField(std::string_view k, double v) : key(k), value(v) {}
+    TraceField(std::string_view k, float v) : key(k), value(static_cast<double>(v)) {}
+    TraceField(std::string_view k, bool v) : key(k), value(v) {}
+    TraceField(std::string_view k, std::string v) : key(k), value(std::move(v)) {}
+    TraceField(std::string_view k, std::string_view v) : key(k), value(std::string(v)) {}
+    TraceField(std::string_view k, const char* v) : key(k), value(std::string(v)) {}
+};
+
+/// Game events as JSON Lines, one object a line: {"frame":N,"event":"...",...}. Written as they
+/// happen and flushed at close, so two runs with the same seed and input give identical files.
+class Trace {
+public:
+    Trace() = default;
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    ~Trace();
+
+    /// Opens (replacing) the file; false with a reason when it cannot be written.
+    bool open(const std::string& path, std::string& error);
+    void close();
+    bool is_open() const { return file_ != nullptr; }
+    void set_frame(uint64_t frame) { frame_ = frame; }
+    void event(std::string_view name, std::initializer_list<TraceField> fields = {});
+    /// Also write an "objects" event with the live object count every frame.
+    bool object_counts = false;
+
+    /// JSON text of one value, as the trace writes it (shared with the tools that print JSON).
+    static std::string json(const TraceValue& v);
+    static std::string json_string(std::string_view s);
+
+private:
+    std::FILE* file_ = nullptr;
+    uint64_t frame_ = 0;
+};
+
+/// Writes an event to the world's trace, if the run has one.
+void trace(World& world, std::string_view name, std::initializer_list<TraceField> fields = {});
+
+}  // namespace bh
