@@ -1,5 +1,7 @@
 #include "app/Tools.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -12,9 +14,10 @@ namespace app {
 namespace {
 
 std::string number(double v) {
+    if (!std::isfinite(v)) return "null";  // JSON has no infinities
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;  // shortest text that reads back exactly
+    return std::string(buf, end);
 }
 
 /// Every saved field under its member name, lists in order.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -204,4 +206,33 @@ TEST_F(SaveFixture, UnwritableFolderKeepsTheOldFileAndLogsWhy) {
     EXPECT_EQ(read(path), before);
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("previous file is kept"), std::string::npos);
+}
+
+TEST_F(SaveFixture, DumpPrintsEveryFieldOrTheReadersErrorWithItsOffset) {
+    const char* bin = std::getenv("BOWHOLD_BIN");
+    if (!bin) GTEST_SKIP() << "BOWHOLD_BIN is set by ctest";
+    UserDataClass u;
+    u.currentBowList() = {0, 3};
+    u.Coin = 42;
+    Savedatamanager::Shapes shapes;
+    auto bytes = Savedatamanager::encode(u, shapes);
+    write(dir / "savefolder/SaveData.dat", bytes);
+    write(dir / "cut.dat", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
+    auto run = [&](const std::string& args, int& rc) {
+        std::string out;
+        FILE* p = ::popen((std::string(bin) + " --data-dir " + dir.string() + " save dump " + args + " 2>&1").c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        rc = ::pclose(p);
+        return out;
+    };
+    int rc = -1;
+    std::string json = run("", rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(json.find("\"CurrentBowList\": [0, 3]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"Coin\": 42"), std::string::npos);
+    std::string bad = run((dir / "cut.dat").string(), rc);
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(bad.find("byte "), std::string::npos) << bad;
 }
