@@ -236,3 +236,13 @@ TEST_F(SaveFixture, DumpPrintsEveryFieldOrTheReadersErrorWithItsOffset) {
     EXPECT_NE(rc, 0);
     EXPECT_NE(bad.find("byte "), std::string::npos) << bad;
 }
+
+TEST_F(SaveFixture, ASecondManagerDestroysItselfWithoutLoadingOrCounting) {
+    auto& first = start_game();
+    first.Userdata->Set_left_rewardad_time(10);
+    auto& second = world->create_object("save again").add_component<Savedatamanager>();
+    EXPECT_EQ(Savedatamanager::instance.get(), &first);
+    EXPECT_FALSE(second.Userdata);
+    for (int f = 0; f < 50; ++f) world->step();
+    EXPECT_EQ(first.Userdata->Get_left_rewardad_time(), 9);  // one countdown, not two
+}
