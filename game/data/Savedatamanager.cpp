@@ -1,0 +1,353 @@
+#include "game/data/Savedatamanager.h"
+
+#include <algorithm>
+#include <map>
+
+#include "game/data/ERDTable_Manager.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/nrbf/DotNetList.h"
+#include "platform/nrbf/Reader.h"
+#include "platform/nrbf/Writer.h"
+#include "platform/storage/Storage.h"
+
+using namespace bh::nrbf;
+
+bh::Ref<Savedatamanager> Savedatamanager::instance;
+
+namespace {
+
+void log(const std::string& line) {
+    bh::log_line("save: " + line);
+}
+
+std::shared_ptr<ClassLayout> layout(const char* name, std::vector<Member> members) {
+    auto l = std::make_shared<ClassLayout>();
+    l->name = name;
+    l->library = Savedatamanager::kLibrary;
+    l->members = std::move(members);
+    return l;
+}
+
+TypeInfo class_list(const char* element) {
+    return TypeInfo::system_class(dotnet::list_type_name(element, Savedatamanager::kLibrary));
+}
+
+// --- reading helpers: find by member name, insist on the declared type -----------------------
+
+struct Fields {
+    const Graph& graph;
+    const Object& object;
+    std::string& error;
+
+    const Value* get(const char* name, PrimitiveType type) {
+        const Value* v = object.member(name);
+        if (!v) error = std::string(object.layout->short_name()) + " has no member " + name;
+        else if (v->type != type || !v->is_primitive()) error = std::string("member ") + name + " has the wrong type";
+        else return v;
+        return nullptr;
+    }
+    bool boolean(const char* name, bool& out) {
+        const Value* v = get(name, PrimitiveType::Boolean);
+        if (v) out = std::get<bool>(v->data);
+        return v;
+    }
+    bool int32(const char* name, int32_t& out) {
+        const Value* v = get(name, PrimitiveType::Int32);
+        if (v) out = static_cast<int32_t>(std::get<int64_t>(v->data));
+        return v;
+    }
+    bool float64(const char* name, double& out) {
+        const Value* v = get(name, PrimitiveType::Double);
+        if (v) out = std::get<double>(v->data);
+        return v;
+    }
+    /// The list a member refers to; nullopt both for a null member (ok) and on error (error set).
+    std::optional<dotnet::ListView> list(const char* name, Savedatamanager::ListShape& shape) {
+        const Value* v = object.member(name);
+        if (!v) {
+            error = std::string("UserDataClass has no member ") + name;
+            return std::nullopt;
+        }
+        if (v->is_null()) return std::nullopt;
+        std::string why;
+        auto view = dotnet::read_list(graph, *v, why);
+        if (!view) error = std::string("member ") + name + " " + why;
+        else shape = {view->items.size(), view->version, view->capacity};
+        return view;
+    }
+};
+
+const Object* element(const Graph& g, const Value& v, std::string_view cls) {
+    const Object* o = g.deref(v);
+    return o && o->kind == ObjectKind::Class && o->layout->short_name() == cls ? o : nullptr;
+}
+
+}  // namespace
+
+Savedatamanager::ListShape Savedatamanager::ListShape::grown_to(size_t n) const {
+    ListShape next = *this;
+    if (n == size) return next;
+    next.version += n > size ? static_cast<int32_t>(n - size) : 1;
+    next.size = n;
+    while (static_cast<size_t>(next.capacity) < n) next.capacity = next.capacity == 0 ? 4 : next.capacity * 2;
+    return next;
+}
+
+std::string Savedatamanager::save_folder() {
+    return bh::storage::persistent_data_path() + "/savefolder";
+}
+
+std::string Savedatamanager::save_path() {
+    return bh::storage::persistent_data_path() + "/savefolder/SaveData.dat";
+}
+
+Graph Savedatamanager::to_graph(const UserDataClass& u, Shapes& shapes) {
+    static const auto root_layout = layout(
+        "UserDataClass", {{"is_BgmSoundoff", TypeInfo::of(PrimitiveType::Boolean)},
+                          {"is_EffectSoundoff", TypeInfo::of(PrimitiveType::Boolean)},
+                          {"left_rewardad_time", TypeInfo::of(PrimitiveType::Int32)},
+                          {"CurrentBowList", TypeInfo::system_class(dotnet::int32_list_type_name())},
+                          {"selectedBowNum", TypeInfo::of(PrimitiveType::Int32)},
+                          {"STRLv", TypeInfo::of(PrimitiveType::Int32)},
+                          {"STRExp", TypeInfo::of(PrimitiveType::Double)},
+                          {"castleLv", TypeInfo::of(PrimitiveType::Int32)},
+                          {"Coin", TypeInfo::of(PrimitiveType::Double)},
+                          {"stageNum", TypeInfo::of(PrimitiveType::Int32)},
+                          {"UserStageList", class_list("Userdata_PerStage")},
+                          {"UserEventList", class_list("Userdata_DefeatEventData")}});
+    static const auto stage_layout = layout("Userdata_PerStage", {{"stageNum", TypeInfo::of(PrimitiveType::Int32)},
+                                                                  {"defeatCount", TypeInfo::of(PrimitiveType::Int32)}});
+    static const auto event_layout = layout("Userdata_DefeatEventData", {{"stageNum", TypeInfo::of(PrimitiveType::Int32)},
+                                                                         {"is_activated", TypeInfo::of(PrimitiveType::Boolean)}});
+    Graph g;
+    g.root = g.add(Object{});  // filled last; the root must be the first object
+    Value bows = Value::null();
+    if (u.CurrentBowList) {
+        shapes.bows = shapes.bows.grown_to(u.CurrentBowList->size());
+        bows = Value::ref(dotnet::add_int32_list(g, *u.CurrentBowList, shapes.bows.version, shapes.bows.capacity));
+    }
+    // The same element object twice in a list stays one object in the file.
+    std::map<const void*, int32_t> ids;
+    auto add_elements = [&](const auto& list, const auto& make) {
+        std::vector<int32_t> out;
+        for (const auto& e : list) {
+            auto [it, fresh] = ids.emplace(e.get(), 0);
+            if (fresh) it->second = g.add(make(*e));
+            out.push_back(it->second);
+        }
+        return out;
+    };
+    auto stages = add_elements(u.UserStageList, [&](const Userdata_PerStage& s) {
+        Object o;
+        o.layout = stage_layout;
+        o.values = {Value::int32(s.stageNum), Value::int32(s.defeatCount)};
+        return o;
+    });
+    auto events = add_elements(u.UserEventList, [&](const Userdata_DefeatEventData& e) {
+        Object o;
+        o.layout = event_layout;
+        o.values = {Value::int32(e.stageNum), Value::boolean(e.is_activated)};
+        return o;
+    });
+    shapes.stages = shapes.stages.grown_to(stages.size());
+    shapes.events = shapes.events.grown_to(events.size());
+    int32_t stage_list = dotnet::add_class_list(g, "Userdata_PerStage", kLibrary, stages, shapes.stages.version, shapes.stages.capacity);
+    int32_t event_list = dotnet::add_class_list(g, "Userdata_DefeatEventData", kLibrary, events, shapes.events.version,
+                                                shapes.events.capacity);
+    Object root;
+    root.layout = root_layout;
+    root.values = {Value::boolean(u.is_BgmSoundoff), Value::boolean(u.is_EffectSoundoff), Value::int32(u.left_rewardad_time),
+                   bows, Value::int32(u.selectedBowNum), Value::int32(u.STRLv), Value::float64(u.STRExp),
+                   Value::int32(u.castleLv), Value::float64(u.Coin), Value::int32(u.stageNum),
+                   Value::ref(stage_list), Value::ref(event_list)};
+    g.objects[g.root] = std::move(root);
+    return g;
+}
+
+std::unique_ptr<UserDataClass> Savedatamanager::from_graph(const Graph& g, Shapes& shapes, std::string& error) {
+    error.clear();  // the checks below test it to see whether a step failed
+    const Object* root = element(g, Value::ref(g.root), "UserDataClass");
+    if (!root) {
+        error = "the root object is not a UserDataClass";
+        return nullptr;
+    }
+    auto u = std::make_unique<UserDataClass>(UserDataClass::AsLoaded{});
+    Fields f{g, *root, error};
+    if (!f.boolean("is_BgmSoundoff", u->is_BgmSoundoff) || !f.boolean("is_EffectSoundoff", u->is_EffectSoundoff) ||
+        !f.int32("left_rewardad_time", u->left_rewardad_time) || !f.int32("selectedBowNum", u->selectedBowNum) ||
+        !f.int32("STRLv", u->STRLv) || !f.float64("STRExp", u->STRExp) || !f.int32("castleLv", u->castleLv) ||
+        !f.float64("Coin", u->Coin) || !f.int32("stageNum", u->stageNum))
+        return nullptr;
+    if (auto bows = f.list("CurrentBowList", shapes.bows)) {
+        u->CurrentBowList.emplace();
+        for (const Value& v : bows->items) {
+            if (v.type != PrimitiveType::Int32) {
+                error = "CurrentBowList holds a value that is not an Int32";
+                return nullptr;
+            }
+            u->CurrentBowList->push_back(static_cast<int32_t>(std::get<int64_t>(v.data)));
+        }
+    }
+    if (!error.empty()) return nullptr;
+    std::map<int32_t, std::shared_ptr<Userdata_PerStage>> stage_objects;
+    if (auto stages = f.list("UserStageList", shapes.stages)) {
+        for (const Value& v : stages->items) {
+            if (v.is_null()) continue;  // a null entry carries nothing to keep
+            const Object* o = element(g, v, "Userdata_PerStage");
+            auto& shared = stage_objects[v.ref_id()];
+            if (!shared) {
+                shared = std::make_shared<Userdata_PerStage>();
+                Fields ef{g, o ? *o : *root, error};
+                if (!o) error = "UserStageList holds something other than a Userdata_PerStage";
+                if (!o || !ef.int32("stageNum", shared->stageNum) || !ef.int32("defeatCount", shared->defeatCount)) return nullptr;
+            }
+            u->UserStageList.push_back(shared);
+        }
+    }
+    if (!error.empty()) return nullptr;
+    std::map<int32_t, std::shared_ptr<Userdata_DefeatEventData>> event_objects;
+    if (auto events = f.list("UserEventList", shapes.events)) {
+        for (const Value& v : events->items) {
+            if (v.is_null()) continue;
+            const Object* o = element(g, v, "Userdata_DefeatEventData");
+            auto& shared = event_objects[v.ref_id()];
+            if (!shared) {
+                shared = std::make_shared<Userdata_DefeatEventData>();
+                Fields ef{g, o ? *o : *root, error};
+                if (!o) error = "UserEventList holds something other than a Userdata_DefeatEventData";
+                if (!o || !ef.int32("stageNum", shared->stageNum) || !ef.boolean("is_activated", shared->is_activated)) return nullptr;
+            }
+            u->UserEventList.push_back(shared);
+        }
+    }
+    if (!error.empty()) return nullptr;
+    return u;
+}
+
+std::unique_ptr<UserDataClass> Savedatamanager::decode(std::span<const uint8_t> bytes, Shapes& shapes, std::string& error) {
+    auto r = bh::nrbf::read(bytes);
+    if (!r) {
+        error = r.error.describe();
+        return nullptr;
+    }
+    return from_graph(*r.graph, shapes, error);
+}
+
+std::vector<uint8_t> Savedatamanager::encode(const UserDataClass& record, Shapes& shapes) {
+    return bh::nrbf::write(to_graph(record, shapes)).bytes;
+}
+
+void Savedatamanager::awake() {
+    if (instance && instance.get() != this) {
+        duplicate_ = true;
+        world().destroy(game_object());
+        return;
+    }
+    world().dont_destroy_on_load(game_object());
+    instance = this;
+    Load();
+}
+
+void Savedatamanager::start() {
+    if (!duplicate_) start_routine(timeleftCor());
+}
+
+void Savedatamanager::on_application_pause(bool) {
+    if (!duplicate_) save();
+}
+
+void Savedatamanager::on_application_quit() {
+    if (!duplicate_) save();
+}
+
+std::unique_ptr<UserDataClass> Savedatamanager::read_file(const std::string& path, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!bh::storage::read_file(path, bytes, error)) return nullptr;
+    Shapes shapes;
+    auto record = decode(bytes, shapes, error);
+    if (record) shapes_ = shapes;
+    return record;
+}
+
+void Savedatamanager::Load() {
+    const std::string path = save_path();
+    const std::string backup = path + ".bak";
+    std::string error;
+    file_good_ = false;
+    if (bh::storage::file_exists(path)) {
+        Userdata = read_file(path, error);
+        if (Userdata) {
+            file_good_ = true;
+        } else {
+            log(path + " cannot be read: " + error);
+            std::string moved, why;
+            // Kept aside, never deleted: the player or a later version may still recover it.
+            if (bh::storage::move_aside(path, ".unreadable", moved, why)) log("moved the unreadable file to " + moved);
+            else log(why);
+        }
+    }
+    if (!Userdata && bh::storage::file_exists(backup)) {
+        Userdata = read_file(backup, error);
+        if (Userdata) log("loaded the backup " + backup);
+        else log("the backup " + backup + " cannot be read either: " + error);
+    }
+    if (!Userdata) {
+        if (!error.empty()) log("starting a first-run record");
+        shapes_ = {};
+        Userdata = std::make_unique<UserDataClass>();
+        auto& bows = Userdata->currentBowList();
+        if (std::find(bows.begin(), bows.end(), 0) == bows.end()) bows.push_back(0);
+    }
+    excelEnsure();
+}
+
+void Savedatamanager::excelEnsure() {
+    ERDTable_Manager* tables = ERDTable_Manager::live_instance();
+    if (!Userdata || !tables) return;
+    if (tables->stageTable) {
+        for (const auto& row : tables->stageTable->param) {
+            if (Userdata->is_userstagedata_exist(row.stageNum)) continue;
+            auto entry = std::make_shared<Userdata_PerStage>();
+            entry->stageNum = row.stageNum;
+            Userdata->UserStageList.push_back(std::move(entry));
+        }
+    }
+    if (tables->stagedefeatevent_table) {
+        for (const auto& row : tables->stagedefeatevent_table->param) {
+            if (Userdata->is_userdefeateventdata_exist(row.stageNum)) continue;
+            auto entry = std::make_shared<Userdata_DefeatEventData>();
+            entry->stageNum = row.stageNum;
+            Userdata->UserEventList.push_back(std::move(entry));
+        }
+    }
+}
+
+void Savedatamanager::save() {
+    const std::string folder = save_folder();
+    std::string error;
+    if (!bh::storage::directory_exists(folder) && !bh::storage::create_directory(folder, error)) {
+        log(error);
+        return;
+    }
+    if (!Userdata) return;
+    const std::string path = save_path();
+    Shapes shapes = shapes_;
+    auto bytes = encode(*Userdata, shapes);
+    if (file_good_ && bh::storage::file_exists(path) && !bh::storage::keep_copy(path, path + ".bak", error))
+        log("no backup made: " + error);
+    if (!bh::storage::replace_file_atomically(path, bytes, error)) {
+        log("the record was not saved, the previous file is kept: " + error);
+        return;
+    }
+    shapes_ = shapes;
+    file_good_ = true;
+}
+
+bh::Routine Savedatamanager::timeleftCor() {
+    for (;;) {
+        if (Userdata && Userdata->Get_left_rewardad_time() > 0)
+            Userdata->Set_left_rewardad_time(Userdata->Get_left_rewardad_time() - 1);
+        co_await bh::wait_seconds(1.0f);
+    }
+}

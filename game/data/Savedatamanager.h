@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/data/UserDataClass.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/nrbf/Graph.h"
+
+/// Owns the player record for the whole run: reads it (or makes a first-run record) at creation,
+/// repairs it against the design tables, writes it on every pause, resume and quit, and counts the
+/// rewarded-ad cooldown down once a second. One live manager survives scene loads; a duplicate
+/// destroys its own object at creation.
+class Savedatamanager : public bh::Component {
+public:
+    /// The library name our save files give the game's classes.
+    static constexpr const char* kLibrary = "Bowhold, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    /// What the file said about one list, so that later writes carry on its capacity and counter.
+    struct ListShape {
+        size_t size = 0;
+        int32_t version = 0;
+        int32_t capacity = 0;
+        /// The shape after the list changed from `size` elements to n by appends, as .NET grows it.
+        ListShape grown_to(size_t n) const;
+    };
+    struct Shapes {
+        ListShape bows, stages, events;
+    };
+
+    std::unique_ptr<UserDataClass> Userdata;
+    static bh::Ref<Savedatamanager> instance;
+
+    void awake() override;
+    void start() override;
+    void on_application_pause(bool paused) override;
+    void on_application_quit() override;
+
+    /// Reads the record from the save file (falling back to the backup, then to a first-run
+    /// record), then repairs it with excelEnsure.
+    void Load();
+    /// Writes the record atomically, keeping the previous good file as SaveData.dat.bak.
+    void save();
+    /// Appends the stage and defeat-event entries the tables have and the record lacks.
+    void excelEnsure();
+    /// Counts left_rewardad_time down by one at once and then once a second, stopping at 0.
+    bh::Routine timeleftCor();
+
+    static std::string save_folder();
+    static std::string save_path();
+
+    /// The record as an object graph, list shapes carried on from `shapes` and updated to what is
+    /// written.
+    static bh::nrbf::Graph to_graph(const UserDataClass& record, Shapes& shapes);
+    /// The record a graph holds; null (and a reason in error) unless its root is a UserDataClass.
+    static std::unique_ptr<UserDataClass> from_graph(const bh::nrbf::Graph& graph, Shapes& shapes, std::string& error);
+    /// Bytes of a save file to a record, with the reader's offset in the error.
+    static std::unique_ptr<UserDataClass> decode(std::span<const uint8_t> bytes, Shapes& shapes, std::string& error);
+    static std::vector<uint8_t> encode(const UserDataClass& record, Shapes& shapes);
+
+private:
+    bool duplicate_ = false;
+    bool file_good_ = false;  // the file on disk is one we read or wrote successfully
+    Shapes shapes_;
+
+    std::unique_ptr<UserDataClass> read_file(const std::string& path, std::string& error);
+};

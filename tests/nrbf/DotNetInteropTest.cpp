@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/data/Savedatamanager.h"
+#include "nrbf/NrbfTestSupport.h"
+#include "platform/storage/Storage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool on_path(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+    return out;
+}
+
+/// The mirror program, compiled once per test run next to the test binary.
+fs::path mirror() {
+    static fs::path exe = [] {
+        fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "nrbf-interop";
+        fs::create_directories(dir);
+        fs::path out = dir / "Bowhold.exe";
+        std::string src = std::string(BOWHOLD_TEST_DATA_DIR) + "/nrbf/Bowhold.cs";
+        run("mcs -nowarn:649 -out:" + out.string() + " " + src + " 2>&1");
+        return fs::exists(out) ? out : fs::path{};
+    }();
+    return exe;
+}
+
+std::string b(bool v) { return v ? "True" : "False"; }
+std::string num(double v) {
+    char buf[64];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;  // shortest text that reads back exactly
+    return std::string(buf, end);
+}
+
+/// The same text the mirror program prints for a record.
+std::string describe(const UserDataClass& u) {
+    std::ostringstream o;
+    o << "is_BgmSoundoff=" << b(u.is_BgmSoundoff) << "\nis_EffectSoundoff=" << b(u.is_EffectSoundoff)
+      << "\nleft_rewardad_time=" << u.left_rewardad_time << "\nCurrentBowList=";
+    if (!u.CurrentBowList) o << "null";
+    else
+        for (size_t i = 0; i < u.CurrentBowList->size(); ++i) o << (i ? "," : "") << (*u.CurrentBowList)[i];
+    o << "\nselectedBowNum=" << u.selectedBowNum << "\nSTRLv=" << u.STRLv << "\nSTRExp=" << num(u.STRExp)
+      << "\ncastleLv=" << u.castleLv << "\nCoin=" << num(u.Coin) << "\nstageNum=" << u.stageNum << "\nUserStageList=";
+    for (auto& e : u.UserStageList) o << e->stageNum << ":" << e->defeatCount << ";";
+    o << "\nUserEventList=";
+    for (auto& e : u.UserEventList) o << e->stageNum << ":" << b(e->is_activated) << ";";
+    o << "\n";
+    return o.str();
+}
+
+struct Interop : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        if (!on_path("mcs") || !on_path("mono")) GTEST_SKIP() << "mcs and mono are not installed; run scripts/setup";
+        ASSERT_FALSE(mirror().empty()) << "the C# mirror program did not compile";
+        dir = fs::temp_directory_path() / ("bowhold-interop-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+};
+
+}  // namespace
+
+TEST_F(Interop, DotNetReadsEveryFieldOfOurFile) {
+    UserDataClass u;
+    u.is_EffectSoundoff = true;
+    u.left_rewardad_time = -4;
+    u.currentBowList() = {0, 4, 1};
+    u.selectedBowNum = 4;
+    u.STRLv = 12;
+    u.STRExp = 0.1;
+    u.castleLv = 5;
+    u.Coin = 123456789;
+    u.stageNum = 8;
+    for (int i = 0; i < 6; ++i) {
+        auto s = std::make_shared<Userdata_PerStage>();
+        s->stageNum = i;
+        s->defeatCount = 10 - i;
+        u.UserStageList.push_back(s);
+    }
+    for (int i : {2, 5}) {
+        auto e = std::make_shared<Userdata_DefeatEventData>();
+        e->stageNum = i;
+        e->is_activated = i == 5;
+        u.UserEventList.push_back(e);
+    }
+    for (int32_t capacity : {0, 300}) {  // grown as .NET grows it, and far above the count
+        SCOPED_TRACE(capacity);
+        Savedatamanager::Shapes shapes;
+        shapes.stages.capacity = capacity;
+        auto bytes = Savedatamanager::encode(u, shapes);
+        fs::path file = dir / "ours.dat";
+        std::string error;
+        ASSERT_TRUE(bh::storage::replace_file_atomically(file.string(), bytes, error)) << error;
+        EXPECT_EQ(run("mono " + mirror().string() + " read " + file.string() + " 2>&1"), describe(u));
+    }
+}
+
+TEST_F(Interop, FilesDotNetWritesLoadWithEveryField) {
+    run("mono " + mirror().string() + " write " + dir.string() + " 2>&1");
+    int files = 0;
+    for (auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".dat") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        auto bytes = nrbf_test::load(entry.path().string());
+        Savedatamanager::Shapes shapes;
+        std::string error;
+        auto u = Savedatamanager::decode(bytes, shapes, error);
+        ASSERT_TRUE(u) << error;
+        auto expected = nrbf_test::load(fs::path(entry.path()).replace_extension(".txt").string());
+        EXPECT_EQ(describe(*u), std::string(expected.begin(), expected.end()));
+        // Our rewrite of what .NET wrote reads back the same.
+        Savedatamanager::Shapes again;
+        auto back = Savedatamanager::decode(Savedatamanager::encode(*u, shapes), again, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(describe(*back), describe(*u));
+    }
+    EXPECT_EQ(files, 7);
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "game/data/ERDTable_Manager.h"
+#include "game/data/Savedatamanager.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/nrbf/Reader.h"
+#include "platform/storage/Storage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A fresh data folder, stage table 0..9 and defeat events on 2, 2 and 5.
+struct SaveFixture : ::testing::Test {
+    fs::path dir;
+    std::vector<std::string> log;
+    std::unique_ptr<bh::World> world;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("bowhold-save-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        bh::storage::set_data_dir_override(dir.string());
+        bh::set_log_sink([this](std::string_view l) { log.emplace_back(l); });
+    }
+    void TearDown() override {
+        world.reset();
+        bh::set_log_sink({});
+        bh::storage::set_data_dir_override("");
+        fs::remove_all(dir);
+    }
+    Savedatamanager& start_game() {
+        world = std::make_unique<bh::World>();
+        auto stages = std::make_shared<stage_Table>();
+        for (int i = 0; i < 10; ++i) {
+            stage_Table::Param row;
+            row.stageNum = i;
+            stages->param.push_back(row);
+        }
+        auto events = std::make_shared<stageDefeatEvent_Table>();
+        for (int s : {2, 2, 5}) {
+            stageDefeatEvent_Table::Param row;
+            row.stageNum = s;
+            events->param.push_back(row);
+        }
+        auto& tables = world->create_object("tables").add_component<ERDTable_Manager>();
+        tables.stageTable = stages;
+        tables.stagedefeatevent_table = events;
+        auto& m = world->create_object("save").add_component<Savedatamanager>();
+        world->step();
+        return m;
+    }
+    void write(const fs::path& p, const std::vector<uint8_t>& bytes) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<uint8_t> read(const fs::path& p) {
+        std::vector<uint8_t> b;
+        std::string e;
+        bh::storage::read_file(p.string(), b, e);
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveFixture, FirstRunThenQuitWritesTheRecordWithEveryStageAndOneEntryPerEventStage) {
+    auto& m = start_game();
+    auto& u = *m.Userdata;
+    ASSERT_EQ(u.UserStageList.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(u.UserStageList[static_cast<size_t>(i)]->stageNum, i);
+    ASSERT_EQ(u.UserEventList.size(), 2u);
+    EXPECT_EQ(u.UserEventList[0]->stageNum, 2);
+    EXPECT_EQ(u.UserEventList[1]->stageNum, 5);
+    EXPECT_EQ(u.currentBowList(), std::vector<int32_t>{0});
+    world->application_quit();
+
+    auto bytes = read(dir / "savefolder/SaveData.dat");
+    auto r = bh::nrbf::read(bytes);
+    ASSERT_TRUE(r) << r.error.describe();
+    const auto& g = *r.graph;
+    EXPECT_EQ(g.root_object()->layout->name, "UserDataClass");
+    EXPECT_EQ(g.root_object()->layout->members.size(), 12u);
+    // Lists: bows (one Add: capacity 4, version 1), 10 stages (capacity 16), 2 events (capacity 4).
+    EXPECT_EQ(g.find(3)->values[2], bh::nrbf::Value::int32(1));
+    EXPECT_EQ(g.find(6)->values.size(), 4u);
+    EXPECT_EQ(g.find(7)->values.size(), 16u);
+    EXPECT_EQ(g.find(8)->values.size(), 4u);
+    EXPECT_EQ(bytes.back(), 0x0b);
+
+    Savedatamanager::Shapes shapes;
+    std::string error;
+    auto back = Savedatamanager::decode(bytes, shapes, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->UserStageList.size(), 10u);
+    EXPECT_EQ(shapes.stages.capacity, 16);
+}
+
+TEST_F(SaveFixture, LoadedRecordKeepsItsEntriesAndGetsMissingStagesAppended) {
+    UserDataClass u;
+    u.currentBowList() = {0, 3};
+    u.selectedBowNum = 3;
+    for (int s : {4, 1}) {
+        auto e = std::make_shared<Userdata_PerStage>();
+        e->stageNum = s;
+        e->defeatCount = 7;
+        u.UserStageList.push_back(e);
+    }
+    Savedatamanager::Shapes shapes;
+    write(dir / "savefolder/SaveData.dat", Savedatamanager::encode(u, shapes));
+    auto& m = start_game();
+    ASSERT_EQ(m.Userdata->UserStageList.size(), 10u);
+    EXPECT_EQ(m.Userdata->UserStageList[0]->stageNum, 4);
+    EXPECT_EQ(m.Userdata->UserStageList[0]->defeatCount, 7);
+    EXPECT_EQ(m.Userdata->UserStageList[1]->stageNum, 1);
+    EXPECT_EQ(m.Userdata->UserStageList[2]->stageNum, 0);
+    EXPECT_EQ(m.Userdata->UserStageList[9]->stageNum, 9);
+    EXPECT_EQ(m.Userdata->currentBowList(), (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(m.Userdata->Get_selectedBowNum(), 3);
+}
+
+TEST_F(SaveFixture, PauseAndResumeEachWriteAndKeepTheBackup) {
+    start_game();
+    auto path = dir / "savefolder/SaveData.dat";
+    world->application_pause(true);
+    ASSERT_TRUE(fs::exists(path));
+    fs::remove(path);
+    world->application_pause(false);
+    EXPECT_TRUE(fs::exists(path));
+    Savedatamanager::instance->Userdata->coin(55);
+    world->application_pause(true);
+    Savedatamanager::Shapes shapes;
+    std::string error;
+    auto backup = Savedatamanager::decode(read(path.string() + ".bak"), shapes, error);
+    ASSERT_TRUE(backup) << error;
+    EXPECT_EQ(backup->coin(), 0);
+    EXPECT_EQ(Savedatamanager::decode(read(path), shapes, error)->coin(), 55);
+}
+
+TEST_F(SaveFixture, UnreadableSaveIsMovedAsideAndTheBackupLoaded) {
+    UserDataClass good;
+    good.Coin = 77;
+    Savedatamanager::Shapes shapes;
+    auto bytes = Savedatamanager::encode(good, shapes);
+    auto path = dir / "savefolder/SaveData.dat";
+    write(path.string() + ".bak", bytes);
+    std::vector<uint8_t> corrupt(bytes.begin(), bytes.begin() + 60);
+    write(path, corrupt);
+    auto& m = start_game();
+    EXPECT_EQ(m.Userdata->coin(), 77);
+    EXPECT_EQ(read(path.string() + ".unreadable"), corrupt);
+    ASSERT_GE(log.size(), 3u) << ::testing::PrintToString(log);
+    EXPECT_NE(log[0].find("cannot be read"), std::string::npos);
+    EXPECT_NE(log[1].find("moved the unreadable file"), std::string::npos);
+    EXPECT_NE(log[2].find("loaded the backup"), std::string::npos) << log[2];
+
+    // No good backup either: a first-run record, and a second bad file does not overwrite the first.
+    world.reset();
+    fs::remove(path.string() + ".bak");
+    write(path, {1, 2, 3});
+    auto& again = start_game();
+    EXPECT_EQ(again.Userdata->coin(), 0);
+    EXPECT_EQ(read(path.string() + ".unreadable"), corrupt);
+    EXPECT_EQ(read(path.string() + ".unreadable.1"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(SaveFixture, CountdownDropsAtOnceThenOncePerSecondAndStopsAtZero) {
+    UserDataClass u;
+    u.left_rewardad_time = 3;
+    Savedatamanager::Shapes shapes;
+    write(dir / "savefolder/SaveData.dat", Savedatamanager::encode(u, shapes));
+    auto& m = start_game();
+    int raises = 0;
+    struct Counter {
+        int* n;
+        void hit() { ++*n; }
+    } counter{&raises};
+    m.Userdata->left_rewardad_timechange_Event().add(&counter, &Counter::hit);
+    EXPECT_EQ(m.Userdata->Get_left_rewardad_time(), 2);
+    for (int f = 0; f < 50; ++f) world->step();  // 1 s at 0.02 s a frame
+    EXPECT_EQ(m.Userdata->Get_left_rewardad_time(), 1);
+    for (int f = 0; f < 50; ++f) world->step();
+    EXPECT_EQ(m.Userdata->Get_left_rewardad_time(), 0);
+    for (int f = 0; f < 200; ++f) world->step();
+    EXPECT_EQ(m.Userdata->Get_left_rewardad_time(), 0);
+    EXPECT_EQ(raises, 2);
+}
+
+TEST_F(SaveFixture, UnwritableFolderKeepsTheOldFileAndLogsWhy) {
+    auto& m = start_game();
+    world->application_pause(true);
+    auto path = dir / "savefolder/SaveData.dat";
+    auto before = read(path);
+    m.Userdata->coin(9);
+    fs::permissions(dir / "savefolder", fs::perms::owner_read | fs::perms::owner_exec);
+    log.clear();
+    world->application_pause(true);
+    fs::permissions(dir / "savefolder", fs::perms::owner_all);
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions are not enforced";
+    EXPECT_EQ(read(path), before);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("previous file is kept"), std::string::npos);
+}
+
+TEST_F(SaveFixture, DumpPrintsEveryFieldOrTheReadersErrorWithItsOffset) {
+    const char* bin = std::getenv("BOWHOLD_BIN");
+    if (!bin) GTEST_SKIP() << "BOWHOLD_BIN is set by ctest";
+    UserDataClass u;
+    u.currentBowList() = {0, 3};
+    u.Coin = 42;
+    Savedatamanager::Shapes shapes;
+    auto bytes = Savedatamanager::encode(u, shapes);
+    write(dir / "savefolder/SaveData.dat", bytes);
+    write(dir / "cut.dat", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
+    auto run = [&](const std::string& args, int& rc) {
+        std::string out;
+        FILE* p = ::popen((std::string(bin) + " --data-dir " + dir.string() + " save dump " + args + " 2>&1").c_str(), "r");
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        rc = ::pclose(p);
+        return out;
+    };
+    int rc = -1;
+    std::string json = run("", rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(json.find("\"CurrentBowList\": [0, 3]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"Coin\": 42"), std::string::npos);
+    std::string bad = run((dir / "cut.dat").string(), rc);
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(bad.find("byte "), std::string::npos) << bad;
+}
+
+TEST_F(SaveFixture, ASecondManagerDestroysItselfWithoutLoadingOrCounting) {
+    auto& first = start_game();
+    first.Userdata->Set_left_rewardad_time(10);
+    auto& second = world->create_object("save again").add_component<Savedatamanager>();
+    EXPECT_EQ(Savedatamanager::instance.get(), &first);
+    EXPECT_FALSE(second.Userdata);
+    for (int f = 0; f < 50; ++f) world->step();
+    EXPECT_EQ(first.Userdata->Get_left_rewardad_time(), 9);  // one countdown, not two
+}
