@@ -30,7 +30,6 @@ int run(int argc, char** argv) {
     cli.add_flag("--headless", opt.headless, "Run without a window; each frame lasts one physics step");
     cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(kWholeNumber);
     cli.add_option("--seed", opt.seed, "Seed of the gameplay chance")->check(kWholeNumber);
-    cli.add_option("--data-dir", opt.data_dir, "Folder for the save file (default: the user's data folder)");
     cli.add_option("--input", opt.input_script, "Play an input script instead of the mouse")
         ->check(CLI::ExistingFile);
     cli.add_option("--record", opt.record, "Write this run's input as an input script");

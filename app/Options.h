@@ -14,7 +14,6 @@ struct Options {
     bool headless = false;
     int64_t frames = -1;  // -1: until the window closes (headless: a short default run)
     uint64_t seed = 1;
-    std::string data_dir;
     std::string input_script;
     std::string record;
     std::string trace;
