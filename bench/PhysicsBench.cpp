@@ -9,6 +9,9 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 
@@ -84,6 +87,67 @@ void BM_Physics300BodiesFrame(benchmark::State& state) {
     state.counters["ratio_to_raw"] = engine / raw;
 }
 
+struct SpriteFrame {
+    double update = 0, draw = 0;
+};
+
+// The same pile with a sprite on every box, drawn offscreen: update (the frame without drawing)
+// and draw are timed apart.
+SpriteFrame engine_with_sprites_seconds(bh::Renderer* renderer) {
+    bh::World world;
+    bh::install_physics(world);
+    auto& cam = world.create_object("camera");
+    cam.transform().set_position({0, 4, -10});
+    cam.add_component<bh::Camera>().orthographic_size = 8;
+    auto& ground = world.create_object("ground");
+    ground.add_component<bh::Rigidbody2D>(bh::Rigidbody2DDef{.type = bh::BodyType::Static});
+    ground.add_component<bh::BoxCollider2D>(bh::Vec2{40, 1});
+    auto sprite = bh::make_sprite(std::string(BOWHOLD_SOURCE_DIR) + "/content/art/rock.svg", 192);
+    for (int i = 0; i < kBodies; ++i) {
+        auto& o = world.create_object("box");
+        o.transform().set_position(spot(i));
+        o.add_component<bh::Rigidbody2D>();
+        o.add_component<bh::BoxCollider2D>(bh::Vec2{0.5f, 0.5f});
+        o.add_component<bh::SpriteRenderer>(sprite);
+    }
+    renderer->draw(world);  // rasterise the sprite once, outside the timing
+    SpriteFrame out;
+    for (int s = 0; s < kSteps; ++s) {
+        auto t0 = std::chrono::steady_clock::now();
+        world.step();
+        auto t1 = std::chrono::steady_clock::now();
+        renderer->draw(world);
+        auto t2 = std::chrono::steady_clock::now();
+        out.update += std::chrono::duration<double>(t1 - t0).count();
+        out.draw += std::chrono::duration<double>(t2 - t1).count();
+    }
+    return out;
+}
+
+void BM_Physics300SpritesUpdateAndDraw(benchmark::State& state) {
+    std::string error;
+    auto renderer = bh::Renderer::offscreen(error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double raw = 0, update = 0, draw = 0;
+    for (auto _ : state) {
+        raw += raw_box2d_seconds();
+        SpriteFrame f = engine_with_sprites_seconds(renderer.get());
+        update += f.update;
+        draw += f.draw;
+        state.SetIterationTime(f.update + f.draw);
+    }
+    double frames = static_cast<double>(state.iterations()) * kSteps;
+    state.counters["raw_us_per_frame"] = raw / frames * 1e6;
+    state.counters["update_us_per_frame"] = update / frames * 1e6;
+    state.counters["draw_us_per_frame"] = draw / frames * 1e6;
+    state.counters["update_to_raw"] = update / raw;
+    state.counters["draw_to_raw"] = draw / raw;
+}
+
 }  // namespace
 
+BENCHMARK(BM_Physics300SpritesUpdateAndDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Physics300BodiesFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
