@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -192,17 +195,36 @@ TEST_F(SaveFixture, CountdownDropsAtOnceThenOncePerSecondAndStopsAtZero) {
     EXPECT_EQ(raises, 2);
 }
 
-TEST_F(SaveFixture, UnwritableFolderKeepsTheOldFileAndLogsWhy) {
+TEST_F(SaveFixture, AFailedWriteKeepsTheOldFileAndLogsWhy) {
     auto& m = start_game();
     world->application_pause(true);
     auto path = dir / "savefolder/SaveData.dat";
     auto before = read(path);
+    ASSERT_FALSE(before.empty());
+
+    // A full disk, as the kernel reports it to any user, root included: writes past the limit fail.
     m.Userdata->coin(9);
+    struct rlimit old_limit {};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    struct rlimit tiny = old_limit;
+    tiny.rlim_cur = 16;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    log.clear();
+    world->application_pause(true);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(read(path), before);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("previous file is kept"), std::string::npos) << log.back();
+
+    // A folder the game may not write to; root ignores folder permissions, so only a user sees this.
+    if (::geteuid() == 0) return;
+    m.Userdata->coin(10);
     fs::permissions(dir / "savefolder", fs::perms::owner_read | fs::perms::owner_exec);
     log.clear();
     world->application_pause(true);
     fs::permissions(dir / "savefolder", fs::perms::owner_all);
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root: folder permissions are not enforced";
     EXPECT_EQ(read(path), before);
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("previous file is kept"), std::string::npos);
