@@ -1,25 +1,13 @@
 #include "platform/ads/AdNetwork.h"
 
-#include <algorithm>
 #include <mutex>
-#include <vector>
 
 #include "platform/ads/AdUnitCore.h"
 #include "platform/ads/RewardedVideoAd.h"
+#include "platform/core/LiveRegistry.h"
 #include "platform/core/Log.h"
 
 namespace bh {
-
-namespace {
-std::mutex& registry_mutex() {
-    static std::mutex m;
-    return m;
-}
-std::vector<AdNetwork*>& live_networks() {
-    static std::vector<AdNetwork*> v;
-    return v;
-}
-}  // namespace
 
 const char* ad_kind_name(AdKind kind) {
     switch (kind) {
@@ -33,24 +21,16 @@ const char* ad_kind_name(AdKind kind) {
 AdNetwork::AdNetwork(AdSettings settings)
     : core_(std::make_shared<detail::AdNetworkCore>(std::move(settings))),
       rewarded_(new RewardedVideoAd(core_)) {
-    std::lock_guard lock(registry_mutex());
-    live_networks().push_back(this);
+    LiveRegistry<AdNetwork>::add(this);
 }
 
 AdNetwork::~AdNetwork() {
-    {
-        std::lock_guard lock(registry_mutex());
-        auto& v = live_networks();
-        v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    }
+    LiveRegistry<AdNetwork>::remove(this);
     shutdown();
 }
 
 AdNetwork& AdNetwork::current() {
-    {
-        std::lock_guard lock(registry_mutex());
-        if (!live_networks().empty()) return *live_networks().back();
-    }
+    if (AdNetwork* newest = LiveRegistry<AdNetwork>::newest()) return *newest;
     // Lives to the end of the process; its destructor joins the worker at exit.
     static AdNetwork fallback;
     return fallback;

@@ -1,5 +1,7 @@
 #include "platform/ads/AdSettings.h"
 
+#include "platform/core/ParseChoice.h"
+
 namespace bh {
 
 AdSettings AdSettings::fill() { return AdSettings{}; }
@@ -17,11 +19,9 @@ AdSettings AdSettings::slow() {
 }
 
 std::optional<AdSettings> parse_ads_mode(std::string_view word, std::string& error) {
-    if (word == "fill") return AdSettings::fill();
-    if (word == "nofill") return AdSettings::nofill();
-    if (word == "slow") return AdSettings::slow();
-    error = "--ads: unknown choice \"" + std::string(word) + "\"; expected fill, nofill or slow";
-    return std::nullopt;
+    return parse_choice<AdSettings>("--ads", word,
+                                    {{"fill", &AdSettings::fill}, {"nofill", &AdSettings::nofill}, {"slow", &AdSettings::slow}},
+                                    error);
 }
 
 }  // namespace bh

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ScreenRect.h"
+
 namespace bh {
 
 class AdNetwork;
@@ -17,12 +19,8 @@ enum class AdKind { Banner, Interstitial, RewardedVideo };
 /// "banner", "interstitial" or "rewarded", as logs and traces name them.
 const char* ad_kind_name(AdKind kind);
 
-/// A rectangle in reference pixels of a 1280x720 screen, origin top left, y down.
-struct AdRect {
-    float x = 0, y = 0, w = 0, h = 0;
-    bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-    bool operator==(const AdRect&) const = default;
-};
+/// Where ad overlays and banners sit, in reference pixels.
+using AdRect = ScreenRect;
 
 /// Size of the reference screen that overlay and banner rectangles are given in.
 inline constexpr float kAdScreenWidth = 1280;

@@ -8,7 +8,7 @@
 #include "platform/ads/AdDisplay.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/AdTypes.h"
-#include "platform/ads/AdWorker.h"
+#include "platform/core/Worker.h"
 #include "platform/core/Random.h"
 
 namespace bh::detail {
@@ -59,7 +59,7 @@ struct AdNetworkCore {
 
     AdSettings settings;
     AdDisplay display;
-    AdWorker worker;
+    Worker worker;
 
     std::mutex mutex;  // guards the fields below
     Random random;

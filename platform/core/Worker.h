@@ -9,17 +9,17 @@
 
 namespace bh {
 
-/// The ad network's own thread: runs jobs when they fall due, in due order (posting order for
-/// equal times). Owned by `AdNetwork` and joined when it shuts down; jobs still waiting then are
-/// dropped, never run against a network that is gone.
-class AdWorker {
+/// A service's own thread (the ad network's, the store's): runs jobs when they fall due, in due
+/// order (posting order for equal times). Owned by its service and joined when that shuts down;
+/// jobs still waiting then are dropped, never run against a service that is gone.
+class Worker {
 public:
     using Clock = std::chrono::steady_clock;
 
-    AdWorker();
-    AdWorker(const AdWorker&) = delete;
-    AdWorker& operator=(const AdWorker&) = delete;
-    ~AdWorker() { shutdown(); }
+    Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    ~Worker() { shutdown(); }
 
     /// Runs `job` on the worker after `delay_seconds` (0 or less: as soon as it can). Ignored
     /// after shutdown.

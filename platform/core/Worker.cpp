@@ -1,4 +1,4 @@
-#include "platform/ads/AdWorker.h"
+#include "platform/core/Worker.h"
 
 #include <algorithm>
 
@@ -14,9 +14,9 @@ struct Later {
 };
 }  // namespace
 
-AdWorker::AdWorker() : thread_([this] { run(); }) {}
+Worker::Worker() : thread_([this] { run(); }) {}
 
-void AdWorker::post(float delay_seconds, std::function<void()> job) {
+void Worker::post(float delay_seconds, std::function<void()> job) {
     auto delay = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(delay_seconds > 0 ? delay_seconds : 0));
     {
@@ -28,12 +28,12 @@ void AdWorker::post(float delay_seconds, std::function<void()> job) {
     wake_.notify_one();
 }
 
-bool AdWorker::wait_idle(std::chrono::milliseconds timeout) {
+bool Worker::wait_idle(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && !busy_; });
 }
 
-void AdWorker::shutdown() {
+void Worker::shutdown() {
     {
         std::lock_guard lock(mutex_);
         if (stopping_ && !thread_.joinable()) return;
@@ -45,12 +45,12 @@ void AdWorker::shutdown() {
     idle_.notify_all();
 }
 
-size_t AdWorker::waiting() const {
+size_t Worker::waiting() const {
     std::lock_guard lock(mutex_);
     return jobs_.size();
 }
 
-void AdWorker::run() {
+void Worker::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (stopping_) break;
