@@ -32,10 +32,18 @@ std::string run(const std::string& command) {
     return out;
 }
 
-/// The mirror program, compiled once per test run next to the test binary.
+/// The mirror program, compiled once per test process next to the test binary. CTest runs tests
+/// in parallel processes, so each compiles into a folder of its own rather than racing on one file.
 fs::path mirror() {
     static fs::path exe = [] {
-        fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "nrbf-interop";
+        fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "nrbf-interop" / std::to_string(::getpid());
+        static struct Sweep {
+            fs::path d;
+            ~Sweep() {
+                std::error_code ec;
+                fs::remove_all(d, ec);
+            }
+        } sweep{dir};
         fs::create_directories(dir);
         fs::path out = dir / "Bowhold.exe";
         std::string src = std::string(BOWHOLD_TEST_DATA_DIR) + "/nrbf/Bowhold.cs";
