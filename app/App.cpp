@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/AdsOption.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -32,11 +33,14 @@ int run(int argc, char** argv) {
     cli.add_option("--seed", opt.seed, "Seed of the gameplay chance")->check(kWholeNumber);
     cli.add_option("--input", opt.input_script, "Play an input script instead of the mouse")
         ->check(CLI::ExistingFile);
+    cli.add_flag("--autoplay", opt.autoplay, "Let the bot play, through the same input a player uses")
+        ->excludes("--input");
     cli.add_option("--record", opt.record, "Write this run's input as an input script");
     cli.add_option("--trace", opt.trace, "Write game events as JSON Lines");
     cli.add_flag("--trace-objects", opt.trace_objects, "Also trace the object count every frame");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG");
     cli.add_option("--screenshot-at", shots_at, "Write frame FRAME as PNG (repeatable)")->type_name("FRAME:FILE");
+    add_ads_option(cli, opt.ads);
     ToolAction tool;
     add_content_tools(cli, tool);
     add_save_tools(cli, tool);

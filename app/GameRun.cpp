@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AdsOption.h"
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "content/Content.h"
 #include "content/Tables.h"
@@ -81,6 +83,7 @@ bool attach_input(bh::World& world, const Options& opt, std::string& error) {
         if (!error.empty()) return false;
         input.set_source(std::make_unique<bh::ScriptInputSource>(std::move(events)));
     }
+    if (opt.autoplay) install_autoplay(world);
     if (!opt.record.empty()) {
         error = input.start_recording(opt.record);
         if (!error.empty()) return false;
@@ -122,7 +125,7 @@ int run_windowed(bh::World& world, const Options& opt) {
         bh::log_line("no window could be opened (" + error + "); running headless");
         return run_headless(world, opt);
     }
-    if (opt.input_script.empty()) {
+    if (opt.input_script.empty() && !opt.autoplay) {
         auto& source = world.service<bh::Input>()->set_source(std::make_unique<bh::SdlInputSource>());
         bh::feed_window_input(*window, source);
     }
@@ -179,6 +182,7 @@ int run_game(const Options& opt) {
     bh::install_physics(world);
     std::string error;
     if (!attach_input(world, opt, error)) return fail(error);
+    install_ads(world, opt.ads, headless);  // after the input hook, before the UI and the scene
     content::register_scenes(world);
     return headless ? run_headless(world, opt) : run_windowed(world, opt);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "platform/ads/AdSettings.h"
 
 namespace app {
 
@@ -15,11 +16,13 @@ struct Options {
     int64_t frames = -1;  // -1: until the window closes (headless: a short default run)
     uint64_t seed = 1;
     std::string input_script;
+    bool autoplay = false;
     std::string record;
     std::string trace;
     bool trace_objects = false;
     std::string screenshot;
     std::vector<std::pair<uint64_t, std::string>> screenshots_at;
+    bh::AdSettings ads = bh::AdSettings::fill();  // --ads fill|nofill|slow
 };
 
 /// Frames a headless run plays when --frames is not given.

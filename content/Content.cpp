@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/GameScene.h"
 #include "platform/core/World.h"
 
 namespace content {
@@ -8,6 +9,7 @@ void build_demo_scene(bh::World& world);
 void build_sandbox_scene(bh::World& world);
 
 void register_scenes(bh::World& world) {
+    world.scenes().add("GameScene", build_game_scene);
     world.scenes().add("DemoScene", build_demo_scene);
     world.scenes().add("SandboxScene", build_sandbox_scene);
 }

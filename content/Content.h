@@ -10,6 +10,6 @@ namespace content {
 void register_scenes(bh::World& world);
 
 /// The scene the game starts in when none is named.
-inline constexpr const char* kFirstScene = "DemoScene";
+inline constexpr const char* kFirstScene = "GameScene";
 
 }  // namespace content

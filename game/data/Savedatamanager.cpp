@@ -1,5 +1,7 @@
 #include "game/data/Savedatamanager.h"
 
+#include "platform/core/Trace.h"
+
 #include <algorithm>
 #include <map>
 
@@ -342,6 +344,7 @@ void Savedatamanager::save() {
     }
     shapes_ = shapes;
     file_good_ = true;
+    bh::trace(world(), "save", {{"path", path}});
 }
 
 bh::Routine Savedatamanager::timeleftCor() {

@@ -1,0 +1,244 @@
+// The battle's cost: one frame of the main screen crowded with 300 monsters, 200 arrows and 100
+// coins, against the raw Box2D step of the same bodies measured in the same run; and a whole
+// headless battle of a mid-game stage played by the bot, in frames per second.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+#include "app/AdsOption.h"
+#include "app/Autoplay.h"
+#include "content/Content.h"
+#include "content/Layers.h"
+#include "content/templates/Templates.h"
+#include "game/battle/GameManager.h"
+#include "game/combat/Monster.h"
+#include "game/combat/Monster_Controller.h"
+#include "game/data/ERDTable_Manager.h"
+#include "game/data/Savedatamanager.h"
+#include "platform/ads/AdSettings.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMonsters = 300;
+constexpr int kArrows = 200;
+constexpr int kCoins = 100;
+constexpr int kFrames = 50;  // one second: arrows stay aloft, coins still tumble
+
+/// A headless world as the game sets it up, with its save folder in a temporary directory.
+struct GameWorld {
+    bh::World world;
+    std::filesystem::path dir;
+    explicit GameWorld(uint64_t seed) {
+        dir = std::filesystem::temp_directory_path() / ("bowhold-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        bh::storage::set_data_dir_override(dir.string());
+        world.seed(seed);
+        bh::install_audio(world, bh::AudioMode::Silent);
+        bh::install_physics(world);
+        bh::install_input(world);
+        bh::AdSettings ads = bh::AdSettings::fill();
+        ads.load_delay = 0;
+        app::install_ads(world, ads, true);
+        bh::UiSystem::install(world);
+        content::register_scenes(world);
+        world.load_scene_now("GameScene");
+    }
+    ~GameWorld() {
+        bh::storage::set_data_dir_override("");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+/// Fills the main screen with the crowd: monsters of every kind spread over the field (too
+/// strong to die and too far to strike), arrows in flight above them, coins just dropped.
+void crowd(bh::World& world) {
+    GameManager& gm = *GameManager::instance;
+    bh::RandomSource& r = world.random();
+    for (int i = 0; i < kMonsters; ++i) {
+        Monster_Controller* c = gm.SpawnEnemy(i % content::kMonsterKinds);
+        c->transform().set_position({r.range_float(-4, 10), r.range_float(0, 3.1f), 0});
+        c->monsterPrefab->totalhp = 1e12;
+        c->monsterPrefab->set_Hp(1e12);
+    }
+    for (int i = 0; i < kArrows; ++i) {
+        const bh::Template& t = gm.Arrow_PREFAB_LIST[static_cast<size_t>(i % 6)];
+        auto& a = world.instantiate(t, {r.range_float(-8, 10), r.range_float(8, 10), 0}, 60);
+        a.set_layer(content::layer::Arrow);
+        a.get_component<bh::Rigidbody2D>()->set_velocity({r.range_float(-3, 3), r.range_float(5, 8)});
+    }
+    for (int i = 0; i < kCoins; ++i) {
+        auto& c = world.instantiate(gm.RealCoinPrefab, {r.range_float(-4, 10), r.range_float(1, 4), 0}, 0);
+        c.get_component<bh::Rigidbody2D>()->add_force({r.range_float(-50, 150), r.range_float(400, 500)});
+    }
+}
+
+/// The same bodies in a bare Box2D world: each engine body with its colliders, velocity, mass and
+/// gravity scale, and the same layer matrix as a contact filter.
+class LayerFilter : public b2ContactFilter {
+public:
+    explicit LayerFilter(const bh::PhysicsWorld& p) : physics_(p) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return physics_.layers_collide(static_cast<int>(a->GetUserData().pointer), static_cast<int>(b->GetUserData().pointer));
+    }
+
+private:
+    const bh::PhysicsWorld& physics_;
+};
+
+struct RawCopy {
+    std::unique_ptr<b2World> world;
+    std::unique_ptr<LayerFilter> filter;
+    int bodies = 0;
+};
+
+RawCopy copy_to_box2d(bh::World& w) {
+    auto& physics = *w.service<bh::PhysicsWorld>();
+    RawCopy out;
+    out.world = std::make_unique<b2World>(b2Vec2{physics.gravity().x, physics.gravity().y});
+    out.filter = std::make_unique<LayerFilter>(physics);
+    out.world->SetContactFilter(out.filter.get());
+    std::map<bh::Rigidbody2D*, b2Body*> bodies;
+    b2BodyDef static_def;
+    b2Body* statics = out.world->CreateBody(&static_def);
+    w.for_each_object([&](bh::GameObject& o) {
+        if (!o.active_in_hierarchy()) return;
+        auto* col = o.get_component<bh::Collider>();
+        if (!col || !col->in_world()) return;
+        bh::Rigidbody2D* rb = col->attached_rigidbody();
+        b2Body* body = statics;
+        bh::Vec2 origin{};
+        if (rb) {
+            auto it = bodies.find(rb);
+            if (it == bodies.end()) {
+                b2BodyDef bd;
+                bd.type = rb->body_type() == bh::BodyType::Dynamic ? b2_dynamicBody
+                          : rb->body_type() == bh::BodyType::Kinematic ? b2_kinematicBody
+                                                                        : b2_staticBody;
+                bd.position.Set(rb->position().x, rb->position().y);
+                bd.angle = rb->rotation() * bh::kDeg2Rad;
+                bd.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
+                bd.gravityScale = rb->gravity_scale();
+                bd.bullet = rb->game_object().layer() == content::layer::Arrow;
+                it = bodies.emplace(rb, out.world->CreateBody(&bd)).first;
+                ++out.bodies;
+            }
+            body = it->second;
+            origin = rb->position();
+        }
+        bh::Vec2 at = o.transform().position().xy() - origin + col->offset();
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2FixtureDef fd;
+        if (col->shape().kind == bh::ColliderShape::Kind::Box) {
+            box.SetAsBox(col->shape().size.x * 0.5f, col->shape().size.y * 0.5f, {at.x, at.y}, 0);
+            fd.shape = &box;
+        } else {
+            circle.m_p.Set(at.x, at.y);
+            circle.m_radius = col->shape().radius;
+            fd.shape = &circle;
+        }
+        fd.density = 1;
+        fd.isSensor = col->is_trigger();
+        fd.friction = col->friction();
+        fd.userData.pointer = static_cast<uintptr_t>(o.layer());
+        body->CreateFixture(&fd);
+    });
+    for (auto& [rb, body] : bodies) {
+        b2MassData md;
+        body->GetMassData(&md);
+        if (md.mass <= 0) continue;
+        md.I *= rb->mass() / md.mass;  // keeps the inertia about the centre positive
+        md.mass = rb->mass();
+        body->SetMassData(&md);
+    }
+    return out;
+}
+
+void BM_BattleFrame300Monsters200Arrows100Coins(benchmark::State& state) {
+    double engine = 0, raw = 0;
+    int bodies = 0;
+    for (auto _ : state) {
+        GameWorld g(5);
+        crowd(g.world);
+        g.world.step();  // the crowd's first-run callbacks and its first physics step
+        RawCopy copy = copy_to_box2d(g.world);
+        bodies = copy.bodies;
+        const float dt = g.world.time().fixed_delta_time();
+        auto t0 = Clock::now();
+        for (int f = 0; f < kFrames; ++f) copy.world->Step(dt, 8, 3);
+        auto t1 = Clock::now();
+        for (int f = 0; f < kFrames; ++f) g.world.step();
+        auto t2 = Clock::now();
+        raw += std::chrono::duration<double>(t1 - t0).count();
+        double e = std::chrono::duration<double>(t2 - t1).count();
+        engine += e;
+        state.SetIterationTime(e);
+    }
+    double frames = static_cast<double>(state.iterations()) * kFrames;
+    state.counters["bodies"] = bodies;
+    state.counters["raw_box2d_us_per_frame"] = raw / frames * 1e6;
+    state.counters["battle_us_per_frame"] = engine / frames * 1e6;
+    state.counters["ratio_to_raw"] = engine / raw;
+}
+
+/// A whole battle of stage 10 (13 bats, birds and slimes) played by the bot from tap-to-start to
+/// the result panel, at the STR level a player reaches there after some losses (ten levels over the
+/// stage's starting level, about where the bot's own runs arrive).
+void BM_HeadlessBattleStage10(benchmark::State& state) {
+    double seconds = 0;
+    double frames = 0;
+    int won = 0;
+    for (auto _ : state) {
+        GameWorld g(9);
+        app::install_autoplay(g.world);
+        UserDataClass& rec = *Savedatamanager::instance->Userdata;
+        const int stage = 10;
+        int str = 1;
+        for (const auto& row : ERDTable_Manager::instance->stageTable->param)
+            if (row.stageNum == stage) str = row.startSTRlv;
+        rec.Set_stageNum(stage);
+        rec.Set_STRlV(str + 10);
+        GameManager::instance->to_TAPTOSTART();
+        auto t0 = Clock::now();
+        uint64_t start = g.world.time().frame_count();
+        bool fought = false;
+        for (int f = 0; f < 20000; ++f) {
+            g.world.step();
+            SCENE_STATE s = GameManager::instance->Scenestate;
+            if (s == SCENE_STATE::INGAME) fought = true;
+            if (fought && (s == SCENE_STATE::GAMEVICTORY || s == SCENE_STATE::GAMEOVER)) {
+                won += s == SCENE_STATE::GAMEVICTORY;
+                break;
+            }
+        }
+        double e = std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += e;
+        frames += static_cast<double>(g.world.time().frame_count() - start);
+        state.SetIterationTime(e);
+    }
+    state.counters["frames_per_battle"] = frames / static_cast<double>(state.iterations());
+    state.counters["fps"] = frames / seconds;
+    state.counters["realtime_factor"] = frames / seconds / 50.0;
+    state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_BattleFrame300Monsters200Arrows100Coins)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HeadlessBattleStage10)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

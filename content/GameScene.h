@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/Math.h"
+
+namespace bh {
+class World;
+}
+
+namespace content {
+
+/// Builds "GameScene", the main screen.
+void build_game_scene(bh::World& world);
+
+// Where things stand on the main screen, in world units. Monsters spawn at x = 11 (just off the
+// right edge of the view) at heights 0 to 3.1; the ground's walking line is y = 0.
+inline constexpr float kCameraSize = 6.0f;  // half the view's height: 12 units on 720 pixels
+inline constexpr bh::Vec3 kCameraPosition{0.0f, 4.1f, -10.0f};
+inline constexpr float kColumnX = -8.4f;
+/// The archer's feet on the column's top platform.
+inline constexpr bh::Vec2 kArcherStart{kColumnX, 5.54f};
+/// The physics step; the spawn clock and the monsters' steps count in it. One frame at 50 fps.
+inline constexpr float kFixedStep = 0.02f;
+
+}  // namespace content

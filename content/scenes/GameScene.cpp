@@ -1,0 +1,420 @@
+// The main screen: the column on the left with the archer on top, monsters coming from the right,
+// the tap-to-start layer, the result panel, and the persistent managers and UI.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "content/Art.h"
+#include "content/Clips.h"
+#include "content/GameScene.h"
+#include "content/Layers.h"
+#include "content/Sounds.h"
+#include "content/Tables.h"
+#include "content/sounds/SoundLibrary.h"
+#include "content/templates/Templates.h"
+#include "content/templates/UiBits.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/UIs.h"
+#include "game/battle/giftWindowScript.h"
+#include "game/battle/victoryscript.h"
+#include "game/combat/CameraManager.h"
+#include "game/combat/Column_Script.h"
+#include "game/combat/Usercharacter_Controller.h"
+#include "game/data/ERDTable_Manager.h"
+#include "game/data/Savedatamanager.h"
+#include "game/monetisation/AdManager.h"
+#include "game/screens/AudioManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+
+namespace content {
+
+namespace {
+
+using bh::Vec2;
+using bh::Vec3;
+
+constexpr int kSkyLayer = -10;
+constexpr int kGroundLayer = 0;
+constexpr int kColumnLayer = 1;
+constexpr int kMarkerLayer = 9;
+constexpr float kColumnScale = 0.8f;
+constexpr float kColumnTop = (420.0f - 6.0f) * kColumnScale / kScreenPixelsPerUnit;  // the platform's surface
+
+bh::GameObject& sprite_object(bh::World& w, const std::string& name, bh::SpriteRef s, Vec3 at, int layer,
+                              bh::Transform* parent = nullptr) {
+    auto& o = w.create_object(name, parent);
+    o.transform().set_local_position(at);
+    o.add_component<bh::SpriteRenderer>(std::move(s)).sorting_layer = layer;
+    return o;
+}
+
+/// Shows the cracked column once half of its HP is gone.
+class ColumnLook : public bh::Component {
+public:
+    bh::Ref<Column_Script> column;
+    bh::Ref<bh::SpriteRenderer> renderer;
+    bh::SpriteRef whole, cracked;
+    void update() override {
+        if (!column || !renderer) return;
+        bool low = column->TotalHp > 0 && column->CurrentHp * 2 <= column->TotalHp;
+        renderer->sprite = low ? cracked : whole;
+    }
+};
+
+/// The stage number over the tap-to-start layer ("STAGE 1" for stage 0).
+class StageLabel : public bh::Component {
+public:
+    bh::Ref<bh::Text> text;
+    void update() override {
+        if (!text || !Savedatamanager::instance || !Savedatamanager::instance->Userdata) return;
+        text->text = "STAGE " + std::to_string(Savedatamanager::instance->Userdata->Get_stageNum() + 1);
+    }
+};
+
+/// The result panel's ribbon follows the outcome title the panel writes.
+class BannerLook : public bh::Component {
+public:
+    bh::Ref<bh::Text> title;
+    bh::Ref<bh::Image> banner;
+    bh::SpriteRef victory, defeat;
+    void update() override {
+        if (!title || !banner) return;
+        banner->sprite = title->text == "DEFEAT" ? defeat : victory;
+    }
+};
+
+/// The continue button of the result panel shows that it waits for the payout.
+class WaitForPayout : public bh::Component {
+public:
+    bh::Ref<victoryscript> panel;
+    bh::Ref<bh::Button> button;
+    void update() override {
+        if (panel && button) button->interactable = panel->isexpupend;
+    }
+};
+
+/// A button from the art with a label on its face.
+bh::Button& art_button(bh::GameObject& o, const std::string& label, int size) {
+    add_image(o, "button");
+    auto& b = o.add_component<bh::Button>();
+    auto& face = ui_child(o, "Label", {0, 0}, {1, 0.88f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    add_shadowed_text(face, "Text", label, size, colour::cream, 2);
+    return b;
+}
+
+/// A label and a value side by side on the result panel; returns the value text.
+bh::Text& stat_row(bh::GameObject& panel, const std::string& name, const std::string& label, Vec2 at) {
+    auto& row = ui_at(panel, name, at, {300, 44});
+    auto& l = ui_child(row, "Label", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    add_text(l, label, 28, colour::outline, bh::TextAnchor::MiddleLeft);
+    auto& v = ui_child(row, "Value", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    return add_text(v, "", 32, colour::dark_red, bh::TextAnchor::MiddleRight);
+}
+
+const DesignTables& tables_of(bh::World& world) {
+    if (auto* t = world.service<DesignTables>()) return *t;
+    // Started without the app (tests, tools): read the shipped tables once for this world.
+    auto tables = std::make_shared<DesignTables>();
+    for (const auto& p : check_tables_at_startup(*tables)) bh::log_line(p.text());
+    return world.set_service(tables);
+}
+
+// --- managers -----------------------------------------------------------------------------------
+
+void build_table_holder(bh::World& world) {
+    auto& holder = world.create_object("ERDTable_Manager").add_component<ERDTable_Manager>();
+    assign_tables(holder, tables_of(world));
+    for (int b = 0; b < kBowCount; ++b) {
+        holder.bowSpriteArray.push_back(art_path("bow_" + std::to_string(b)));
+        holder.arrowSpriteArray.push_back(art_path("arrow_" + std::to_string(b)));
+        holder.arrow_whenfire_soundarray.emplace_back(kBowFireSounds[static_cast<size_t>(b)]);
+        holder.arrow_damaged_soundarray.emplace_back(kBowHitSounds[static_cast<size_t>(b)]);
+    }
+}
+
+void build_audio(bh::World& world) {
+    auto& o = world.create_object("AudioManager");
+    auto& am = o.add_component<AudioManager>();
+    for (const auto& [name, clip] : rendered_sounds()) am.clip_library.emplace(name, clip);
+    am.whenFire = sound(kBowFireSounds[0]);
+    am.buttonclick = sound("buttonclick");
+    am.shopbowchanged = sound("shopbowchanged");
+    am.getcoin = sound("getcoin");
+    am.tick = sound("tick");
+    am.bgmclip = sound("bgmclip");
+    auto& music = world.create_object("Music", &o.transform()).add_component<bh::MusicSource>();
+    music.clip = am.bgmclip;
+    music.set_volume(0.45f);
+    am.bgm_source = &music;
+    // Six effect sounds may overlap: a volley of hits, a coin and the tick of the payout.
+    for (int i = 0; i < 6; ++i)
+        am.eff_audio_list.emplace_back(
+            &world.create_object("Effect" + std::to_string(i), &o.transform()).add_component<bh::AudioSource>());
+}
+
+void build_camera(bh::World& world) {
+    auto& o = world.create_object("Main Camera");
+    o.transform().set_position(kCameraPosition);
+    o.add_component<bh::Camera>().orthographic_size = kCameraSize;
+    auto& anim = o.add_component<bh::Animator>();
+    anim.add_clip("Rock", clips::camera_rock());
+    o.add_component<CameraManager>().animator = &anim;
+}
+
+void build_world(bh::World& world) {
+    // The sky stays with the view.
+    sprite_object(world, "Sky", art_sprite("sky", {1280, 720}, {640, 360}), {kCameraPosition.x, kCameraPosition.y, 0},
+                  kSkyLayer);
+
+    // The ground: tiles whose walking line sits on y = 0, and one long solid box under them.
+    auto& ground = world.create_object("Ground");
+    ground.set_tag("Ground");
+    ground.set_layer(layer::Ground);
+    const float tile = 256.0f * 1.15f / kScreenPixelsPerUnit - 0.02f;  // a hair of overlap hides the seams
+    for (int i = 0; i < 7; ++i)
+        sprite_object(world, "Tile" + std::to_string(i), art_sprite("ground", {256, 128}, {0, 14}, 1.15f),
+                      {-12.0f + tile * static_cast<float>(i), 0, 0}, kGroundLayer, &ground.transform());
+    auto& box = ground.add_component<bh::BoxCollider2D>(Vec2{80, 4});
+    box.set_offset({10, -2});
+}
+
+Column_Script& build_column(bh::World& world) {
+    auto& column = world.create_object("Column");
+    column.transform().set_position({kColumnX, 0, 0});
+    auto& visual = sprite_object(world, "Visual", art_sprite("column", {160, 420}, {80, 420}, kColumnScale), {},
+                                 kColumnLayer, &column.transform());
+    auto& anim = visual.add_component<bh::Animator>();
+    anim.add_clip("rock", clips::rock());
+
+    // The archer stands on the top platform.
+    auto& platform = world.create_object("Platform", &column.transform());
+    platform.set_layer(layer::Column);
+    platform.transform().set_local_position({0, kColumnTop - 0.15f, 0});
+    platform.add_component<bh::BoxCollider2D>(Vec2{2.0f, 0.3f}).set_friction(1.0f);
+
+    // The HP bar on the tower face.
+    auto& bar = world.create_object("HPBar", &column.transform());
+    bar.transform().set_local_position({0, (420.0f - 110.0f) * kColumnScale / kScreenPixelsPerUnit, 0});
+    auto& canvas = bar.add_component<bh::Canvas>();
+    canvas.mode = bh::CanvasMode::World;
+    canvas.world_units_per_pixel = 124.0f / 128.0f / kScreenPixelsPerUnit;
+    bar.add_component<bh::RectTransform>().size_delta = {128, 20};
+    add_image(ui_fill(bar, "Frame"), "hpbar_frame");
+    auto& fill = add_image(ui_child(bar, "Fill", {0, 0}, {0, 0}, {0, 0}, {4, 4}, {120, 12}), "hpbar_fill_column");
+    fill.fill_method = bh::FillMethod::Horizontal;
+
+    auto& cs = column.add_component<Column_Script>();
+    cs.animator = &anim;
+    cs.hpbar = &fill;
+    auto& look = column.add_component<ColumnLook>();
+    look.column = &cs;
+    look.renderer = visual.get_component<bh::SpriteRenderer>();
+    look.whole = art_sprite("column", {160, 420}, {80, 420}, kColumnScale);
+    look.cracked = art_sprite("column_cracked", {160, 420}, {80, 420}, kColumnScale);
+    return cs;
+}
+
+void build_input(bh::World& world) {
+    auto& o = world.create_object("Usercharacter_Controller");
+    auto& uc = o.add_component<Usercharacter_Controller>();
+    auto& marker = sprite_object(world, "PressMarker", art_sprite("press_marker", {64, 64}, {32, 32}), {}, kMarkerLayer);
+    marker.set_active(false);
+    auto& line_obj = world.create_object("AimLine");
+    auto& line = line_obj.add_component<bh::LineRenderer>();
+    line.width = 0.07f;
+    line.color = bh::Color(1.0f, 0.95f, 0.84f, 0.8f);
+    line_obj.set_active(false);
+    uc.blackcircle = &marker;
+    uc.linerenderer = &line;
+}
+
+bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int order) {
+    auto& o = world.create_object(name);
+    o.add_component<bh::Canvas>().sort_order = order;
+    o.add_component<bh::RectTransform>().size_delta = {static_cast<float>(bh::kReferenceWidth),
+                                                       static_cast<float>(bh::kReferenceHeight)};
+    return o;
+}
+
+void build_persistent_ui(bh::World& world) {
+    auto& root = screen_canvas(world, "UIs", 20);
+    auto& uis = root.add_component<UIs>();
+    uis.tmptextObj = alarm_text_template();
+    uis.Temptext_Parent_Obj = &ui_fill(root, "AlarmTexts");
+
+    // The gift window: a dimmed screen, a panel with the bow, and OK.
+    auto& window = ui_fill(root, "GiftWindow");
+    add_image(window, "", bh::Color(0, 0, 0, 0.55f));
+    auto& panel = ui_child(window, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {560, 460});
+    add_image(panel, "result_panel");
+    add_image(ui_at(panel, "Box", {280, 18}, {112, 112}), "gift_box");
+    add_shadowed_text(ui_at(panel, "Title", {280, 108}, {500, 56}), "Text", "A GIFT BOW FOR YOU!", 36, colour::gold, 3);
+    auto& gift = window.add_component<giftWindowScript>();
+    gift.giftimage = &add_image(ui_at(panel, "BowImage", {140, 250}, {80, 160}), "bow_0");
+    gift.bowname_text = &add_text(ui_at(panel, "BowName", {370, 180}, {300, 48}), "", 34, colour::dark_red);
+    add_text(ui_at(panel, "SpeedLabel", {330, 240}, {180, 40}), "Speed Lv.", 26, colour::outline, bh::TextAnchor::MiddleLeft);
+    gift.bowspd_text = &add_text(ui_at(panel, "Speed", {470, 240}, {100, 40}), "", 30, colour::outline, bh::TextAnchor::MiddleRight);
+    add_text(ui_at(panel, "TensionLabel", {330, 290}, {180, 40}), "Tension", 26, colour::outline, bh::TextAnchor::MiddleLeft);
+    gift.bowtension_text = &add_text(ui_at(panel, "Tension", {470, 290}, {100, 40}), "", 30, colour::outline, bh::TextAnchor::MiddleRight);
+    auto& ok = art_button(ui_at(panel, "OkButton", {280, 390}, {220, 82}), "OK", 36);
+    bh::Ref<giftWindowScript> g = &gift;
+    bh::Ref<UIs> u = &uis;
+    ok.add_listener([u] {
+        if (u) u->Play_btnonclicksound();
+    });
+    ok.add_listener([g] {
+        if (g) g->okonclick();
+    });
+    window.set_active(false);
+}
+
+struct MainUi {
+    bh::GameObject* taptostart_layer = nullptr;
+    bh::GameObject* start_prompt = nullptr;
+    victoryscript* panel = nullptr;
+};
+
+MainUi build_main_ui(bh::World& world) {
+    MainUi out;
+    auto& root = screen_canvas(world, "GameUI", 10);
+
+    // Tap-to-start: one button over the whole screen, the prompt, and the stage.
+    auto& layer = ui_fill(root, "UI_TAPTOSTART");
+    layer.add_component<bh::Button>();
+    auto& stage = ui_child(layer, "Stage", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {600, 80});
+    auto& stage_label = stage.add_component<StageLabel>();
+    stage_label.text = &add_shadowed_text(stage, "Text", "STAGE 1", 64, colour::dark_red, 3, bh::TextAnchor::MiddleCenter,
+                                          bh::Color(1.0f, 0.95f, 0.84f, 0.9f));
+    auto& prompt = ui_child(layer, "TapToStart", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {120, 250}, {560, 120});
+    add_shadowed_text(prompt, "Text", "TAP TO START", 60, colour::gold, 4);
+    add_image(ui_child(prompt, "Hand", {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {72, 84}), "hand_tap");
+    prompt.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
+    prompt.add_component<PlayOnEnable>("pulse");
+    out.taptostart_layer = &layer;
+    out.start_prompt = &prompt;
+
+    // The result panel.
+    auto& result = ui_fill(root, "ResultPanel");
+    add_image(result, "", bh::Color(0, 0, 0, 0.45f));
+    auto& panel = ui_child(result, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {640, 420});
+    add_image(panel, "result_panel");
+    auto& banner = ui_at(panel, "Banner", {320, 0}, {512, 160});
+    auto& banner_img = add_image(banner, "banner_victory");
+    auto& title_box = ui_child(banner, "Title", {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 84}, {-120, 64});
+    auto& vs = result.add_component<victoryscript>();
+    vs.victorydefeattext = &add_shadowed_text(title_box, "Text", "VICTORY", 52, colour::cream, 3);
+    auto& look = result.add_component<BannerLook>();
+    look.title = vs.victorydefeattext;
+    look.banner = &banner_img;
+    look.victory = ui_sprite("banner_victory");
+    look.defeat = ui_sprite("banner_defeat");
+
+    auto& bow_frame = ui_at(panel, "BowFrame", {130, 215}, {150, 200});
+    add_image(bow_frame, "panel");
+    vs.bowimage = &add_image(ui_at(bow_frame, "Bow", {75, 100}, {80, 160}), "bow_0");
+
+    vs.killcounttext = &stat_row(panel, "Kills", "Monsters", {420, 120});
+    vs.lvtext = &stat_row(panel, "Level", "STR Lv.", {420, 168});
+    vs.dmgtext = &stat_row(panel, "Damage", "Damage", {420, 216});
+
+    auto& exp = ui_at(panel, "ExpBar", {420, 275}, {300, 30});
+    add_image(exp, "expbar_frame");
+    auto& fill = add_image(ui_child(exp, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, -12}), "expbar_fill");
+    fill.fill_method = bh::FillMethod::Horizontal;
+    vs.exppercentimage = &fill;
+    vs.exppercenttext = &add_shadowed_text(ui_fill(exp, "Percent"), "Text", "", 22, colour::cream, 2);
+    add_text(ui_at(panel, "ExpLabel", {420, 250}, {300, 20}), "EXP", 18, colour::outline, bh::TextAnchor::MiddleLeft);
+    vs.levelupeff_parent = &ui_at(panel, "LevelUp", {130, 215}, {10, 10});
+    vs.levelupEff = levelup_effect_template();
+
+    auto& cont = ui_at(panel, "ToStartButton", {470, 362}, {240, 88});
+    auto& cont_btn = art_button(cont, "CONTINUE", 34);
+    auto& wait = result.add_component<WaitForPayout>();
+    wait.panel = &vs;
+    wait.button = &cont_btn;
+
+    auto& reward = ui_at(panel, "RewardButton", {170, 362}, {240, 88});
+    auto& reward_btn = art_button(reward, "", 34);
+    add_image(ui_child(reward, "Icon", {0, 0.44f}, {0, 0.44f}, {0.5f, 0.5f}, {50, 0}, {64, 64}), "icon_ad");
+    add_image(ui_child(reward, "Coin", {1, 0.44f}, {1, 0.44f}, {0.5f, 0.5f}, {-48, 0}, {40, 40}), "icon_coin");
+    vs.rewardcointext = reward.transform().find("Label/Text")->game_object().get_component<bh::Text>();
+    vs.rewardBtnObj = &reward;
+
+    bh::Ref<victoryscript> v = &vs;
+    cont_btn.add_listener([v] {
+        if (v) v->tostartconclick();
+    });
+    reward_btn.add_listener([v] {
+        if (v) v->rewardad_onclick();
+    });
+    for (auto* b : {&cont_btn, &reward_btn})
+        b->add_listener([] {
+            if (UIs::instance) UIs::instance->Play_btnonclicksound();
+        });
+    result.set_active(false);
+    out.panel = &vs;
+    return out;
+}
+
+void build_game_manager(bh::World& world, const MainUi& ui, Column_Script& column) {
+    auto& o = world.create_object("GameManager");
+    auto& gm = o.add_component<GameManager>();
+    gm.UI_TAPTOSTART = ui.taptostart_layer;
+    gm.victoryscript = ui.panel;
+    gm.mycharacterStartPos = kArcherStart;
+    gm.columnScript = &column;
+    gm.taptostart_obj = ui.start_prompt;
+    gm.CHARACTER_PREFAB_LIST = {archer_template()};
+    for (int k = 0; k < kMonsterKinds; ++k) gm.EnemyPrefab_List.push_back(monster_template(static_cast<MonsterKind>(k)));
+    for (int b = 0; b < kBowCount; ++b) gm.Arrow_PREFAB_LIST.push_back(arrow_template(b));
+    gm.DAMAGE_OBJ = floating_text_template();
+    gm.RealCoinPrefab = coin_template();
+    gm.x_force_min = 100;
+    gm.x_force_max = 250;
+    gm.y_force_min = 200;
+    gm.y_force_max = 350;
+    gm.angularvel_min = -360;
+    gm.angularvel_max = -120;
+    gm.damage_xforce_min = -60;
+    gm.damage_xforce_max = 60;
+
+    bh::Ref<GameManager> g = &gm;
+    ui.taptostart_layer->get_component<bh::Button>()->add_listener([g] {
+        if (g) g->TAPTOSTART_ONCLICK();
+    });
+}
+
+}  // namespace
+
+void build_game_scene(bh::World& world) {
+    world.time().set_fixed_delta_time(kFixedStep);
+    if (auto* physics = world.service<bh::PhysicsWorld>()) apply_collision_matrix(*physics);
+
+    // Creation order is start-up order: every creation callback runs before any enable callback,
+    // in this order. The tables come first (loading the record repairs it against them), then the
+    // record, then what subscribes to it, and the game manager last, whose enabling enters
+    // tap-to-start and so needs the input controller and the UI registered.
+    build_table_holder(world);
+    world.create_object("Savedatamanager").add_component<Savedatamanager>();
+    build_audio(world);
+    build_persistent_ui(world);
+    build_camera(world);
+    build_world(world);
+    Column_Script& column = build_column(world);
+    build_input(world);
+    MainUi ui = build_main_ui(world);
+    world.create_object("AdManager").add_component<AdManager>();
+    build_game_manager(world, ui, column);
+}
+
+}  // namespace content

@@ -1,0 +1,366 @@
+#include "content/templates/Templates.h"
+
+#include <string>
+
+#include "content/Art.h"
+#include "content/Clips.h"
+#include "content/Layers.h"
+#include "content/templates/Effects.h"
+#include "content/templates/UiBits.h"
+#include "game/battle/self_destoyed.h"
+#include "game/combat/BowCharacter.h"
+#include "game/combat/CoinScript.h"
+#include "game/combat/Monster.h"
+#include "game/combat/arrowScript.h"
+#include "game/combat/diamondarrow_Script.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+
+namespace content {
+
+void GaugeLook::update() {
+    if (auto* c = get_component<bh::Canvas>()) c->set_enabled(fill && fill->fill_amount() > 0);
+}
+
+namespace {
+
+/// Sorting layers of the world, back to front.
+namespace sort {
+constexpr int monster = 3;
+constexpr int archer = 5;
+constexpr int arrow = 6;
+constexpr int coin = 7;
+}  // namespace sort
+
+bh::GameObject& child(bh::GameObject& parent, const std::string& name, bh::Vec3 local = {}) {
+    auto& o = parent.world().create_object(name, &parent.transform());
+    o.transform().set_local_position(local);
+    return o;
+}
+
+bh::SpriteRenderer& add_sprite(bh::GameObject& o, bh::SpriteRef s, int layer, int order = 0) {
+    auto& r = o.add_component<bh::SpriteRenderer>(std::move(s));
+    r.sorting_layer = layer;
+    r.order_in_layer = order;
+    return r;
+}
+
+void self_remove(bh::GameObject& o, float seconds) { o.add_component<self_destoyed>().time = seconds; }
+
+/// A bar in a world canvas: frame, and a fill cropped from the left. Returns the fill.
+bh::Image& world_bar(bh::GameObject& parent, bh::Vec3 local, float screen_width, const std::string& fill_art) {
+    auto& canvas_obj = child(parent, "HPBar", local);
+    auto& canvas = canvas_obj.add_component<bh::Canvas>();
+    canvas.mode = bh::CanvasMode::World;
+    // 128 canvas pixels of the frame shown `screen_width` reference pixels wide.
+    canvas.world_units_per_pixel = screen_width / 128.0f / kScreenPixelsPerUnit;
+    auto& root = canvas_obj.add_component<bh::RectTransform>();
+    root.size_delta = {128, 20};
+    add_image(ui_fill(canvas_obj, "Frame"), "hpbar_frame");
+    auto& fill_obj = ui_child(canvas_obj, "Fill", {0, 0}, {0, 0}, {0, 0}, {4, 4}, {120, 12});
+    auto& fill = add_image(fill_obj, fill_art);
+    fill.fill_method = bh::FillMethod::Horizontal;
+    fill.fill_origin = bh::FillOrigin::Left;
+    return fill;
+}
+
+}  // namespace
+
+// --- the archer ---------------------------------------------------------------------------------
+
+bh::Template archer_template() {
+    return {"Archer", [](bh::GameObject& root) {
+                root.set_tag("Player");
+                root.set_layer(layer::Player);
+                bh::Rigidbody2DDef def;
+                def.mass = 2.5f;  // the tap-to-start push of 400 makes a hop of about half a unit
+                def.fixed_rotation = true;
+                auto& rb = root.add_component<bh::Rigidbody2D>(def);
+                auto& box = root.add_component<bh::BoxCollider2D>(bh::Vec2{0.8f, 2.0f});
+                box.set_offset({0, 1.0f});
+                box.set_friction(1.0f);
+
+                const bh::Vec2 body_size{96, 128}, body_pivot{48, 128};
+                auto& body = child(root, "Body");
+                add_sprite(body, art_sprite("archer_body", body_size, body_pivot), sort::archer, 0);
+
+                // The bow turns about the mount in front of the chest.
+                auto& bow = child(root, "Bow", art_offset({66, 84}, body_pivot));
+                auto& bow_img = child(bow, "BowImage");
+                auto& bow_ren = add_sprite(bow_img, art_sprite("bow_0", {48, 96}, {27, 48}), sort::archer, 2);
+                const bh::Vec3 nock = art_offset({10.5f, 48}, {27, 48});
+                auto& nocked = child(bow, "NockedArrow", {nock.x + 42.0f / kScreenPixelsPerUnit, 0, 0});
+                auto& arrow_ren = add_sprite(nocked, art_sprite("arrow_0", {96, 24}, {48, 12}), sort::archer, 3);
+                // The hand is drawn back by up to one unit of its parent's x; a short parent scale
+                // keeps that pull on the string, within the bow's reach.
+                constexpr float kDrawScale = 0.4f;
+                auto& hand_anchor = child(bow, "HandAnchor", nock);
+                hand_anchor.transform().set_local_scale({kDrawScale, kDrawScale, 1});
+                auto& hand = child(hand_anchor, "Hand");
+                hand.transform().set_local_scale({1 / kDrawScale, 1 / kDrawScale, 1});
+                add_sprite(hand, art_sprite("archer_hand", {24, 24}, {12, 12}), sort::archer, 4);
+                hand.set_active(false);
+
+                // The guide: dots along the bow's aim, shown while a drag lasts.
+                auto& guide = child(bow, "TargetLine");
+                for (int i = 0; i < 6; ++i) {
+                    auto& dot = child(guide, "Dot" + std::to_string(i), {1.3f + 0.45f * static_cast<float>(i), 0, 0});
+                    auto& r = add_sprite(dot, art_sprite("aim_dot", {16, 16}, {8, 8}, 1.0f - 0.1f * static_cast<float>(i)),
+                                         sort::archer, 1);
+                    r.color.a = 1.0f - 0.13f * static_cast<float>(i);
+                }
+                guide.set_active(false);
+
+                // The charge gauge floats over the archer's head.
+                auto& gauge = child(root, "Gauge", {0, 2.45f, 0});
+                auto& canvas = gauge.add_component<bh::Canvas>();
+                canvas.mode = bh::CanvasMode::World;
+                canvas.world_units_per_pixel = 0.75f / kScreenPixelsPerUnit;
+                gauge.add_component<bh::RectTransform>().size_delta = {160, 32};
+                add_image(ui_fill(gauge, "Frame"), "gauge_frame");
+                auto& fill = add_image(ui_child(gauge, "Fill", {0, 0}, {0, 0}, {0, 0}, {8, 8}, {144, 16}), "gauge_fill");
+                fill.fill_method = bh::FillMethod::Horizontal;
+                fill.set_fill_amount(0);
+                gauge.add_component<GaugeLook>().fill = &fill;
+
+                auto& bc = root.add_component<BowCharacter>();
+                bc.gagebar_image = &fill;
+                bc.bowTrans = &bow;
+                bc.bowImgObj = &bow_img;
+                bc.bow_targetline = &guide;
+                bc.hand = &hand;
+                bc.bowspriteren = &bow_ren;
+                bc.arrowspriteren = &arrow_ren;
+                bc.rigid = &rb;
+            }};
+}
+
+// --- arrows -------------------------------------------------------------------------------------
+
+bh::Template arrow_template(int bowNum) {
+    return {"Arrow" + std::to_string(bowNum), [bowNum](bh::GameObject& root) {
+                root.set_tag("arrow");
+                root.set_layer(layer::Arrow);
+                bh::Rigidbody2DDef def;
+                def.mass = 0.1f;
+                def.bullet = true;
+                def.fixed_rotation = true;  // the arrow's script points it along its flight
+                auto& rb = root.add_component<bh::Rigidbody2D>(def);
+                // The point of the arrow does the hitting.
+                auto& tip = root.add_component<bh::BoxCollider2D>(bh::Vec2{0.36f, 0.14f});
+                tip.set_offset({0.42f, 0});
+                tip.set_trigger(true);
+                auto& sprite = child(root, "Sprite");
+                add_sprite(sprite, art_sprite("arrow_" + std::to_string(bowNum), {96, 24}, {48, 12}, 0.75f), sort::arrow);
+                if (bowNum == 2) {
+                    auto& d = root.add_component<diamondarrow_Script>();
+                    d.coll = &tip;
+                    d.rigid = &rb;
+                    d._trans = &root;
+                    d.damageMultiplier = 1.0;
+                } else {
+                    auto& a = root.add_component<arrowScript>();
+                    a.coll = &tip;
+                    a.rigid = &rb;
+                    a._trans = &root;
+                    a.arrowNum = bowNum;
+                }
+                // Arrows in the ground (or lost off screen) clear away; one stuck in a monster
+                // goes with the monster first.
+                self_remove(root, 5.0f);
+            }};
+}
+
+// --- monsters -----------------------------------------------------------------------------------
+
+namespace {
+
+struct MonsterLook {
+    const char* name;
+    const char* art;
+    bh::Vec2 size, pivot;
+    bool flies;
+    AttackType attack;
+    float interval, range, speed;
+    bh::Vec2 body_size;    // the "Enemy" trigger, world units
+    float body_centre_y;   // above the pivot
+    float bar_y;           // HP bar above the pivot
+};
+
+/// Fliers keep their body this far above their path, so one at height 0 still clears the ground.
+constexpr float kLift = 0.7f;
+
+MonsterLook look_of(MonsterKind k) {
+    switch (k) {
+        case MonsterKind::walk:
+            return {"Slime", "monster_walk", {96, 80}, {48, 78}, false, AttackType::butt, 1.2f, 1.9f, 1.3f, {1.3f, 1.1f}, 0.6f, 1.6f};
+        case MonsterKind::wing:
+            return {"Bat", "monster_wing", {80, 64}, {40, 32}, true, AttackType::butt, 1.0f, 1.8f, 1.6f, {1.0f, 0.8f}, kLift, kLift + 0.9f};
+        case MonsterKind::onewing:
+            return {"Bird", "monster_onewing", {88, 64}, {44, 32}, true, AttackType::butt, 0.9f, 1.8f, 2.0f, {1.2f, 0.8f}, kLift, kLift + 0.9f};
+        case MonsterKind::humanwalk:
+            return {"Soldier", "monster_humanwalk", {96, 128}, {48, 128}, false, AttackType::sworddown, 1.5f, 2.1f, 1.0f, {1.1f, 1.9f}, 1.0f, 2.45f};
+        case MonsterKind::yetiwalk:
+            return {"Yeti", "monster_yetiwalk", {144, 144}, {72, 144}, false, AttackType::butt, 1.8f, 2.3f, 0.8f, {2.0f, 2.0f}, 1.1f, 2.7f};
+    }
+    return look_of(MonsterKind::walk);
+}
+
+bh::Clip move_clip(MonsterKind k) {
+    switch (k) {
+        case MonsterKind::walk: return clips::walk();
+        case MonsterKind::wing: return clips::wing();
+        case MonsterKind::onewing: return clips::onewing();
+        case MonsterKind::humanwalk: return clips::humanwalk();
+        case MonsterKind::yetiwalk: return clips::yetiwalk();
+    }
+    return clips::walk();
+}
+
+/// A limb that follows the body animator's triggers with its own clips.
+bh::Animator& limb_animator(bh::GameObject& limb, bh::Animator& body) {
+    auto& a = limb.add_component<bh::Animator>();
+    limb.add_component<TriggerMirror>().source = &body;
+    return a;
+}
+
+}  // namespace
+
+bh::Template monster_template(MonsterKind kind) {
+    const MonsterLook look = look_of(kind);
+    return {look.name, [kind, look](bh::GameObject& root) {
+                root.set_tag("Enemy");
+                root.set_layer(layer::Monster);
+                bh::Rigidbody2DDef def;
+                def.mass = 1.0f;
+                def.gravity_scale = look.flies ? 0.0f : 1.0f;
+                def.angular_damping = 0.5f;
+                auto& rb = root.add_component<bh::Rigidbody2D>(def);
+                auto& body_trigger = root.add_component<bh::BoxCollider2D>(look.body_size);
+                body_trigger.set_offset({0, look.body_centre_y});
+                body_trigger.set_trigger(true);
+
+                auto& foot = child(root, "Foot");
+                foot.set_layer(layer::MonsterFoot);
+                auto& foot_box = foot.add_component<bh::BoxCollider2D>(bh::Vec2{look.body_size.x * 0.6f, 0.2f});
+                foot_box.set_offset({0, look.flies ? 0.3f : 0.1f});
+                foot_box.set_friction(0.0f);
+
+                auto& centre = child(root, "BodyCenter", {0, look.body_centre_y, 0});
+
+                // The picture and its animator live on a child, so clips never fight the body.
+                auto& visual = child(root, "Visual", {0, look.flies ? kLift : 0.0f, 0});
+                add_sprite(visual, art_sprite(look.art, look.size, look.pivot), sort::monster, 0);
+                auto& anim = visual.add_component<bh::Animator>();
+                anim.add_clip(to_string(static_cast<MovingType>(kind)), move_clip(kind));
+                anim.add_clip("calm", look.flies ? move_clip(kind) : clips::calm());
+                anim.add_clip(to_string(look.attack), look.attack == AttackType::sworddown ? clips::sworddown() : clips::butt());
+
+                if (kind == MonsterKind::wing) {
+                    auto& back = child(visual, "WingBack", art_offset({36, 24}, look.pivot));
+                    back.transform().set_local_euler_angles({0, 0, 20});
+                    add_sprite(back, art_sprite("monster_wing_wing_back", {80, 56}, {8, 48}), sort::monster, -1);
+                    auto& front = child(visual, "WingFront", art_offset({44, 30}, look.pivot));
+                    add_sprite(front, art_sprite("monster_wing_wing", {80, 56}, {8, 48}), sort::monster, 1);
+                    for (auto* w : {&back, &front}) {
+                        auto& a = limb_animator(*w, anim);
+                        a.add_clip("wing", clips::wing_flap());
+                        a.add_clip("calm", clips::wing_flap());
+                    }
+                } else if (kind == MonsterKind::onewing) {
+                    auto& w = child(visual, "Wing", art_offset({48, 30}, look.pivot));
+                    add_sprite(w, art_sprite("monster_onewing_wing", {64, 48}, {10, 40}), sort::monster, 1);
+                    auto& a = limb_animator(w, anim);
+                    a.add_clip("onewing", clips::onewing_flap());
+                    a.add_clip("calm", clips::onewing_flap());
+                } else if (kind == MonsterKind::humanwalk) {
+                    auto& sword = child(visual, "Sword", art_offset({14, 90}, look.pivot));
+                    add_sprite(sword, art_sprite("monster_humanwalk_sword", {48, 112}, {24, 92}), sort::monster, 1);
+                    limb_animator(sword, anim).add_clip("sworddown", clips::sword_chop());
+                }
+
+                auto& bar = world_bar(root, {0, look.bar_y, 0}, 64, "hpbar_fill");
+
+                auto& m = root.add_component<Monster>();
+                m.HPbar_Img = &bar;
+                m.rigid = &rb;
+                m.bodycoll = &centre;
+                m.footcoll = &foot_box;
+                m.animator = &anim;
+                m.attacktype = look.attack;
+                m.attack_interval = look.interval;
+                m.attack_range = look.range;
+                m.movingtype = static_cast<MovingType>(kind);
+                m.moveSpeed = look.speed;
+            }};
+}
+
+// --- coin, texts, effects -----------------------------------------------------------------------
+
+bh::Template coin_template() {
+    return {"Coin", [](bh::GameObject& root) {
+                root.set_layer(layer::Coin);
+                bh::Rigidbody2DDef def;
+                def.mass = 2.0f;  // a drop push of 400-500 throws it about a unit up
+                auto& rb = root.add_component<bh::Rigidbody2D>(def);
+                auto& circle = root.add_component<bh::CircleCollider2D>(0.25f);
+                circle.set_bounciness(0.35f);
+                auto& sprite = child(root, "Sprite");
+                add_sprite(sprite, art_sprite("coin", {64, 64}, {32, 32}, 0.6f), sort::coin);
+                sprite.add_component<bh::Animator>().add_clip("spin", clips::coin_spin());
+                sprite.add_component<PlayOnEnable>("spin");
+                auto& c = root.add_component<CoinScript>();
+                c.rigid = &rb;
+                c.coll = &circle;
+                c.approach_scaler = 4.0f;
+            }};
+}
+
+bh::Template floating_text_template() {
+    return {"FloatingText", [](bh::GameObject& root) {
+                root.set_layer(layer::Effect);
+                bh::Rigidbody2DDef def;
+                def.gravity_scale = 0.5f;
+                def.fixed_rotation = true;
+                root.add_component<bh::Rigidbody2D>(def);
+                auto& canvas = root.add_component<bh::Canvas>();
+                canvas.mode = bh::CanvasMode::World;
+                canvas.world_units_per_pixel = 0.009f;
+                canvas.sort_order = 5;
+                root.add_component<bh::RectTransform>().size_delta = {600, 100};
+                // Child 0 carries the text the game sets; the root draws its shadow.
+                add_shadowed_text(root, "Text", "", 50, colour::red, 4, bh::TextAnchor::MiddleCenter, colour::cream);
+                self_remove(root, 0.9f);
+            }};
+}
+
+bh::Template alarm_text_template() {
+    return {"AlarmText", [](bh::GameObject& root) {
+                auto& rt = root.add_component<bh::RectTransform>();
+                rt.anchor_min = rt.anchor_max = {0.5f, 0.35f};
+                rt.size_delta = {900, 96};
+                auto& band = root.add_component<bh::Image>();
+                band.color = bh::Color(0.23f, 0.14f, 0.09f, 0.55f);
+                // Child 0 carries the text the game sets; the root draws the band and the shadow.
+                add_shadowed_text(root, "Text", "", 52, colour::gold, 3);
+                root.add_component<RiseAndFade>();
+                self_remove(root, 1.6f);
+            }};
+}
+
+bh::Template levelup_effect_template() {
+    return {"LevelUpEffect", [](bh::GameObject& root) {
+                root.add_component<bh::RectTransform>().size_delta = {200, 200};
+                add_image(root, "levelup_burst");
+                root.add_component<bh::Animator>().add_clip("burst", clips::burst());
+                root.add_component<PlayOnEnable>("burst");
+                self_remove(root, 1.0f);
+            }};
+}
+
+}  // namespace content

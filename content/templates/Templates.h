@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Image.h"
+
+namespace content {
+
+/// Monster numbers of the enemy templates (the design tables' monsterNum).
+enum class MonsterKind : int { walk = 0, wing = 1, onewing = 2, humanwalk = 3, yetiwalk = 4 };
+inline constexpr int kMonsterKinds = 5;
+inline constexpr int kBowCount = 6;
+
+/// The archer: body, the bow that turns toward the aim with its nocked arrow, the drawing hand, the
+/// aim guide, the charge gauge, and a body so that it can hop. Tag "Player"; feet at its origin.
+bh::Template archer_template();
+/// The arrow of a bow: bows 0, 1, 3, 4 and 5 shoot ordinary arrows (arrowNum = the bow), bow 2 the
+/// piercing one. On layer 10; an arrow that is never stuck in a monster removes itself.
+bh::Template arrow_template(int bowNum);
+/// One monster kind, tag "Enemy", with its fighting values, HP bar, body trigger and foot collider.
+bh::Template monster_template(MonsterKind kind);
+/// The coin a killed monster may drop.
+bh::Template coin_template();
+/// The floating text (shot call, damage numbers): a body to push and a text as child 0.
+bh::Template floating_text_template();
+/// The alarm text over the screen; child 0 carries the text.
+bh::Template alarm_text_template();
+/// The burst shown on the result panel when STR levels up.
+bh::Template levelup_effect_template();
+
+/// Shows the archer's charge gauge only while there is some charge.
+class GaugeLook : public bh::Component {
+public:
+    bh::Ref<bh::Image> fill;
+    void update() override;
+};
+
+}  // namespace content

@@ -1,0 +1,29 @@
+#include "game/battle/UIs.h"
+
+#include "game/screens/AudioManager.h"
+#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+#include "platform/ui/Text.h"
+
+void UIs::awake() {
+    if (instance && instance.get() != this) {
+        world().destroy(game_object());
+        return;
+    }
+    instance = this;
+    world().dont_destroy_on_load(game_object());
+}
+
+void UIs::create_alarmtext(std::string alaramstr) {
+    if (!tmptextObj || !Temptext_Parent_Obj) return;
+    bh::GameObject& alarm = world().instantiate(tmptextObj, &Temptext_Parent_Obj->transform());
+    bh::Transform* child = alarm.transform().child(0);
+    bh::Text* label = child ? child->game_object().get_component<bh::Text>() : nullptr;
+    if (!label) return;
+    label->text = alaramstr;
+    bh::trace(world(), "text", {{"kind", "alarm"}, {"text", alaramstr}});
+}
+
+void UIs::Play_btnonclicksound() {
+    if (AudioManager::instance) AudioManager::instance->Playeffectsound(AudioManager::instance->buttonclick);
+}

@@ -1,0 +1,3 @@
+#include "game/combat/CameraManager.h"
+
+void CameraManager::awake() { instance = this; }

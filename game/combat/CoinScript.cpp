@@ -1,0 +1,56 @@
+#include "game/combat/CoinScript.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "game/battle/GameManager.h"
+#include "game/data/Savedatamanager.h"
+#include "game/screens/AudioManager.h"
+#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+
+void CoinScript::on_enable() { start_routine(to_User()); }
+
+bh::Routine CoinScript::to_User() {
+    co_await bh::wait_seconds(1.3f);  // tumbling: physics only, with the push of the drop
+    if (bh::Rigidbody2D* body = rigid.get()) {
+        world().destroy(*body);
+        rigid = nullptr;
+    }
+    if (coll) coll->set_enabled(false);
+
+    for (;;) {
+        GameManager* gm = GameManager::instance.get();
+        bh::GameObject* archer = gm ? gm->currentMyCharacter.get() : nullptr;
+        if (!archer) {
+            Destroy_GetCoin();
+            co_return;
+        }
+        const bh::Vec2 from = transform().position().xy();
+        const bh::Vec2 to = archer->transform().position().xy();
+        const float t = std::clamp(world().time().delta_time() * approach_scaler, 0.0f, 1.0f);
+        const bh::Vec2 q = from + (to - from) * t;
+        transform().set_position(bh::Vec3(q));
+        if (bh::distance(q, to) < 1.5f) {
+            Destroy_GetCoin();
+            co_return;
+        }
+        co_await bh::next_frame();
+    }
+}
+
+void CoinScript::Destroy_GetCoin() {
+    if (is_getcoincomplete) return;  // a coin is credited at most once
+    is_getcoincomplete = true;
+    if (AudioManager* audio = AudioManager::instance.get()) audio->Playeffectsound(audio->getcoin);
+    if (Savedatamanager* save = Savedatamanager::instance.get(); save && save->Userdata) {
+        UserDataClass& data = *save->Userdata;
+        data.coin(data.coin() + 1);
+        bh::trace(world(), "coin", {{"total", static_cast<int64_t>(data.coin())}});
+    }
+    world().destroy(game_object());
+}
+
+void CoinScript::on_collision_enter(const bh::Collision& collision) {
+    if (collision.game_object().compare_tag("Player")) Destroy_GetCoin();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers shared by the combat classes' .cpp files (not part of any class's interface).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace combat_detail {
+
+/// Degrees of atan2(y, x) with the single-precision factor 57.29578; (0, 0) gives 0.
+inline float angle_deg(bh::Vec2 v) { return std::atan2(v.y, v.x) * 57.29578f; }
+
+/// Entry i of a per-bow list, or null outside it (a missing entry is an authoring fault).
+template <class T>
+const T* entry(const std::vector<T>& list, int i) {
+    return (i >= 0 && static_cast<size_t>(i) < list.size()) ? &list[static_cast<size_t>(i)] : nullptr;
+}
+
+/// Plays an effect clip, named as in ERDTable_Manager's per-bow sound lists, through
+/// AudioManager::Playeffectsound; nothing without a live audio manager.
+void play_effect_named(const std::string& name);
+
+}  // namespace combat_detail

@@ -1,0 +1,115 @@
+#include "game/combat/Usercharacter_Controller.h"
+
+#include <algorithm>
+
+#include "game/combat/CombatCommon.h"
+#include "game/data/ERDTable_Manager.h"
+#include "game/data/Savedatamanager.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+
+namespace {
+
+UserDataClass* record() {
+    Savedatamanager* s = Savedatamanager::instance.get();
+    return s ? s->Userdata.get() : nullptr;
+}
+
+void show(bh::GameObject* o, bool on) {
+    if (o) o->set_active(on);
+}
+
+}  // namespace
+
+void Usercharacter_Controller::awake() { instance = this; }
+
+void Usercharacter_Controller::to_Activated(bh::Ref<BowCharacter> borcharacter) {
+    if (isActivated) return;
+    isActivated = true;
+    bowcharacter = borcharacter;
+    set_gagebar(0);
+
+    // A direct list position (spdLv + 1), not the level lookup: the row of level spdLv + 2.
+    ERDTable_Manager* tables = ERDTable_Manager::instance.get();
+    UserDataClass* data = record();
+    if (!tables || !data || !tables->per_abilitylv_Table) return;
+    const Per_BowTable::Param* bow = tables->getper_bowtable(data->Get_selectedBowNum());
+    if (!bow) return;
+    if (const auto* row = combat_detail::entry(tables->per_abilitylv_Table->param, bow->spdLv + 1))
+        Gage1Tick = row->SPD;
+}
+
+void Usercharacter_Controller::to_Deactivated() {
+    if (isActivated) isActivated = false;
+}
+
+void Usercharacter_Controller::set_gagebar(float value) {
+    gagevalue = std::clamp(value, 0.0f, 1.0f);
+    if (bowcharacter) bowcharacter->set_Gagebar(value);
+}
+
+void Usercharacter_Controller::update() {
+    if (!isActivated) return;
+    const bh::Input* input = world().service<bh::Input>();
+    if (!input) return;
+    BowCharacter* archer = bowcharacter.get();
+
+    if (input->pointer_down()) {
+        Firstpos = input->pointer_world();
+        if (blackcircle) {
+            blackcircle->transform().set_position(bh::Vec3(Firstpos));
+            blackcircle->set_active(true);
+        }
+        if (linerenderer) {
+            show(&linerenderer->game_object(), true);
+            linerenderer->set_position(0, bh::Vec3(Firstpos));
+            linerenderer->set_position(1, bh::Vec3(Firstpos));
+        }
+        if (archer) {
+            if (archer->hand) {
+                archer->hand->set_active(true);
+                archer->hand->transform().set_local_position({0, 0, 0});
+            }
+            show(archer->bow_targetline.get(), true);
+        }
+        set_gagebar(0);
+        isDown = true;
+    } else if (input->pointer_held() && isDown) {
+        bh::Vec2 p = input->pointer_world();
+        direct_Vec = Firstpos - p;
+        if (archer) archer->Aim(direct_Vec);
+        set_gagebar(gagevalue + Gage1Tick);
+        float h = std::clamp(direct_Vec.length() / 3.0f, 0.0f, 1.0f);  // lerp(0, 1, t) is t
+        if (archer && archer->hand) archer->hand->transform().set_local_position({-h, 0, 0});
+        if (linerenderer) linerenderer->set_position(1, bh::Vec3(p));
+    } else if (input->pointer_up() && isDown) {
+        release();
+    }
+}
+
+void Usercharacter_Controller::release() {
+    // A missing table row is an authoring fault: the release stops where it meets it.
+    ERDTable_Manager* tables = ERDTable_Manager::instance.get();
+    UserDataClass* data = record();
+    if (!tables || !data || !tables->per_abilitylv_Table) return;
+    int32_t b = data->Get_selectedBowNum();
+    const Per_BowTable::Param* bow = tables->getper_bowtable(b);
+    if (!bow) return;
+    // The tension level truncated toward zero, then the level lookup (list position L - 1).
+    const Per_AbilityLv::Param* row = tables->getAbilitylvRowdata(static_cast<int32_t>(bow->장력));
+    if (!row) return;
+
+    bh::Vec2 v = direct_Vec.normalized() * (row->tensionVal * gagevalue);
+    BowCharacter* archer = bowcharacter.get();
+    if (archer) archer->SHOT(v);
+    if (const std::string* sound = combat_detail::entry(tables->arrow_whenfire_soundarray, b))
+        combat_detail::play_effect_named(*sound);
+
+    if (archer) {
+        show(archer->hand.get(), false);
+        show(archer->bow_targetline.get(), false);
+    }
+    show(blackcircle.get(), false);
+    if (linerenderer) show(&linerenderer->game_object(), false);
+    isDown = false;
+}

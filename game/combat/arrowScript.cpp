@@ -1,0 +1,53 @@
+#include "game/combat/arrowScript.h"
+
+#include "game/battle/GameManager.h"
+#include "game/combat/CameraManager.h"
+#include "game/combat/CombatCommon.h"
+#include "game/data/ERDTable_Manager.h"
+#include "platform/core/World.h"
+
+namespace {
+constexpr int32_t kThunderbow = 5;
+}
+
+void arrowScript::update() {
+    if (!rigid) return;  // stuck: the body is gone
+    bh::Transform& own = _trans ? _trans->transform() : transform();
+    own.set_euler_angles({0, 0, combat_detail::angle_deg(rigid->velocity())});
+}
+
+void arrowScript::on_trigger_enter(bh::Collider& other) {
+    if (is_damage_after || is_ground_after) return;  // an arrow hits at most once
+    bh::GameObject& hit = other.game_object();
+    const bool enemy = hit.compare_tag("Enemy");
+    if (!enemy && !hit.compare_tag("Ground")) return;
+
+    bh::Transform& own = _trans ? _trans->transform() : transform();
+    if (enemy) {
+        is_damage_after = true;
+        GameManager* gm = GameManager::instance.get();
+        hit.send_message("TakeDamage", gm ? gm->get_currentdamage() : 0.0);
+        bh::Vec3 d = other.transform().position() - own.position();
+        own.set_euler_angles({0, 0, combat_detail::angle_deg(d.xy())});
+    } else {
+        is_ground_after = true;
+    }
+
+    if (ERDTable_Manager* tables = ERDTable_Manager::instance.get())
+        if (const std::string* sound = combat_detail::entry(tables->arrow_damaged_soundarray, arrowNum))
+            combat_detail::play_effect_named(*sound);
+    if (arrowNum == kThunderbow)
+        if (CameraManager* cam = CameraManager::instance.get(); cam && cam->animator) cam->animator->set_trigger("Rock");
+
+    // Stick: the body goes (at the end of the frame; forgetting it now keeps the orientation
+    // step off), and the arrow rides on what it hit.
+    if (coll) coll->set_enabled(false);
+    if (bh::Rigidbody2D* body = rigid.get()) {
+        body->set_velocity({0, 0});
+        world().destroy(*body);
+        rigid = nullptr;
+    }
+    own.set_parent(&other.transform(), true);
+
+    if (!firstReached_Event.evevent.empty()) firstReached_Event.go_event();
+}

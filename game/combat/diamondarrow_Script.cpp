@@ -1,0 +1,30 @@
+#include "game/combat/diamondarrow_Script.h"
+
+#include "game/battle/GameManager.h"
+#include "game/combat/CombatCommon.h"
+#include "platform/core/World.h"
+
+void diamondarrow_Script::update() {
+    if (!rigid) return;
+    bh::Transform& own = _trans ? _trans->transform() : transform();
+    own.set_euler_angles({0, 0, combat_detail::angle_deg(rigid->velocity())});
+}
+
+void diamondarrow_Script::on_trigger_enter(bh::Collider& other) {
+    if (is_ground_after) return;  // inert after the ground
+    bh::GameObject& hit = other.game_object();
+    const bool enemy = hit.compare_tag("Enemy");
+    if (!enemy && !hit.compare_tag("Ground")) return;
+
+    if (enemy) {
+        const int32_t n = damageCount;
+        GameManager* gm = GameManager::instance.get();
+        const double base = gm ? gm->get_currentdamage() : 0.0;
+        const double damage = base * damageMultiplier / (n * 0.65 + 1.0);
+        damageCount = n + 1;
+        hit.send_message("TakeDamage", damage);
+    } else {
+        is_ground_after = true;
+    }
+    if (!firstReached_Event.evevent.empty()) firstReached_Event.go_event();
+}

@@ -1,0 +1,78 @@
+#include "game/screens/AudioManager.h"
+
+#include "game/data/Savedatamanager.h"
+#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+
+namespace {
+
+UserDataClass* record() {
+    Savedatamanager* s = Savedatamanager::instance.get();
+    return s ? s->Userdata.get() : nullptr;
+}
+
+}  // namespace
+
+void AudioManager::awake() {
+    if (instance && instance.get() != this) {
+        duplicate_ = true;  // neither subscribes nor plays
+        world().destroy(game_object());
+        return;
+    }
+    instance = this;
+    // Only a root can move to the persistent scene; the authored manager is one.
+    if (!transform().parent()) world().dont_destroy_on_load(game_object());
+}
+
+void AudioManager::on_enable() {
+    if (duplicate_) return;
+    UserDataClass* rec = record();
+    if (!rec) return;  // the start-up order was broken: the record must be loaded first
+    if (!subscribed_) {
+        subscribed_ = true;
+        subscribed_record_ = rec;
+        rec->is_BgmSoundoffchange_Event().add(this, &AudioManager::bgmSoundon_callback);
+    }
+    bgmSoundon_callback();
+}
+
+void AudioManager::on_destroy() {
+    // The record normally outlives nothing but the run; remove the raw callback so a record that
+    // outlives this manager (a test, or the end of the run) never calls freed memory.
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (UserDataClass* rec = record(); rec && rec == subscribed_record_)
+        rec->is_BgmSoundoffchange_Event().remove(this, &AudioManager::bgmSoundon_callback);
+}
+
+void AudioManager::Playeffectsound(const bh::AudioClip& clip) {
+    UserDataClass* rec = record();
+    if (rec && rec->Get_is_EffectSoundoff()) return;
+    for (auto& source : eff_audio_list) {
+        bh::AudioSource* s = source.get();
+        if (!s || s->is_playing()) continue;
+        s->play_one_shot(clip);
+        // A source that cannot play (no service, disabled, empty clip) makes no sound: no trace.
+        if (s->is_playing()) bh::trace(world(), "sound", {{"clip", clip.name()}});
+        return;
+    }
+    // Every source busy: the request is dropped and nothing is interrupted.
+}
+
+void AudioManager::Playeffectsound(std::string_view clip_name) {
+    bh::AudioClip clip = clip_named(clip_name);
+    if (clip) Playeffectsound(clip);
+}
+
+void AudioManager::bgmSoundon_callback() {
+    UserDataClass* rec = record();
+    bh::AudioSource* bgm = bgm_source.get();
+    if (!rec || !bgm) return;
+    if (rec->Get_is_BgmSoundoff()) bgm->stop();
+    else bgm->play();  // from the beginning; a playing track restarts
+}
+
+bh::AudioClip AudioManager::clip_named(std::string_view name) const {
+    auto it = clip_library.find(name);
+    return it == clip_library.end() ? bh::AudioClip{} : it->second;
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/Autoplay.h"
+#include "content/GameScene.h"
+#include "game/battle/GameManager.h"
+#include "game/data/Savedatamanager.h"
+#include "tests/content/GameSceneHarness.h"
+
+namespace {
+
+using content_tests::GameSceneHarness;
+
+int stage_of() { return Savedatamanager::instance->Userdata->Get_stageNum(); }
+
+// Flies a projectile the way the physics steps it (velocity first, then position) and returns
+// its height where it crosses x.
+float height_at(bh::Vec2 from, bh::Vec2 v, float x, float g, float dt) {
+    bh::Vec2 p = from, last = from;
+    for (int i = 0; i < 2000 && p.x < x; ++i) {
+        last = p;
+        v.y += g * dt;
+        p += v * dt;
+    }
+    float t = p.x > last.x ? (x - last.x) / (p.x - last.x) : 0;
+    return last.y + (p.y - last.y) * t;
+}
+
+TEST(Autoplay, BallisticDirectionHitsTheTargetUnderSteppedPhysics) {
+    const float g = -9.81f, dt = 0.02f, speed = 14;
+    const bh::Vec2 from{-8.1f, 6.3f};
+    for (bh::Vec2 to : {bh::Vec2{9.0f, 0.6f}, bh::Vec2{-5.0f, 0.6f}, bh::Vec2{3.0f, 4.0f}, bh::Vec2{6.0f, 2.5f}}) {
+        auto dir = app::ballistic_direction(from, to, speed, g, dt);
+        ASSERT_TRUE(dir) << to.x;
+        EXPECT_NEAR(dir->length(), 1.0f, 1e-4f);
+        EXPECT_NEAR(height_at(from, *dir * speed, to.x, g, dt), to.y, 0.15f) << to.x;
+    }
+    // Beyond the longest shot there is no solution.
+    EXPECT_FALSE(app::ballistic_direction(from, {40, 0}, speed, g, dt));
+}
+
+TEST(Autoplay, WinsStageZeroHeadlessAndTheNextBattleStarts) {
+    GameSceneHarness h(7);
+    auto& bot = app::install_autoplay(h.world);
+    ASSERT_TRUE(h.load());
+    ASSERT_EQ(stage_of(), 0);
+    // Stage 0 is three slimes; the bot taps, shoots them down and wins.
+    ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
+    EXPECT_EQ(stage_of(), 1);
+    EXPECT_EQ(GameManager::instance->deadenemyCount, 3);
+    EXPECT_GE(bot.shots(), 6);  // two hits a slime at STR level 1
+    EXPECT_LE(bot.shots(), 20);
+    // It waits out the payout, presses continue and starts the next battle.
+    ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::INGAME; }, 600));
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(Autoplay, TheSameSeedWritesTheSameTrace) {
+    auto dir = std::filesystem::temp_directory_path();
+    std::string a = (dir / ("bowhold-autoplay-a-" + std::to_string(::getpid()) + ".jsonl")).string();
+    std::string b = (dir / ("bowhold-autoplay-b-" + std::to_string(::getpid()) + ".jsonl")).string();
+    for (const std::string& path : {a, b}) {
+        GameSceneHarness h(11, false, path);
+        app::install_autoplay(h.world);
+        ASSERT_TRUE(h.load());
+        for (int i = 0; i < 1500; ++i) h.world.step();
+    }
+    std::string ta = slurp(a), tb = slurp(b);
+    EXPECT_GT(ta.size(), 200u);
+    EXPECT_NE(ta.find("\"event\":\"kill\""), std::string::npos);
+    EXPECT_EQ(ta, tb);
+    std::filesystem::remove(a);
+    std::filesystem::remove(b);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/AdsOption.h"
+#include "content/Content.h"
+#include "platform/ads/AdSettings.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/UiSystem.h"
+
+namespace content_tests {
+
+/// A headless world set up as the game sets it up (silent audio, physics, input, the ad network
+/// stand-in, the UI), with the save folder in a fresh temporary directory so no test touches a
+/// player's data. Optionally with the offscreen renderer, drawing only the frames asked for.
+struct GameSceneHarness {
+    bh::World world;
+    std::filesystem::path data_dir;
+    std::shared_ptr<bh::Renderer> renderer;
+    std::shared_ptr<bh::Trace> trace;
+
+    explicit GameSceneHarness(uint64_t seed = 1, bool with_renderer = false, const std::string& trace_path = {}) {
+        static std::atomic<int> counter{0};
+        data_dir = std::filesystem::temp_directory_path() /
+                   ("bowhold-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(data_dir);
+        std::filesystem::create_directories(data_dir);
+        bh::storage::set_data_dir_override(data_dir.string());
+        world.seed(seed);
+        if (!trace_path.empty()) {
+            trace = std::make_shared<bh::Trace>();
+            std::string error;
+            if (trace->open(trace_path, error)) world.set_service(trace);
+        }
+        bh::install_audio(world, bh::AudioMode::Silent);
+        bh::install_physics(world);
+        bh::install_input(world);
+        if (with_renderer) {
+            std::string error;
+            renderer = bh::Renderer::offscreen(error);
+            if (renderer) {
+                bh::Renderer::install(world, renderer);
+                draw_ = world.hooks().draw;
+                world.hooks().draw = [] {};
+            }
+        }
+        bh::AdSettings ads = bh::AdSettings::fill();
+        ads.load_delay = 0;
+        app::install_ads(world, ads, true);
+        bh::UiSystem::install(world);
+        content::register_scenes(world);
+    }
+    ~GameSceneHarness() {
+        if (trace) trace->close();
+        bh::storage::set_data_dir_override("");
+        std::error_code ec;
+        std::filesystem::remove_all(data_dir, ec);
+    }
+    GameSceneHarness(const GameSceneHarness&) = delete;
+    GameSceneHarness& operator=(const GameSceneHarness&) = delete;
+
+    bool load() { return world.load_scene_now("GameScene"); }
+    /// Steps frames until `done` holds or `limit` frames have passed; true if it held.
+    template <class F>
+    bool run_until(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            world.step();
+        }
+        return done();
+    }
+    /// Draws the current state and writes it as PNG (needs the renderer).
+    bool shoot(const std::string& path) {
+        if (!renderer || !draw_) return false;
+        draw_();
+        std::string error;
+        return renderer->save_png(path, error);
+    }
+
+private:
+    std::function<void()> draw_;
+};
+
+}  // namespace content_tests
