@@ -97,8 +97,9 @@ struct DrawContext::Impl {
         SDL_RWclose(rw);
         if (e.bytes.empty() || got != e.bytes.size()) return fail("the file is empty or could not be read");
         e.svg = ends_with_svg(path);
-        SDL_Surface* surf = e.svg ? IMG_LoadSVG_RW(SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size())))
-                                  : IMG_Load_RW(SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size())), 1);
+        SDL_RWops* src = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+        SDL_Surface* surf = e.svg ? IMG_LoadSVG_RW(src) : IMG_Load_RW(src, 0);
+        SDL_RWclose(src);
         if (!surf || surf->w <= 0 || surf->h <= 0) {
             if (surf) SDL_FreeSurface(surf);
             return fail(IMG_GetError());
@@ -139,8 +140,10 @@ struct DrawContext::Impl {
         float k = static_cast<float>(bucket) / std::max(e.w, e.h);
         int rw = std::max(1, static_cast<int>(std::lround(e.w * k)));
         int rh = std::max(1, static_cast<int>(std::lround(e.h * k)));
-        SDL_Surface* surf =
-            IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size())), rw, rh);
+        // The SVG loaders take no ownership of the stream; close it here or it leaks every raster.
+        SDL_RWops* src = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+        SDL_Surface* surf = IMG_LoadSizedSVG_RW(src, rw, rh);
+        SDL_RWclose(src);
         SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(r, surf) : nullptr;
         if (surf) SDL_FreeSurface(surf);
         if (!t) return placeholder_texture();
