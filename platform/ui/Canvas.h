@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 
 namespace bh {
@@ -18,6 +20,12 @@ public:
     CanvasMode mode = CanvasMode::Screen;
     float world_units_per_pixel = 0.01f;
     int sort_order = 0;
+
+    /// Every enabled canvas on an active object, of any world; the UI keeps this list instead of
+    /// searching every object each frame.
+    static const std::vector<Ref<Canvas>>& enabled_canvases();
+    void on_enable() override;
+    void on_disable() override;
 };
 
 }  // namespace bh

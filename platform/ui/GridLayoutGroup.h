@@ -10,6 +10,11 @@ class GridLayoutGroup : public Component {
 public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
+    /// How many grids are enabled on active objects; with none, layout skips looking for them.
+    static inline int enabled_count = 0;
+    void on_enable() override { ++enabled_count; }
+    void on_disable() override { --enabled_count; }
+
     Vec2 cell_size{100, 100};
     Vec2 spacing{};
     float padding_left = 0, padding_right = 0, padding_top = 0, padding_bottom = 0;

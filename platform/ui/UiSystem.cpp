@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -32,14 +33,19 @@ Camera* camera_for(World& world) {
 }
 
 // Canvases in drawing order: world canvases under screen canvases, each by sort order.
+// Ties keep the order in which the objects were made, persistent ones first, as a walk of the
+// scenes would meet them.
 std::vector<Canvas*> canvases(World& world) {
     std::vector<Canvas*> out;
-    world.for_each_object([&](GameObject& o) {
-        if (!o.active_in_hierarchy()) return;
-        if (Canvas* c = enabled<Canvas>(o)) out.push_back(c);
-    });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        auto key = [](Canvas* c) { return std::pair(c->mode == CanvasMode::Screen ? 1 : 0, c->sort_order); };
+    for (const Ref<Canvas>& c : Canvas::enabled_canvases())
+        if (&c->world() == &world) out.push_back(c.get());
+    Scene* persistent = &world.persistent_scene();
+    std::sort(out.begin(), out.end(), [persistent](Canvas* a, Canvas* b) {
+        auto key = [persistent](Canvas* c) {
+            const GameObject& o = c->game_object();
+            return std::tuple(c->mode == CanvasMode::Screen ? 1 : 0, c->sort_order, &o.scene() == persistent ? 0 : 1,
+                              o.id());
+        };
         return key(a) < key(b);
     });
     return out;
@@ -52,7 +58,8 @@ struct Frame {
 };
 
 void lay_out_children(Transform& parent, const Frame& f, Camera* cam) {
-    GridLayoutGroup* grid = enabled<GridLayoutGroup>(parent.game_object());
+    const bool grids = GridLayoutGroup::enabled_count > 0;
+    GridLayoutGroup* grid = grids ? enabled<GridLayoutGroup>(parent.game_object()) : nullptr;
     int count = 0;
     if (grid)
         for (Transform* c : parent.children())
@@ -66,7 +73,7 @@ void lay_out_children(Transform& parent, const Frame& f, Camera* cam) {
             lay_out_children(*child, f, cam);  // a plain object passes its parent's rect on
             continue;
         }
-        if (GridLayoutGroup* own = enabled<GridLayoutGroup>(o); own && own->fit_content) {
+        if (GridLayoutGroup* own = grids ? enabled<GridLayoutGroup>(o) : nullptr; own && own->fit_content) {
             int n = 0;
             for (Transform* c : child->children())
                 if (c->game_object().active_self() && c->game_object().get_component<RectTransform>()) ++n;
@@ -136,9 +143,11 @@ UiSystem& UiSystem::install(World& world) {
     return ui;
 }
 
-void UiSystem::layout(World& world) {
+void UiSystem::layout(World& world) { lay_out(canvases(world), world); }
+
+void UiSystem::lay_out(const std::vector<Canvas*>& roots, World& world) {
     Camera* cam = camera_for(world);
-    for (Canvas* canvas : canvases(world)) {
+    for (Canvas* canvas : roots) {
         Transform& t = canvas->transform();
         RectTransform* root = canvas->get_component<RectTransform>();
         Frame f{{0, 0, static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)}, {0, 0}, 1};
@@ -156,10 +165,11 @@ void UiSystem::layout(World& world) {
 }
 
 void UiSystem::update(World& world) {
-    layout(world);
+    const std::vector<Canvas*> roots = canvases(world);
+    lay_out(roots, world);
     std::vector<Button*> buttons;
     std::vector<ScrollView*> scrolls;
-    for (Canvas* c : canvases(world)) collect(c->transform(), buttons, scrolls);
+    for (Canvas* c : roots) collect(c->transform(), buttons, scrolls);
     Vec2 p = pointer_.position;
     auto layout_point = [p](ScrollView& s) {
         RectTransform* rt = s.game_object().get_component<RectTransform>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include "platform/core/Ref.h"
 #include "platform/render/DrawContext.h"
 #include "platform/ui/PointerState.h"
@@ -6,6 +7,7 @@
 namespace bh {
 
 class Button;
+class Canvas;
 class ScrollView;
 class World;
 
@@ -28,6 +30,7 @@ public:
     void draw(World& world, DrawContext& ctx);
 
 private:
+    void lay_out(const std::vector<Canvas*>& roots, World& world);
     PointerState pointer_;
     Ref<Button> pressed_button_;
     Ref<ScrollView> pressed_scroll_;
