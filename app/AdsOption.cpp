@@ -1,20 +1,15 @@
 #include "app/AdsOption.h"
 
-#include <chrono>
 #include <cmath>
 #include <string>
 
+#include "app/PlatformOverlay.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/input/InputEvent.h"
 #include "platform/render/DrawContext.h"
-#include "platform/render/Renderer.h"
 
 namespace app {
 
 namespace {
-
-bh::Rect to_rect(const bh::AdRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 void draw_banner(bh::DrawContext& ctx, const bh::AdBannerStrip& strip) {
     bh::Rect r = to_rect(strip.rect);
@@ -50,84 +45,27 @@ void draw_overlay(bh::DrawContext& ctx, const bh::AdOverlayView& v) {
     }
 }
 
-/// The frame wiring of one run: owned by the read_input hook it installs.
-struct AdsFrame {
-    bh::World* world;
-    bh::AdNetwork* net;
-    bool headless;
-    bool overlay_added = false;
-
-    void add_overlay_once() {
-        if (overlay_added) return;
-        bh::Renderer* r = world->service<bh::Renderer>();
-        if (!r) return;
-        overlay_added = true;
-        bh::AdNetwork* n = net;
-        r->add_overlay([n](bh::World&, bh::DrawContext& ctx) {
-            bh::AdDisplay& d = n->display();
-            for (const bh::AdBannerStrip& s : d.banners()) draw_banner(ctx, s);
-            bh::AdOverlayView v = d.overlay();
-            if (v.shown) draw_overlay(ctx, v);
-        });
-    }
-
-    /// A press this frame goes to the ad on screen first; if the ad took it, the input forgets it.
-    void route_press() {
-        bh::Input* in = world->service<bh::Input>();
-        if (!in || !in->pointer_down()) return;
-        bh::Vec2 p = in->pointer_position();
-        if (!net->display().click(p.x, p.y)) return;
-        // Let go of the pointer where it is, then start the frame's input again: no press, no
-        // release and nothing held reaches the UI or the game. The source has nothing more for
-        // this frame, so nothing is polled, applied or recorded twice.
-        bh::InputEvent up;
-        up.kind = bh::InputEvent::Kind::Up;
-        up.position = p;
-        in->apply(up);
-        in->begin_frame(world->time().frame_count());
-    }
-};
-
 }  // namespace
 
 void add_ads_option(CLI::App& cli, bh::AdSettings& settings) {
-    cli.add_option_function<std::string>(
-           "--ads",
-           [&settings](const std::string& word) {
-               std::string error;
-               if (auto s = bh::parse_ads_mode(word, error)) settings = *s;
-           },
-           "Ad network stand-in: fill (ads after a short delay), nofill (every load fails) or slow (ads after about 5 s)")
-        ->type_name("fill|nofill|slow")
-        ->check(CLI::Validator(
-            [](std::string& word) -> std::string {
-                std::string error;
-                if (bh::parse_ads_mode(word, error)) return {};
-                // CLI11 puts the option's name in front already.
-                const std::string prefix = "--ads: ";
-                return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
-            },
-            ""));  // the type name already lists the choices
+    add_mode_option<bh::AdSettings>(
+        cli, "ads", settings, &bh::parse_ads_mode, "fill|nofill|slow",
+        "Ad network stand-in: fill (ads after a short delay), nofill (every load fails) or slow (ads after about 5 s)");
 }
 
 bh::AdNetwork& install_ads(bh::World& world, const bh::AdSettings& settings, bool headless) {
     bh::AdSettings s = settings;
     if (headless) s.auto_close_ticks = bh::AdSettings::headless_auto_close_ticks;
-    auto net = std::make_shared<bh::AdNetwork>(s);  // the newest network: the current one
-    bh::AdNetwork& ref = world.set_service(net);
-
-    auto frame = std::make_shared<AdsFrame>(AdsFrame{&world, &ref, headless});
-    auto before = world.hooks().read_input;
-    world.hooks().read_input = [before, frame] {
-        // Headless frames are far shorter than real time; wait for what the last frame asked of
-        // the network so its events are handed over on the same frame in every run.
-        if (frame->headless) frame->net->wait_idle(std::chrono::minutes(1));
-        if (before) before();
-        frame->route_press();
-        frame->net->display().tick(frame->world->time().unscaled_delta_time());
-        frame->add_overlay_once();
-    };
-    return ref;
+    // The newest network is the current one.
+    return install_service_overlay<bh::AdNetwork, bh::AdDisplay>(
+        world, std::make_shared<bh::AdNetwork>(s), &bh::AdNetwork::display,
+        [](bh::AdNetwork& n, bh::DrawContext& ctx) {
+            bh::AdDisplay& d = n.display();
+            for (const bh::AdBannerStrip& strip : d.banners()) draw_banner(ctx, strip);
+            bh::AdOverlayView v = d.overlay();
+            if (v.shown) draw_overlay(ctx, v);
+        },
+        headless);
 }
 
 }  // namespace app

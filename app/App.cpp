@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/AdsOption.h"
+#include "app/StoreOption.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -41,6 +42,7 @@ int run(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG");
     cli.add_option("--screenshot-at", shots_at, "Write frame FRAME as PNG (repeatable)")->type_name("FRAME:FILE");
     add_ads_option(cli, opt.ads);
+    add_store_option(cli, opt.store);
     ToolAction tool;
     add_content_tools(cli, tool);
     add_save_tools(cli, tool);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/AdsOption.h"
+#include "app/StoreOption.h"
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "content/Content.h"
@@ -183,6 +184,7 @@ int run_game(const Options& opt) {
     std::string error;
     if (!attach_input(world, opt, error)) return fail(error);
     install_ads(world, opt.ads, headless);  // after the input hook, before the UI and the scene
+    install_store(world, opt.store, headless);  // after the ads, so its overlay lies above theirs
     content::register_scenes(world);
     return headless ? run_headless(world, opt) : run_windowed(world, opt);
 }

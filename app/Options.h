@@ -6,6 +6,7 @@
 
 #include "content/Content.h"
 #include "platform/ads/AdSettings.h"
+#include "platform/purchasing/StoreSettings.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ struct Options {
     std::string screenshot;
     std::vector<std::pair<uint64_t, std::string>> screenshots_at;
     bh::AdSettings ads = bh::AdSettings::fill();  // --ads fill|nofill|slow
+    bh::StoreSettings store = bh::StoreSettings::ok();  // --store ok|fail|slow
 };
 
 /// Frames a headless run plays when --frames is not given.

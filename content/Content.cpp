@@ -7,9 +7,11 @@ namespace content {
 
 void build_demo_scene(bh::World& world);
 void build_sandbox_scene(bh::World& world);
+void build_character_shop_scene(bh::World& world);
 
 void register_scenes(bh::World& world) {
     world.scenes().add("GameScene", build_game_scene);
+    world.scenes().add("CharacterShopScene", build_character_shop_scene);
     world.scenes().add("DemoScene", build_demo_scene);
     world.scenes().add("SandboxScene", build_sandbox_scene);
 }

@@ -10,6 +10,11 @@ namespace content {
 /// Builds "GameScene", the main screen.
 void build_game_scene(bh::World& world);
 
+/// The objects every screen begins with, in start-up order: the table holder, the save manager,
+/// the audio manager and the persistent UI. Those that survive from an earlier screen are kept and
+/// the new copies remove themselves, so a screen started on its own has them too.
+void build_screen_managers(bh::World& world);
+
 // Where things stand on the main screen, in world units. Monsters spawn at x = 11 (just off the
 // right edge of the view) at heights 0 to 3.1; the ground's walking line is y = 0.
 inline constexpr float kCameraSize = 6.0f;  // half the view's height: 12 units on 720 pixels

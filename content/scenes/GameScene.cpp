@@ -10,7 +10,9 @@
 #include "content/Layers.h"
 #include "content/Sounds.h"
 #include "content/Tables.h"
+#include "content/scenes/Hud.h"
 #include "content/sounds/SoundLibrary.h"
+#include "content/templates/Effects.h"
 #include "content/templates/Templates.h"
 #include "content/templates/UiBits.h"
 #include "game/battle/GameManager.h"
@@ -102,15 +104,6 @@ public:
         if (panel && button) button->interactable = panel->isexpupend;
     }
 };
-
-/// A button from the art with a label on its face.
-bh::Button& art_button(bh::GameObject& o, const std::string& label, int size) {
-    add_image(o, "button");
-    auto& b = o.add_component<bh::Button>();
-    auto& face = ui_child(o, "Label", {0, 0}, {1, 0.88f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    add_shadowed_text(face, "Text", label, size, colour::cream, 2);
-    return b;
-}
 
 /// A label and a value side by side on the result panel; returns the value text.
 bh::Text& stat_row(bh::GameObject& panel, const std::string& name, const std::string& label, Vec2 at) {
@@ -236,14 +229,6 @@ void build_input(bh::World& world) {
     line_obj.set_active(false);
     uc.blackcircle = &marker;
     uc.linerenderer = &line;
-}
-
-bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int order) {
-    auto& o = world.create_object(name);
-    o.add_component<bh::Canvas>().sort_order = order;
-    o.add_component<bh::RectTransform>().size_delta = {static_cast<float>(bh::kReferenceWidth),
-                                                       static_cast<float>(bh::kReferenceHeight)};
-    return o;
 }
 
 void build_persistent_ui(bh::World& world) {
@@ -377,6 +362,8 @@ void build_game_manager(bh::World& world, const MainUi& ui, Column_Script& colum
     gm.CHARACTER_PREFAB_LIST = {archer_template()};
     for (int k = 0; k < kMonsterKinds; ++k) gm.EnemyPrefab_List.push_back(monster_template(static_cast<MonsterKind>(k)));
     for (int b = 0; b < kBowCount; ++b) gm.Arrow_PREFAB_LIST.push_back(arrow_template(b));
+    gm.BombObj = bomb_blast_template();
+    gm.ThunderObj = thunder_strike_template();
     gm.DAMAGE_OBJ = floating_text_template();
     gm.RealCoinPrefab = coin_template();
     gm.x_force_min = 100;
@@ -396,6 +383,13 @@ void build_game_manager(bh::World& world, const MainUi& ui, Column_Script& colum
 
 }  // namespace
 
+void build_screen_managers(bh::World& world) {
+    build_table_holder(world);
+    world.create_object("Savedatamanager").add_component<Savedatamanager>();
+    build_audio(world);
+    build_persistent_ui(world);
+}
+
 void build_game_scene(bh::World& world) {
     world.time().set_fixed_delta_time(kFixedStep);
     if (auto* physics = world.service<bh::PhysicsWorld>()) apply_collision_matrix(*physics);
@@ -404,15 +398,13 @@ void build_game_scene(bh::World& world) {
     // in this order. The tables come first (loading the record repairs it against them), then the
     // record, then what subscribes to it, and the game manager last, whose enabling enters
     // tap-to-start and so needs the input controller and the UI registered.
-    build_table_holder(world);
-    world.create_object("Savedatamanager").add_component<Savedatamanager>();
-    build_audio(world);
-    build_persistent_ui(world);
+    build_screen_managers(world);
     build_camera(world);
     build_world(world);
     Column_Script& column = build_column(world);
     build_input(world);
     MainUi ui = build_main_ui(world);
+    build_hud(world);
     world.create_object("AdManager").add_component<AdManager>();
     build_game_manager(world, ui, column);
 }

@@ -110,6 +110,17 @@ constexpr std::pair<const char*, const char*> kRecipes[] = {
         saw freq=600..60 length=0.25 volume=0.18 adsr=0.001,0.12,0.2,0.1
         noise freq=900..120 start=0.03 length=0.6 volume=1.8 adsr=0.03,0.2,0.4,0.3
     )"},
+    // --- arrow effects ----------------------------------------------------------------------------
+    {"blast_bomb", R"(
+        # the blast's own tail under the bomb's hit: debris and a low roll
+        noise freq=1200..120 start=0.04 length=0.6 volume=0.5 adsr=0.01,0.2,0.3,0.3
+        sine freq=70..30 length=0.55 volume=0.45 adsr=0.005,0.25,0.3,0.2
+    )"},
+    {"blast_thunder", R"(
+        # the thunder rolling away after the crack
+        noise freq=600..90 start=0.08 length=0.9 volume=1.2 adsr=0.08,0.3,0.5,0.4
+        sine freq=55..38 start=0.08 length=0.7 volume=0.3 adsr=0.05,0.3,0.4,0.3
+    )"},
     // --- music ------------------------------------------------------------------------------------
     {"bgmclip", R"(
         # four bars at 120 beats a minute over C, Am, F, G; loops seamlessly at 8 s

@@ -11,8 +11,11 @@
 #include "game/combat/BowCharacter.h"
 #include "game/combat/CoinScript.h"
 #include "game/combat/Monster.h"
+#include "game/combat/ThunderEffect.h"
 #include "game/combat/arrowScript.h"
+#include "game/combat/bombarrow_effect.h"
 #include "game/combat/diamondarrow_Script.h"
+#include "game/combat/firearroweffect.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -142,6 +145,48 @@ bh::Template archer_template() {
 
 // --- arrows -------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int kFirebow = 3, kBombbow = 4, kThunderbow = 5;
+
+/// The area effect of the fire, bomb and thunder arrows: a child at the arrowhead on the arrows'
+/// layer with its own circle trigger, riding on the arrow's body. Null for the other bows.
+/// Built before the arrow's own tip collider, so that when both first touch a monster in the same
+/// step the area lists it before the tip's hit sets the blast off.
+bh::GameObject* effect_area(bh::GameObject& root, int bowNum) {
+    if (bowNum != kFirebow && bowNum != kBombbow && bowNum != kThunderbow) return nullptr;
+    auto& area = child(root, "EffectArea", {0.45f, 0, 0});
+    area.set_layer(layer::Arrow);
+    // Radii in world units (a slime is 1.3 wide): the fire licks its neighbours, the bomb's
+    // blast takes in a small crowd, the lightning strikes close around its point.
+    const float radius = bowNum == kFirebow ? 1.2f : bowNum == kBombbow ? 1.6f : 1.3f;
+    area.add_component<bh::CircleCollider2D>(radius).set_trigger(true);
+    return &area;
+}
+
+/// Puts the effect of the bow on its area, aimed at the arrow, with the values the game is tuned to.
+void add_effect(bh::GameObject& area, int bowNum, arrowScript& arrow) {
+    if (bowNum == kFirebow) {
+        auto& fire = area.add_component<firearroweffect>();
+        fire.arrowscript = &arrow;
+        fire.damageinterval = 0.05f;  // a burn every third frame of the flight
+        fire.damage_percent = 0.3f;
+        auto& flame = child(area, "Flame", {-0.1f, -0.15f, 0});
+        add_sprite(flame, art_sprite("fire", {128, 160}, {64, 150}, 0.35f), sort::arrow, 1);
+        flame.add_component<FlameLook>().arrow = &arrow;
+    } else if (bowNum == kBombbow) {
+        auto& bomb = area.add_component<bombarrow_effect>();
+        bomb.arrowscript = &arrow;
+        bomb.damage_percent = 1.0;
+    } else {
+        auto& thunder = area.add_component<ThunderEffect>();
+        thunder.arrowscript = &arrow;
+        thunder.damage_percent = 1.5;
+    }
+}
+
+}  // namespace
+
 bh::Template arrow_template(int bowNum) {
     return {"Arrow" + std::to_string(bowNum), [bowNum](bh::GameObject& root) {
                 root.set_tag("arrow");
@@ -151,6 +196,7 @@ bh::Template arrow_template(int bowNum) {
                 def.bullet = true;
                 def.fixed_rotation = true;  // the arrow's script points it along its flight
                 auto& rb = root.add_component<bh::Rigidbody2D>(def);
+                bh::GameObject* area = effect_area(root, bowNum);
                 // The point of the arrow does the hitting.
                 auto& tip = root.add_component<bh::BoxCollider2D>(bh::Vec2{0.36f, 0.14f});
                 tip.set_offset({0.42f, 0});
@@ -169,6 +215,7 @@ bh::Template arrow_template(int bowNum) {
                     a.rigid = &rb;
                     a._trans = &root;
                     a.arrowNum = bowNum;
+                    if (area) add_effect(*area, bowNum, a);
                 }
                 // Arrows in the ground (or lost off screen) clear away; one stuck in a monster
                 // goes with the monster first.

@@ -15,7 +15,8 @@ inline constexpr int kBowCount = 6;
 /// aim guide, the charge gauge, and a body so that it can hop. Tag "Player"; feet at its origin.
 bh::Template archer_template();
 /// The arrow of a bow: bows 0, 1, 3, 4 and 5 shoot ordinary arrows (arrowNum = the bow), bow 2 the
-/// piercing one. On layer 10; an arrow that is never stuck in a monster removes itself.
+/// piercing one; the fire (3), bomb (4) and thunder (5) arrows carry their area effect on a child.
+/// On layer 10; an arrow that is never stuck in a monster removes itself.
 bh::Template arrow_template(int bowNum);
 /// One monster kind, tag "Enemy", with its fighting values, HP bar, body trigger and foot collider.
 bh::Template monster_template(MonsterKind kind);

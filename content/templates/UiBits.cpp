@@ -2,6 +2,9 @@
 
 #include "content/Art.h"
 #include "platform/core/World.h"
+#include "platform/render/Reference.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 
 namespace content {
 
@@ -23,6 +26,22 @@ bh::GameObject& ui_at(bh::GameObject& parent, const std::string& name, bh::Vec2 
 
 bh::GameObject& ui_fill(bh::GameObject& parent, const std::string& name) {
     return ui_child(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int order) {
+    auto& o = world.create_object(name);
+    o.add_component<bh::Canvas>().sort_order = order;
+    o.add_component<bh::RectTransform>().size_delta = {static_cast<float>(bh::kReferenceWidth),
+                                                       static_cast<float>(bh::kReferenceHeight)};
+    return o;
+}
+
+bh::Button& art_button(bh::GameObject& o, const std::string& label, int size) {
+    add_image(o, "button");
+    auto& b = o.add_component<bh::Button>();
+    auto& face = ui_child(o, "Label", {0, 0}, {1, 0.88f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    add_shadowed_text(face, "Text", label, size, colour::cream, 2);
+    return b;
 }
 
 bh::Image& add_image(bh::GameObject& o, const std::string& art, bh::Color tint) {

@@ -9,6 +9,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+namespace bh {
+class Button;
+class World;
+}  // namespace bh
+
 namespace content {
 
 /// Palette of the art, for texts and flat UI shapes.
@@ -32,6 +37,11 @@ bh::GameObject& ui_fill(bh::GameObject& parent, const std::string& name);
 bh::Image& add_image(bh::GameObject& o, const std::string& art, bh::Color tint = {});
 bh::Text& add_text(bh::GameObject& o, const std::string& text, int size, bh::Color colour,
                    bh::TextAnchor align = bh::TextAnchor::MiddleCenter);
+
+/// A screen canvas of the 1280x720 reference size, drawn by `order` among the screen canvases.
+bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int order);
+/// Makes `o` a button from the art with a label on its face (its text at "Label/Text").
+bh::Button& art_button(bh::GameObject& o, const std::string& label, int size);
 
 /// Draws a dark copy of a text a few pixels lower and to the right, under it, so light texts stay
 /// readable on the sky and the ground alike. It sits on the parent of the text's object, whose

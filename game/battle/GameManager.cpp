@@ -18,6 +18,7 @@
 namespace {
 
 using battle_detail::record;
+using battle_detail::stage_row;
 
 // Spawn ids count monsters across the whole run, whichever screen spawned them, so they live with
 // the world rather than with one GameManager.
@@ -29,14 +30,6 @@ int32_t next_spawn_id(bh::World& world) {
     auto* ids = world.service<SpawnIds>();
     if (!ids) ids = &world.set_service(std::make_shared<SpawnIds>());
     return ++ids->last;
-}
-
-const stage_Table::Param* stage_row(int32_t stageNum) {
-    auto* tables = ERDTable_Manager::instance.get();
-    if (!tables || !tables->stageTable) return nullptr;
-    for (const auto& row : tables->stageTable->param)
-        if (row.stageNum == stageNum) return &row;
-    return nullptr;
 }
 
 const Perstage_monsterhpTable::Param* hp_row(int32_t stageNum, int32_t attackedCount) {

@@ -1,15 +1,7 @@
 #include "game/battle/giftWindowScript.h"
 
-#include <cstdio>
-
 #include "game/battle/BattleCommon.h"
 #include "game/data/ERDTable_Manager.h"
-
-std::string tension_text(float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return buf;
-}
 
 void giftWindowScript::register_(int32_t bowNum, std::function<void()> accept) {
     auto* tables = ERDTable_Manager::instance.get();
@@ -17,7 +9,7 @@ void giftWindowScript::register_(int32_t bowNum, std::function<void()> accept) {
     if (!row) return;
     battle_detail::show_bow_sprite(giftimage.get(), bowNum);
     if (bowname_text) bowname_text->text = row->Name;
-    if (bowtension_text) bowtension_text->text = tension_text(row->장력);
+    if (bowtension_text) bowtension_text->text = battle_detail::float_text(row->장력);
     if (bowspd_text) bowspd_text->text = std::to_string(row->spdLv);
     action = std::move(accept);
     game_object().set_active(true);

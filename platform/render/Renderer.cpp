@@ -246,11 +246,15 @@ void DrawContext::text(std::string_view text, float font_size, Color color, Rect
     const Viewport& vp = impl_->vp;
     int px = std::clamp(static_cast<int>(std::lround(font_size * vp.scale)), 1, 512);
     int wrap = std::max(0, static_cast<int>(box.w * vp.scale));
-    std::string key = std::to_string(px) + ":" + std::to_string(wrap) + ":" + std::string(text);
+    // A wrapped surface is as wide as the wrap box, so the lines' alignment inside it is what
+    // places a left- or right-anchored text; it is part of the cached texture.
+    const int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
+    std::string key = std::to_string(px) + ":" + std::to_string(wrap) + ":" + std::to_string(col) + ":" + std::string(text);
     TextEntry& e = impl_->texts[key];
     if (!e.texture) {
         TTF_Font* f = impl_->font(px);
         if (!f) return;
+        TTF_SetFontWrappedAlign(f, col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
         std::string s(text);
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
                                                            static_cast<Uint32>(wrap));
@@ -262,7 +266,6 @@ void DrawContext::text(std::string_view text, float font_size, Color color, Rect
         if (!e.texture) return;
     }
     e.last_used = impl_->frame;
-    int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
     float bx = vp.x + box.x * vp.scale, by = vp.y + box.y * vp.scale;
     float bw = box.w * vp.scale, bh = box.h * vp.scale;
     SDL_FRect dst{bx + (bw - e.w) * 0.5f * col, by + (bh - e.h) * 0.5f * row, static_cast<float>(e.w),

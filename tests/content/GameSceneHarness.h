@@ -7,6 +7,7 @@
 
 #include "app/AdsOption.h"
 #include "content/Content.h"
+#include "game/data/eventclass.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Trace.h"
@@ -89,5 +90,13 @@ struct GameSceneHarness {
 private:
     std::function<void()> draw_;
 };
+
+/// How many callbacks of `target` a change-notification holder carries.
+template <class T>
+int subscriptions_of(const eventclass& holder, const T* target) {
+    int n = 0;
+    for (const auto& c : holder.evevent) n += c.target == target;
+    return n;
+}
 
 }  // namespace content_tests

@@ -26,29 +26,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "support/CommandLine.h"
 
 namespace {
 
-/// Parses a command line with only the --ads option, as the app's parser reports errors.
-struct Parsed {
-    bool ok = false;
-    std::string error;
-    bh::AdSettings settings = bh::AdSettings::fill();
-};
-Parsed parse(std::vector<std::string> args) {
-    Parsed p;
-    CLI::App cli{"t"};
-    app::add_ads_option(cli, p.settings);
-    args.insert(args.begin(), "bowhold");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    try {
-        cli.parse(static_cast<int>(argv.size()), argv.data());
-        p.ok = true;
-    } catch (const CLI::ParseError& e) {
-        p.error = e.what();
-    }
-    return p;
+testing_support::ParsedOption<bh::AdSettings> parse(std::vector<std::string> args) {
+    return testing_support::parse_option(&app::add_ads_option, bh::AdSettings::fill(), std::move(args));
 }
 
 std::vector<bh::InputEvent> script(const char* text) {
@@ -67,7 +50,7 @@ TEST(AdsOption, TheWordChoosesTheNetworkBehaviour) {
     };
     for (const Case& c : {Case{{}, 1, 0.3f}, Case{{"--ads", "fill"}, 1, 0.3f}, Case{{"--ads", "nofill"}, 0, 0.3f},
                           Case{{"--ads", "slow"}, 1, 5.0f}, Case{{"--ads=nofill"}, 0, 0.3f}}) {
-        Parsed p = parse(c.args);
+        auto p = parse(c.args);
         ASSERT_TRUE(p.ok) << p.error;
         EXPECT_EQ(p.settings.fill_rate, c.fill_rate);
         EXPECT_FLOAT_EQ(p.settings.load_delay, c.delay);
@@ -76,7 +59,7 @@ TEST(AdsOption, TheWordChoosesTheNetworkBehaviour) {
 
 TEST(AdsOption, AWrongWordIsOneLineThatNamesItAndTheChoices) {
     for (const char* word : {"FILL", "sometimes", ""}) {
-        Parsed p = parse({"--ads", word});
+        auto p = parse({"--ads", word});
         EXPECT_FALSE(p.ok) << word;
         EXPECT_EQ(p.error, std::string("--ads: unknown choice \"") + word + "\"; expected fill, nofill or slow");
         EXPECT_EQ(p.error.find('\n'), std::string::npos);

@@ -1,0 +1,60 @@
+#include "app/PlatformOverlay.h"
+
+#include <memory>
+
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
+#include "platform/render/Renderer.h"
+
+namespace app {
+
+namespace {
+
+/// The frame wiring of one overlay: owned by the read_input hook it installs.
+struct OverlayFrame {
+    bh::World* world;
+    PlatformOverlay overlay;
+    bool headless;
+    bool draw_added = false;
+
+    void add_draw_once() {
+        if (draw_added || !overlay.draw) return;
+        bh::Renderer* r = world->service<bh::Renderer>();
+        if (!r) return;
+        draw_added = true;
+        r->add_overlay([draw = overlay.draw](bh::World&, bh::DrawContext& ctx) { draw(ctx); });
+    }
+
+    /// A press this frame goes to the overlay first; if it took it, the input forgets it.
+    void route_press() {
+        bh::Input* in = world->service<bh::Input>();
+        if (!in || !in->pointer_down()) return;
+        bh::Vec2 p = in->pointer_position();
+        if (!overlay.click(p.x, p.y)) return;
+        // Let go of the pointer where it is, then start the frame's input again: no press, no
+        // release and nothing held reaches the UI or the game. The source has nothing more for
+        // this frame, so nothing is polled, applied or recorded twice.
+        bh::InputEvent up;
+        up.kind = bh::InputEvent::Kind::Up;
+        up.position = p;
+        in->apply(up);
+        in->begin_frame(world->time().frame_count());
+    }
+};
+
+}  // namespace
+
+void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless) {
+    auto frame = std::make_shared<OverlayFrame>(OverlayFrame{&world, std::move(overlay), headless});
+    auto before = world.hooks().read_input;
+    world.hooks().read_input = [before, frame] {
+        if (frame->headless && frame->overlay.settle) frame->overlay.settle();
+        if (before) before();
+        if (frame->overlay.click) frame->route_press();
+        if (frame->overlay.tick) frame->overlay.tick(frame->world->time().unscaled_delta_time());
+        frame->add_draw_once();
+    };
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#include "app/StoreOption.h"
+
+#include <memory>
+
+#include "app/PlatformOverlay.h"
+#include "platform/core/World.h"
+#include "platform/render/DrawContext.h"
+
+namespace app {
+
+namespace {
+
+void draw_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const char* label, bh::Color fill) {
+    bh::Rect b = to_rect(rect);
+    ctx.sprite(nullptr, b, 0, {}, bh::Color::rgb8(235, 235, 240));
+    ctx.sprite(nullptr, {b.x + 3, b.y + 3, b.w - 6, b.h - 6}, 0, {}, fill);
+    ctx.text(label, 34, bh::Color(1, 1, 1), b, bh::TextAnchor::MiddleCenter);
+}
+
+void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
+    // The store's own sheet: the game dims behind it and takes no touches while it is up.
+    ctx.sprite(nullptr, {0, 0, 1280, 720}, 0, {}, bh::Color(0.0f, 0.0f, 0.0f, 0.55f));
+    bh::Rect p = to_rect(v.panel);
+    ctx.sprite(nullptr, p, 0, {}, bh::Color::rgb8(246, 246, 250));
+    ctx.sprite(nullptr, {p.x, p.y, p.w, 56}, 0, {}, bh::Color::rgb8(58, 64, 80));
+    ctx.text("Confirm your purchase", 26, bh::Color(1, 1, 1), {p.x, p.y, p.w, 56}, bh::TextAnchor::MiddleCenter);
+    ctx.text(v.title, 40, bh::Color::rgb8(30, 30, 36), {p.x + 20, p.y + 76, p.w - 40, 56},
+             bh::TextAnchor::MiddleCenter);
+    ctx.text(v.price, 44, bh::Color::rgb8(34, 120, 60), {p.x + 20, p.y + 134, p.w - 40, 56},
+             bh::TextAnchor::MiddleCenter);
+    draw_button(ctx, v.cancel_button, "Cancel", bh::Color::rgb8(120, 124, 136));
+    draw_button(ctx, v.buy_button, "Buy", bh::Color::rgb8(40, 110, 220));
+}
+
+}  // namespace
+
+void add_store_option(CLI::App& cli, bh::StoreSettings& settings) {
+    add_mode_option<bh::StoreSettings>(
+        cli, "store", settings, &bh::parse_store_mode, "ok|fail|slow",
+        "Store stand-in: ok (purchases go through), fail (purchases are declined) or slow (answers after about 5 s)");
+}
+
+bh::PurchasingService& install_store(bh::World& world, const bh::StoreSettings& settings, bool headless) {
+    bh::StoreSettings s = settings;
+    if (headless) s.auto_answer_ticks = bh::StoreSettings::headless_auto_answer_ticks;
+    // The newest store is the current one.
+    return install_service_overlay<bh::PurchasingService, bh::StoreOverlay>(
+        world, std::make_shared<bh::PurchasingService>(s), &bh::PurchasingService::overlay,
+        [](bh::PurchasingService& store, bh::DrawContext& ctx) {
+            bh::StoreOverlayView v = store.overlay().view();
+            if (v.shown) draw_confirmation(ctx, v);
+        },
+        headless);
+}
+
+}  // namespace app

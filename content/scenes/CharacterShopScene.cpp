@@ -1,0 +1,286 @@
+// The bow shop: a carousel of bow cards across the middle of the screen, the centred card's values
+// in the panel below, the coins at the top right, the reward offer at the bottom left, and the
+// confirmation and coin-pack windows over everything.
+#include <string>
+#include <vector>
+
+#include "content/Art.h"
+#include "content/Clips.h"
+#include "content/GameScene.h"
+#include "content/Tables.h"
+#include "content/templates/Store.h"
+#include "content/templates/UiBits.h"
+#include "game/data/Allenumclass.h"
+#include "game/monetisation/AdManager.h"
+#include "game/monetisation/CoinShopUI.h"
+#include "game/screens/ShopManager.h"
+#include "game/screens/Shop_Buywindow.h"
+#include "platform/core/World.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/ScrollView.h"
+
+namespace content {
+
+namespace {
+
+using bh::Vec2;
+
+constexpr int kBows = 6;
+// One world unit is one reference pixel on this screen, so the carousel's distances, its threshold
+// and the grid's cell width all read in pixels from the centre of the screen.
+constexpr float kCameraHalfHeight = 360.0f;
+// The centre zone is one cell wide; the spacing makes the pitch two cells, so exactly one card at a
+// time can be inside it and the info panel never flickers between two bows.
+constexpr Vec2 kCell{150, 300};
+constexpr float kSpacing = 150;
+constexpr float kPitch = kCell.x + kSpacing;
+constexpr float kCardScaleMin = 0.78f;
+constexpr float kCardScaleMax = 1.12f;
+const Vec2 kCard{200, 260};  // shop_card.svg at its native size
+
+/// The coin display's shake when a bow cannot be paid: a quick punch and a red flash.
+bh::Clip coin_rock() {
+    using bh::Tween;
+    return {{Tween::scale({1, 1, 1}, {1.25f, 1.25f, 1}, 0, 0.06f), Tween::scale({1.25f, 1.25f, 1}, {0.92f, 0.92f, 1}, 0.06f, 0.08f),
+             Tween::scale({0.92f, 0.92f, 1}, {1, 1, 1}, 0.14f, 0.1f), Tween::color({1, 1, 1, 1}, {1, 0.45f, 0.4f, 1}, 0, 0.06f),
+             Tween::color({1, 0.45f, 0.4f, 1}, {1, 1, 1, 1}, 0.06f, 0.3f)},
+            false};
+}
+
+bh::Button& click_to(bh::Button& button, std::function<void()> handler) {
+    button.add_listener(std::move(handler));
+    return button;
+}
+
+/// A button that calls a member of a component while that component lives.
+template <class T>
+void bind(bh::Button& button, T& target, void (T::*method)()) {
+    bh::Ref<T> ref = &target;
+    click_to(button, [ref, method] {
+        if (ref) (ref.get()->*method)();
+    });
+}
+
+/// A dimmed layer over the whole screen with a parchment panel in its middle; returns the panel.
+bh::GameObject& window_panel(bh::GameObject& layer, Vec2 size) {
+    add_image(layer, "", bh::Color(0, 0, 0, 0.55f));
+    layer.add_component<bh::Button>();  // swallows taps meant for the shop under the window
+    auto& panel = ui_child(layer, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    add_image(panel, "result_panel");
+    return panel;
+}
+
+bh::Text& label_value(bh::GameObject& parent, const std::string& name, const std::string& label, Vec2 at, float width) {
+    auto& row = ui_at(parent, name, at, {width, 40});
+    add_text(ui_child(row, "Label", {0, 0}, {0.6f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), label, 26, colour::outline,
+             bh::TextAnchor::MiddleLeft);
+    return add_text(ui_child(row, "Value", {0.6f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "", 30, colour::dark_red,
+                    bh::TextAnchor::MiddleRight);
+}
+
+struct Card {
+    bh::RectTransform* item = nullptr;
+    bh::RectTransform* marker = nullptr;
+    bh::GameObject* lock = nullptr;
+    bh::GameObject* gift = nullptr;
+    bh::Text* gift_stage = nullptr;
+    bh::Button* button = nullptr;
+};
+
+/// One bow card: the card, the bow in its picture slot, the name on its plate, and the overlays.
+Card bow_card(bh::GameObject& grid, int bow, const std::string& name) {
+    Card c;
+    auto& item = ui_child(grid, "Bow" + std::to_string(bow), {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, kCell);
+    item.transform().set_local_scale({kCardScaleMin, kCardScaleMin, kCardScaleMin});
+    c.item = item.get_component<bh::RectTransform>();
+    auto& card = ui_child(item, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCard);
+    add_image(card, "shop_card");
+    c.button = &card.add_component<bh::Button>();
+    add_image(ui_at(card, "Picture", {100, 93}, {66, 132}), "bow_" + std::to_string(bow));
+    add_text(ui_at(card, "Name", {100, 209}, {160, 44}), name, 24, colour::cream);
+
+    auto& lock = ui_at(card, "Lock", {100, 93}, {164, 150});
+    add_image(lock, "", bh::Color(0.23f, 0.14f, 0.09f, 0.45f));
+    add_image(ui_at(lock, "Icon", {136, 30}, {48, 48}), "icon_lock");
+    c.lock = &lock;
+
+    auto& gift = ui_at(card, "Gift", {100, 93}, {164, 150});
+    add_image(gift, "", bh::Color(0.23f, 0.14f, 0.09f, 0.7f));
+    add_image(ui_at(gift, "Box", {82, 62}, {96, 96}), "gift_box");
+    c.gift_stage = &add_shadowed_text(ui_at(gift, "Stage", {82, 128}, {160, 36}), "Text", "", 26, colour::gold, 2);
+    c.gift = &gift;
+
+    auto& marker = ui_at(card, "Selected", {100, 93}, {170, 156});
+    add_image(marker, "marker_selected");
+    c.marker = marker.get_component<bh::RectTransform>();
+    return c;
+}
+
+bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop) {
+    auto& back = ui_at(root, "BackButton", {72, 62}, {96, 96});
+    add_image(back, "icon_back");
+    bind(back.add_component<bh::Button>(), shop, &ShopManager::Back);
+
+    add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}), "Text", "BOW SHOP", 60, colour::gold, 4);
+
+    auto& coins = ui_at(root, "Coins", {1112, 62}, {260, 76});
+    add_image(coins, "button");
+    add_image(ui_child(coins, "Icon", {0, 0.46f}, {0, 0.46f}, {0.5f, 0.5f}, {46, 0}, {48, 48}), "icon_coin");
+    auto& value = ui_child(coins, "Value", {0, 0}, {1, 0.9f}, {0.5f, 0.5f}, {30, 0}, {-100, 0});
+    shop.coin_text = &add_shadowed_text(value, "Text", "0", 34, colour::cream, 2, bh::TextAnchor::MiddleRight);
+    auto& anim = coins.add_component<bh::Animator>();
+    anim.add_clip("rock", coin_rock());
+    shop.coinrockanimator = &anim;
+    return coins;
+}
+
+void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<std::string>& names) {
+    auto& view = ui_child(root, "Carousel", {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 252}, {0, 300});
+    auto& scroll = view.add_component<bh::ScrollView>();
+    scroll.deceleration_rate = 0.02f;  // a flick glides past a few cards, not the whole row
+    auto& content = ui_child(view, "Grid", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, kCell.y});
+    auto& grid = content.add_component<bh::GridLayoutGroup>();
+    grid.cell_size = kCell;
+    grid.spacing = {kSpacing, 0};
+    grid.constraint = bh::GridLayoutGroup::Constraint::FixedRowCount;
+    grid.constraint_count = 1;
+    // Padding of half a screen less half a cell lets the first and the last card reach the centre.
+    grid.padding_left = grid.padding_right = 640 - kCell.x / 2;
+    grid.fit_content = true;
+    scroll.content = content.get_component<bh::RectTransform>();
+    shop.gridgroup = &grid;
+
+    for (int b = 0; b < kBows; ++b) {
+        Card c = bow_card(content, b, b < static_cast<int>(names.size()) ? names[static_cast<size_t>(b)] : "");
+        shop.CharacterTransList.emplace_back(c.item);
+        shop.selectedTransList.emplace_back(c.marker);
+        shop.LockobjList.emplace_back(c.lock);
+        shop.eventbow_block_objlist.emplace_back(c.gift);
+        shop.eventbow_stage_textlist.emplace_back(c.gift_stage);
+        bh::Ref<ShopManager> ref = &shop;
+        click_to(*c.button, [ref, b] {
+            if (ref) ref->bow_Onclick(b);
+        });
+    }
+    add_shadowed_text(ui_at(root, "Hint", {640, 416}, {700, 30}), "Text", "Drag to browse, tap a bow to select or buy it", 22,
+                      colour::cream, 2);
+}
+
+void build_info_panel(bh::GameObject& root, ShopManager& shop) {
+    auto& panel = ui_at(root, "InfoPanel", {640, 542}, {560, 220});
+    add_image(panel, "result_panel");
+    shop.Character_Nametext = &add_shadowed_text(ui_at(panel, "Name", {280, 50}, {440, 50}), "Text", "", 40,
+                                                 colour::dark_red, 2, bh::TextAnchor::MiddleCenter,
+                                                 bh::Color(1.0f, 0.95f, 0.84f, 0.9f));
+    shop.bow_tensiontext = &label_value(panel, "Tension", "Tension", {170, 108}, 220);
+    shop.bow_spdtext = &label_value(panel, "Speed", "Speed Lv.", {170, 152}, 220);
+
+    auto& cost = ui_at(panel, "Cost", {410, 130}, {200, 100});
+    add_text(ui_at(cost, "Label", {100, 22}, {200, 32}), "Price", 26, colour::outline);
+    add_image(ui_at(cost, "Coin", {44, 66}, {40, 40}), "icon_coin");
+    shop.Character_CoinText = &add_text(ui_at(cost, "Value", {120, 66}, {140, 44}), "", 34, colour::dark_red,
+                                        bh::TextAnchor::MiddleLeft);
+    shop.CharacterCostinfoObj = &cost;
+}
+
+void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
+    auto& offer = ui_at(root, "RewardOffer", {170, 580}, {250, 92});
+    auto& button = art_button(offer, "", 34);
+    add_image(ui_child(offer, "Icon", {0, 0.44f}, {0, 0.44f}, {0.5f, 0.5f}, {52, 0}, {64, 64}), "icon_ad");
+    add_image(ui_child(offer, "Coin", {1, 0.44f}, {1, 0.44f}, {0.5f, 0.5f}, {-42, 0}, {40, 40}), "icon_coin");
+    auto& amount = ui_child(offer, "Amount", {0, 0}, {1, 0.88f}, {0.5f, 0.5f}, {12, 0}, {-60, 0});
+    shop.Coinrewardtext = &add_shadowed_text(amount, "Text", "", 34, colour::cream, 2);
+    bind(button, shop, &ShopManager::rewardbtn_onclick);
+    shop.CoinRewardObj = &offer;
+}
+
+void build_buy_window(bh::GameObject& root, ShopManager& shop) {
+    auto& layer = ui_fill(root, "BuyWindow");
+    auto& panel = window_panel(layer, {540, 340});
+    add_shadowed_text(ui_at(panel, "Title", {270, 62}, {460, 56}), "Text", "BUY THIS BOW?", 42, colour::dark_red, 2,
+                      bh::TextAnchor::MiddleCenter, bh::Color(1.0f, 0.95f, 0.84f, 0.9f));
+    add_image(ui_at(panel, "Coin", {200, 150}, {52, 52}), "icon_coin");
+    auto& window = layer.add_component<Shop_Buywindow>();
+    window.cointext = &add_text(ui_at(panel, "Price", {310, 150}, {180, 60}), "", 44, colour::outline,
+                                bh::TextAnchor::MiddleLeft);
+    bind(art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36), window, &Shop_Buywindow::yes_onclick);
+    bind(art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36), window, &Shop_Buywindow::no_onclick);
+    shop.shop_buywindow = &window;
+    layer.set_active(false);
+}
+
+void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
+    auto& layer = ui_fill(root, "CoinShop");
+    auto& panel = window_panel(layer, {860, 500});
+    auto& ui = layer.add_component<CoinShopUI>();
+    add_shadowed_text(ui_at(panel, "Title", {430, 58}, {700, 56}), "Text", "NEED MORE COINS?", 42, colour::dark_red, 2,
+                      bh::TextAnchor::MiddleCenter, bh::Color(1.0f, 0.95f, 0.84f, 0.9f));
+    struct Pack {
+        const char* art;
+        const char* amount;
+        void (CoinShopUI::*buy)();
+    };
+    const Pack packs[] = {{"coinpack_500", "500", &CoinShopUI::coin500buy_onclick},
+                          {"coinpack_2000", "2000", &CoinShopUI::coin2000buy_onclick},
+                          {"coinpack_9000", "9000", &CoinShopUI::coin9000buy_onclick}};
+    float x = 190;
+    for (const Pack& p : packs) {
+        auto& card = ui_at(panel, p.art, {x, 250}, {200, 260});
+        add_image(card, p.art);
+        add_shadowed_text(ui_at(card, "Amount", {100, 209}, {160, 44}), "Text", p.amount, 34, colour::cream, 2);
+        bind(card.add_component<bh::Button>(), ui, p.buy);
+        x += 240;
+    }
+    auto& close = art_button(ui_at(panel, "Close", {430, 436}, {200, 72}), "CLOSE", 32);
+    bh::Ref<bh::GameObject> window = &layer;
+    click_to(close, [window] {
+        if (window) window->set_active(false);
+    });
+    shop.coinshopui = &ui;
+    layer.set_active(false);
+}
+
+std::vector<std::string> bow_names(bh::World& world) {
+    std::vector<std::string> names;
+    if (const auto* tables = world.service<DesignTables>())
+        for (const auto& row : tables->per_bowtable->param) names.push_back(row.Name);
+    return names;
+}
+
+}  // namespace
+
+void build_character_shop_scene(bh::World& world) {
+    // Start-up order as on the main screen: tables, record and what survives between screens
+    // first, then the shop, whose enabling reads the record.
+    build_screen_managers(world);
+    world.create_object("AdManager").add_component<AdManager>();
+    create_inapp_manager(world);
+
+    auto& cam = world.create_object("Main Camera");
+    cam.transform().set_position({0, 0, -10});
+    cam.add_component<bh::Camera>().orthographic_size = kCameraHalfHeight;
+
+    auto& root = screen_canvas(world, "ShopUI", 10);
+    add_image(ui_fill(root, "Sky"), "sky");
+    add_image(ui_child(root, "Band", {0, 0}, {1, 0}, {0.5f, 0}, {0, 102}, {0, 300}), "", bh::Color(0.23f, 0.14f, 0.09f, 0.18f));
+
+    auto& shop = root.add_component<ShopManager>();
+    shop.x_distance_threshold = kPitch;
+    shop.scalemin = kCardScaleMin;
+    shop.scalemax = kCardScaleMax;
+    // No bow is shown yet, so the card at the centre fills the panel on the first frame.
+    shop.DisplayBowNum = -1;
+
+    build_top_bar(root, shop);
+    build_carousel(root, shop, bow_names(world));
+    build_info_panel(root, shop);
+    build_reward_offer(root, shop);
+    build_buy_window(root, shop);
+    build_coin_packs(root, shop);
+}
+
+}  // namespace content

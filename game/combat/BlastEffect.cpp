@@ -1,0 +1,30 @@
+#include "game/combat/BlastEffect.h"
+
+#include "game/battle/GameManager.h"
+#include "game/combat/EffectArea.h"
+#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+
+void BlastEffect::on_enable() {
+    if (arrowscript) arrowscript->firstReached_Event.add(this, &BlastEffect::reachedCallback);
+}
+
+void BlastEffect::on_disable() {
+    if (arrowscript) arrowscript->firstReached_Event.remove(this, &BlastEffect::reachedCallback);
+}
+
+void BlastEffect::on_trigger_enter(bh::Collider& other) { combat_detail::list_enter(monsterlist, other); }
+
+void BlastEffect::on_trigger_exit(bh::Collider& other) { combat_detail::list_exit(monsterlist, other); }
+
+void BlastEffect::reachedCallback() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !(gm->*visual_)) return;
+    const double p = damage_percent;
+    const double d = gm->get_currentdamage();
+    bh::Vec3 at = transform().position();
+    at.z = 0;
+    world().instantiate(gm->*visual_, at, 0.0f);
+    const int hits = combat_detail::hit_all(monsterlist, p * d);
+    bh::trace(world(), "blast", {{"kind", kind_}, {"hits", hits}});
+}

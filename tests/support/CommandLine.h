@@ -1,0 +1,51 @@
+#pragma once
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+
+namespace testing_support {
+
+/// Runs the app's command line as `bowhold <args>`; returns its exit code.
+inline int run_app(std::vector<std::string> args) {
+    args.insert(args.begin(), "bowhold");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app::run(static_cast<int>(argv.size()), argv.data());
+}
+
+/// What a command line with one service option made of its settings, or the parse error.
+template <class Settings>
+struct ParsedOption {
+    bool ok = false;
+    std::string error;
+    Settings settings;
+};
+
+/// Parses `args` with only the option that `add` puts on the command line, as the app reports errors.
+template <class Settings>
+ParsedOption<Settings> parse_option(void (*add)(CLI::App&, Settings&), Settings start, std::vector<std::string> args) {
+    ParsedOption<Settings> p{false, {}, std::move(start)};
+    CLI::App cli{"t"};
+    add(cli, p.settings);
+    args.insert(args.begin(), "bowhold");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    try {
+        cli.parse(static_cast<int>(argv.size()), argv.data());
+        p.ok = true;
+    } catch (const CLI::ParseError& e) {
+        p.error = e.what();
+    }
+    return p;
+}
+
+/// How often `what` occurs in `text`, e.g. an event in a trace.
+inline int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace testing_support
