@@ -39,7 +39,7 @@ public:
         price->text = row ? battle_detail::double_text(row->upgradeCoin) : "MAX";
         // Late prices run to ten characters ("1.444e+254"); they shrink to stay on one line.
         const size_t n = price->text.size();
-        price->font_size = n <= 6 ? 22 : n <= 8 ? 19 : 16;
+        price->font_size = n <= 6 ? 22 : n <= 8 ? 17 : n <= 10 ? 14 : 12;
         price->color = !row || row->upgradeCoin <= rec->coin() ? colour::cream : bh::Color::rgb8(0xff, 0xb4, 0xa8);
     }
 };
