@@ -5,24 +5,13 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "support/CommandLine.h"
 
 namespace fs = std::filesystem;
+using testing_support::run_app;
+using testing_support::slurp;
 
 namespace {
-
-int run_app(std::vector<std::string> args) {
-    args.insert(args.begin(), "bowhold");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return app::run(static_cast<int>(argv.size()), argv.data());
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 fs::path scratch(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / "bowhold_app_test";

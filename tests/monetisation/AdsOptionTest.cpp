@@ -222,23 +222,8 @@ TEST(InstallAds, TheBannerAndTheOverlayAreDrawnOverEverything) {
     EXPECT_GT(button[0], 200) << "the close button after it";
 }
 
-namespace {
-
-int run_app(std::vector<std::string> args) {
-    args.insert(args.begin(), "bowhold");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return app::run(static_cast<int>(argv.size()), argv.data());
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-}  // namespace
+using testing_support::run_app;
+using testing_support::slurp;
 
 TEST(AdsCommandLine, AWrongWordExitsWithTwo) {
     EXPECT_EQ(run_app({"--headless", "--frames", "1", "--ads", "bogus"}), 2);
@@ -247,6 +232,8 @@ TEST(AdsCommandLine, AWrongWordExitsWithTwo) {
 
 TEST(AdsCommandLine, TheWordReachesTheNetworkOfAHeadlessRun) {
     namespace fs = std::filesystem;
+using testing_support::run_app;
+using testing_support::slurp;
     fs::path dir = fs::temp_directory_path() / ("bowhold-ads-cli-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     for (const char* word : {"fill", "nofill"}) {

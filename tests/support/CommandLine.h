@@ -1,5 +1,7 @@
 #pragma once
 #include <CLI/CLI.hpp>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,14 @@ ParsedOption<Settings> parse_option(void (*add)(CLI::App&, Settings&), Settings 
         p.error = e.what();
     }
     return p;
+}
+
+/// A whole file as text (empty when it cannot be read), e.g. a trace to compare.
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 /// How often `what` occurs in `text`, e.g. an event in a trace.
