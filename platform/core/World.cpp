@@ -539,6 +539,9 @@ void World::application_pause(bool paused) {
 void World::application_quit() {
     if (quit_done_) return;
     quit_done_ = true;
+    // Work already handed over (a purchase credited, an ad's reward) lands before the quit callbacks
+    // save the record.
+    main_thread_.drain();
     std::vector<Ref<Component>> targets;
     for (Component* c : components_)
         if (c && c->awoken_ && c->object_->active_in_hierarchy()) targets.emplace_back(c);

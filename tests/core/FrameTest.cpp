@@ -96,6 +96,20 @@ TEST(Frame, MainThreadQueueTakesWorkFromOtherThreadsAndRunsItInTheFrame) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST(Frame, WorkPostedBeforeQuitRunsBeforeTheQuitCallbacks) {
+    testing_support::Journal j;
+    bh::World w;
+    struct Saver : bh::Component {
+        testing_support::Journal* j = nullptr;
+        void on_application_quit() override { j->add("quit"); }
+    };
+    w.create_object("Save").add_component<Saver>().j = &j;
+    w.step();
+    w.main_thread().post([&] { j.add("credited"); });
+    w.application_quit();
+    EXPECT_EQ(j.lines, (Lines{"credited", "quit"}));
+}
+
 TEST(Frame, MessagesReachReceiversAndAreIgnoredWithoutOne) {
     bh::World w;
     struct Target : bh::Component {
