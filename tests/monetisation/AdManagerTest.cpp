@@ -20,6 +20,7 @@
 #include "platform/core/World.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Text.h"
+#include "support/CommandLine.h"
 
 namespace fs = std::filesystem;
 
@@ -120,10 +121,7 @@ struct AdsFixture : ::testing::Test {
     void click_close() { net->display().click(kClose.x + 1, kClose.y + 1); }
     std::string trace_text() {
         trace->close();
-        std::ifstream in(dir / "trace.jsonl");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return testing_support::slurp((dir / "trace.jsonl").string());
     }
 };
 

@@ -120,10 +120,7 @@ struct StoreFixture : ::testing::Test {
     void press(bh::ScreenRect r) { EXPECT_TRUE(store->overlay().click(r.x + r.w / 2, r.y + r.h / 2)); }
     std::string trace_text() {
         trace->close();
-        std::ifstream in(dir / "trace.jsonl");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return testing_support::slurp((dir / "trace.jsonl").string());
     }
 };
 
