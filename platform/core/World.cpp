@@ -94,7 +94,7 @@ void World::set_on(Component& c, bool on) {
     if (c.on_ == on) return;
     c.on_ = on;
     if (on) {
-        if (!c.started_) pending_start_.push_back(&c);
+        if (!c.started_) pending_start_.emplace_back(&c);
         c.on_enable();
     } else {
         c.runnable_ = false;
@@ -462,10 +462,8 @@ void World::run_timed() {
 void World::run_starts() {
     // First-run callbacks may enable further components; they join the same pass.
     for (size_t i = 0; i < pending_start_.size(); ++i) {
-        Component* c = pending_start_[i];
-        if (!c) continue;
-        Ref<Component> ref(c);
-        if (!ref || c->started_ || !c->on_) continue;
+        Component* c = pending_start_[i].get();
+        if (!c || c->started_ || !c->on_) continue;
         c->started_ = true;
         c->refresh_runnable();
         c->start();

@@ -163,7 +163,7 @@ private:
     bool scene_load_pending_ = false;
 
     std::vector<Component*> components_;  // every live component in creation order; null = gone
-    std::vector<Component*> pending_start_;
+    std::vector<Ref<Component>> pending_start_;  // may be destroyed (a scene load) before they start
     std::vector<std::vector<Component*>> build_stack_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<DelayedCall> delayed_calls_;

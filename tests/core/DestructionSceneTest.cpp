@@ -111,3 +111,15 @@ TEST(Scenes, LoadKeepsSurvivorsDestroysTheRestAndDuplicatesRemoveThemselves) {
     EXPECT_FALSE(w.load_scene_now("NoSuchScene"));
     Keeper::instance = nullptr;
 }
+
+TEST(Scenes, ComponentsUnloadedBeforeTheirFirstRunAreNeverStarted) {
+    Journal j;
+    bh::World w;
+    w.scenes().add("First", [&j](bh::World& world) { world.create_object("A").add_component<Probe>(j, "A", false); });
+    w.scenes().add("Second", [&j](bh::World& world) { world.create_object("B").add_component<Probe>(j, "B", false); });
+    ASSERT_TRUE(w.load_scene_now("First"));
+    ASSERT_TRUE(w.load_scene_now("Second"));  // A goes before its first frame
+    j.clear();
+    w.step();
+    EXPECT_EQ(j.lines, (Lines{"B.start"}));
+}
