@@ -19,7 +19,7 @@ class World;
 /// can be recorded as an input script that replays the same frames exactly.
 class Input {
 public:
-    explicit Input(World& world) : world_(&world) {}
+    explicit Input(World& /*world*/) {}
 
     /// The primary pointer went down during this frame.
     bool pointer_down() const { return down_; }
@@ -55,7 +55,6 @@ public:
     void apply(const InputEvent& e);
 
 private:
-    World* world_;
     std::unique_ptr<InputSource> source_;
     std::vector<InputEvent> pending_;
     bool down_ = false, held_ = false, up_ = false;
