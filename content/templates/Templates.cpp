@@ -119,8 +119,9 @@ bh::Template archer_template() {
                 }
                 guide.set_active(false);
 
-                // The charge gauge floats over the archer's head.
-                auto& gauge = child(root, "Gauge", {0, 2.45f, 0});
+                // The charge gauge hangs just under the archer's feet, on the column's face: over
+                // the head it would sit under the HUD's board.
+                auto& gauge = child(root, "Gauge", {0, -0.55f, 0});
                 auto& canvas = gauge.add_component<bh::Canvas>();
                 canvas.mode = bh::CanvasMode::World;
                 canvas.world_units_per_pixel = 0.75f / kScreenPixelsPerUnit;
