@@ -27,18 +27,18 @@ LEVELS_PER_STAGE = 20
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits early, first stage.
 KINDS = [
-    ("a", 0, 1, 2.0, 0),    # walk
-    ("b", 1, 2, 1.5, 3),    # wing
-    ("c", 2, 3, 2.5, 8),    # onewing
-    ("d", 3, 4, 3.0, 14),   # humanwalk
-    ("e", 4, 5, 5.0, 22),   # yetiwalk
+    ("a", 0, 1, 1.5, 0),    # walk
+    ("b", 1, 2, 1.0, 3),    # wing
+    ("c", 2, 3, 1.5, 8),    # onewing
+    ("d", 3, 4, 2.0, 14),   # humanwalk
+    ("e", 4, 5, 3.0, 22),   # yetiwalk
 ]
 # Letters that stand for one of several kinds, drawn anew for every place in every battle.
 MIXED = [
     ("r", [1, 2], 10),      # any flyer
     ("x", [0, 3, 4], 30),   # any walker
 ]
-LATE_HITS_FACTOR = 0.4      # hits per monster on the last stage, relative to the first
+LATE_HITS_FACTOR = 0.5      # hits per monster on the last stage, relative to the first
 
 BOWS = [
     # bowNum, Name, Cost, Damage, 장력, spdLv
