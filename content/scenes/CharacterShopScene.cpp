@@ -182,7 +182,7 @@ void build_info_panel(bh::GameObject& root, ShopManager& shop) {
     auto& cost = ui_at(panel, "Cost", {410, 130}, {200, 100});
     add_text(ui_at(cost, "Label", {100, 22}, {200, 32}), "Price", 26, colour::outline);
     add_image(ui_at(cost, "Coin", {44, 66}, {40, 40}), "icon_coin");
-    shop.Character_CoinText = &add_text(ui_at(cost, "Value", {120, 66}, {140, 44}), "", 34, colour::dark_red,
+    shop.Character_CoinText = &add_text(ui_at(cost, "Value", {136, 66}, {128, 44}), "", 34, colour::dark_red,
                                         bh::TextAnchor::MiddleLeft);
     shop.CharacterCostinfoObj = &cost;
 }
