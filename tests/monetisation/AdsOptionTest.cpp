@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "support/CommandLine.h"
+#include "support/UiFixture.h"
 
 namespace {
 
@@ -83,14 +84,7 @@ struct Wired {
         net = &app::install_ads(world, s, headless);
         bh::UiSystem::install(world);
         world.scenes().add("S", [this](bh::World& w) {
-            w.create_object("Camera").add_component<bh::Camera>();
-            auto& canvas = w.create_object("Canvas");
-            canvas.add_component<bh::Canvas>();
-            auto& o = w.create_object("Whole", &canvas.transform());
-            auto& rt = o.add_component<bh::RectTransform>();
-            rt.anchor_min = {0, 0};
-            rt.anchor_max = {1, 1};
-            rt.size_delta = {0, 0};
+            auto& o = testing_support::whole_screen_element(w);
             o.add_component<bh::Button>().add_listener([this] { ++clicks; });
         });
         world.load_scene_now("S");

@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "support/CommandLine.h"
+#include "support/UiFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -84,14 +85,7 @@ struct Wired {
             save.Userdata = std::make_unique<UserDataClass>();
             rec = save.Userdata.get();
             w.create_object("InAppManager").add_component<InAppManager>();
-            w.create_object("Camera").add_component<bh::Camera>();
-            auto& canvas = w.create_object("Canvas");
-            canvas.add_component<bh::Canvas>();
-            auto& o = w.create_object("Whole", &canvas.transform());
-            auto& rt = o.add_component<bh::RectTransform>();
-            rt.anchor_min = {0, 0};
-            rt.anchor_max = {1, 1};
-            rt.size_delta = {0, 0};
+            auto& o = testing_support::whole_screen_element(w);
             auto& packs = o.add_component<CoinShopUI>();
             o.add_component<bh::Button>().add_listener([this, &packs] {
                 ++clicks;
