@@ -15,6 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Trajectory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Reference.h"
 #include "platform/ui/RectTransform.h"
@@ -50,8 +51,9 @@ std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float sp
     if (g <= 0) return (to - from).normalized();
     const float dx = to.x - from.x;
     float dy = to.y - from.y;
-    // Semi-implicit steps fall g * step * t / 2 below the continuous arc after t seconds: aim that
-    // much higher, with t from the previous estimate.
+    // The stepped path falls behind the continuous arc as it flies: aim that much higher, with
+    // the flight time from the previous estimate.
+    const bh::TrajectoryPredictor path({0, gravity}, step);
     std::optional<bh::Vec2> dir;
     for (int i = 0; i < 3; ++i) {
         const float v2 = speed * speed;
@@ -63,7 +65,7 @@ std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float sp
         if (dx < 0) angle += 3.14159265f;
         dir = bh::Vec2{std::cos(angle), std::sin(angle)};
         const float t = dx / (speed * dir->x);
-        dy = to.y - from.y + g * step * t * 0.5f;
+        dy = to.y - from.y - path.step_lag({}, t).y;
     }
     return dir;
 }
@@ -99,9 +101,9 @@ std::optional<bh::Vec2> AutoplaySource::aim_point(int frames_until_release) cons
     if (!tension) return std::nullopt;
     const float speed = tension->tensionVal;
 
-    float gravity = -9.81f;
-    if (auto* physics = world_.service<bh::PhysicsWorld>()) gravity = physics->gravity().y;
-    const float step = world_.time().fixed_delta_time();
+    const auto path = bh::TrajectoryPredictor::of(world_);
+    const float gravity = path.gravity().y;
+    const float step = path.step();
 
     const bh::Vec2 from = archer->bowImgObj->transform().position().xy();
     bh::Vec2 at = target->bodycoll ? target->bodycoll->transform().position().xy() : target->transform().position().xy();

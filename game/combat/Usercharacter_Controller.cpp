@@ -52,39 +52,45 @@ void Usercharacter_Controller::update() {
     if (!isActivated) return;
     const bh::Input* input = world().service<bh::Input>();
     if (!input) return;
-    BowCharacter* archer = bowcharacter.get();
-
-    if (input->pointer_down()) {
-        Firstpos = input->pointer_world();
-        if (blackcircle) {
-            blackcircle->transform().set_position(bh::Vec3(Firstpos));
-            blackcircle->set_active(true);
-        }
-        if (linerenderer) {
-            show(&linerenderer->game_object(), true);
-            linerenderer->set_position(0, bh::Vec3(Firstpos));
-            linerenderer->set_position(1, bh::Vec3(Firstpos));
-        }
-        if (archer) {
-            if (archer->hand) {
-                archer->hand->set_active(true);
-                archer->hand->transform().set_local_position({0, 0, 0});
-            }
-            show(archer->bow_targetline.get(), true);
-        }
-        set_gagebar(0);
-        isDown = true;
-    } else if (input->pointer_held() && isDown) {
-        bh::Vec2 p = input->pointer_world();
-        direct_Vec = Firstpos - p;
-        if (archer) archer->Aim(direct_Vec);
-        set_gagebar(gagevalue + Gage1Tick);
-        float h = std::clamp(direct_Vec.length() / 3.0f, 0.0f, 1.0f);  // lerp(0, 1, t) is t
-        if (archer && archer->hand) archer->hand->transform().set_local_position({-h, 0, 0});
-        if (linerenderer) linerenderer->set_position(1, bh::Vec3(p));
-    } else if (input->pointer_up() && isDown) {
-        release();
+    switch (drag_.read(*input)) {
+        case bh::DragPhase::Press: press(); break;
+        case bh::DragPhase::Held: hold(); break;
+        case bh::DragPhase::Release: release(); break;
+        case bh::DragPhase::None: break;
     }
+}
+
+void Usercharacter_Controller::press() {
+    BowCharacter* archer = bowcharacter.get();
+    Firstpos = drag_.press_point();
+    if (blackcircle) {
+        blackcircle->transform().set_position(bh::Vec3(Firstpos));
+        blackcircle->set_active(true);
+    }
+    if (linerenderer) {
+        show(&linerenderer->game_object(), true);
+        linerenderer->set_position(0, bh::Vec3(Firstpos));
+        linerenderer->set_position(1, bh::Vec3(Firstpos));
+    }
+    if (archer) {
+        if (archer->hand) {
+            archer->hand->set_active(true);
+            archer->hand->transform().set_local_position({0, 0, 0});
+        }
+        show(archer->bow_targetline.get(), true);
+    }
+    set_gagebar(0);
+    isDown = true;
+}
+
+void Usercharacter_Controller::hold() {
+    BowCharacter* archer = bowcharacter.get();
+    direct_Vec = drag_.pull();
+    if (archer) archer->Aim(direct_Vec);
+    set_gagebar(gagevalue + Gage1Tick);
+    float h = std::clamp(drag_.pull_length() / 3.0f, 0.0f, 1.0f);  // lerp(0, 1, t) is t
+    if (archer && archer->hand) archer->hand->transform().set_local_position({-h, 0, 0});
+    if (linerenderer) linerenderer->set_position(1, bh::Vec3(drag_.finger()));
 }
 
 void Usercharacter_Controller::release() {

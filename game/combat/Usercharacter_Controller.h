@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/input/DragGesture.h"
 #include "platform/render/LineRenderer.h"
 
 /// Drag-to-aim input of the battle: reads the primary pointer every frame while
@@ -45,6 +46,12 @@ public:
     void set_gagebar(float value);
 
 private:
-    /// The release branch of the input step.
+    /// The branches of the input step.
+    void press();
+    void hold();
     void release();
+
+    /// Press point, finger and pull of the drag in progress; isDown, Firstpos and direct_Vec
+    /// follow it.
+    bh::DragGesture drag_;
 };

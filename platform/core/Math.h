@@ -43,6 +43,10 @@ inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 constexpr float kRad2Deg = 57.29578f;
 constexpr float kDeg2Rad = 1.0f / 57.29578f;
 
+/// Degrees of atan2(y, x) with the single-precision factor, counter-clockwise from +x; the zero
+/// vector gives 0.
+inline float angle_degrees(Vec2 v) { return std::atan2(v.y, v.x) * kRad2Deg; }
+
 /// Rotates v by an angle in degrees, counter-clockwise.
 inline Vec2 rotate_deg(Vec2 v, float deg) {
     float r = deg * kDeg2Rad;

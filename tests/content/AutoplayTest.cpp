@@ -8,6 +8,7 @@
 #include "content/GameScene.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"
+#include "platform/physics/Trajectory.h"
 #include "tests/content/GameSceneHarness.h"
 
 namespace {
@@ -16,14 +17,14 @@ using content_tests::GameSceneHarness;
 
 int stage_of() { return Savedatamanager::instance->Userdata->Get_stageNum(); }
 
-// Flies a projectile the way the physics steps it (velocity first, then position) and returns
-// its height where it crosses x.
+// The height of the stepped flight where it crosses x.
 float height_at(bh::Vec2 from, bh::Vec2 v, float x, float g, float dt) {
+    const bh::TrajectoryPredictor path({0, g}, dt);
+    const bh::ThrowDef shot{from, v, 1};
     bh::Vec2 p = from, last = from;
-    for (int i = 0; i < 2000 && p.x < x; ++i) {
+    for (int n = 1; n <= 2000 && p.x < x; ++n) {
         last = p;
-        v.y += g * dt;
-        p += v * dt;
+        p = path.position_after_steps(shot, n);
     }
     float t = p.x > last.x ? (x - last.x) / (p.x - last.x) : 0;
     return last.y + (p.y - last.y) * t;

@@ -1,0 +1,33 @@
+#include "platform/input/DragGesture.h"
+
+#include "platform/input/Input.h"
+
+namespace bh {
+
+DragPhase DragGesture::read(bool went_down, bool held, bool went_up, Vec2 finger) {
+    if (went_down) {
+        // The pull is not reset: until the first held frame it is whatever the last drag left.
+        dragging_ = true;
+        press_ = finger;
+        finger_ = finger;
+        held_frames_ = 0;
+        return DragPhase::Press;
+    }
+    if (held && dragging_) {
+        finger_ = finger;
+        pull_ = press_ - finger;
+        ++held_frames_;
+        return DragPhase::Held;
+    }
+    if (went_up && dragging_) {
+        dragging_ = false;
+        return DragPhase::Release;
+    }
+    return DragPhase::None;
+}
+
+DragPhase DragGesture::read(const Input& input) {
+    return read(input.pointer_down(), input.pointer_held(), input.pointer_up(), input.pointer_world());
+}
+
+}  // namespace bh
