@@ -8,6 +8,7 @@
 #include "game/battle/UIs.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
+#include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/monetisation/AdManager.h"
@@ -93,7 +94,7 @@ const char* to_string(SCENE_STATE s) {
 }
 
 void GameManager::awake() {
-    instance = this;
+    game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
     world().time().set_target_frame_rate(50);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/combat/CombatCommon.h"
+#include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/World.h"
@@ -21,7 +22,7 @@ void show(bh::GameObject* o, bool on) {
 
 }  // namespace
 
-void Usercharacter_Controller::awake() { instance = this; }
+void Usercharacter_Controller::awake() { game_common::claim_instance(*this, game_common::InstanceRule::overwrite); }
 
 void Usercharacter_Controller::to_Activated(bh::Ref<BowCharacter> borcharacter) {
     if (isActivated) return;

@@ -2,6 +2,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
+#include "game/common/Instance.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -49,13 +50,10 @@ void AdManager::awake() {
     network_ = world().service<bh::AdNetwork>();
     if (!network_) network_ = &bh::AdNetwork::current();
     main_thread_ = &world().main_thread();
-    if (instance && instance.get() != this) {
-        // A duplicate removes its whole scene object, other components included, and stops.
+    if (!game_common::claim_instance(*this, game_common::InstanceRule::keep_first)) {
         duplicate_ = true;
-        world().destroy(game_object());
         return;
     }
-    instance = this;
     self_ = this;
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/AudioManager.h"
 
+#include "game/common/Instance.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -14,14 +15,8 @@ UserDataClass* record() {
 }  // namespace
 
 void AudioManager::awake() {
-    if (instance && instance.get() != this) {
-        duplicate_ = true;  // neither subscribes nor plays
-        world().destroy(game_object());
-        return;
-    }
-    instance = this;
-    // Only a root can move to the persistent scene; the authored manager is one.
-    if (!transform().parent()) world().dont_destroy_on_load(game_object());
+    // A duplicate neither subscribes nor plays.
+    duplicate_ = !game_common::claim_instance(*this, game_common::InstanceRule::keep_first_surviving);
 }
 
 void AudioManager::on_enable() {

@@ -7,6 +7,7 @@
 #include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
+#include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/monetisation/AdManager.h"
 #include "game/screens/AudioManager.h"
@@ -24,7 +25,7 @@ void show(const bh::Ref<T>& object, bool shown) {
 
 }  // namespace
 
-void ShopManager::awake() { instance = this; }
+void ShopManager::awake() { game_common::claim_instance(*this, game_common::InstanceRule::overwrite); }
 
 void ShopManager::on_enable() {
     UserDataClass* rec = battle_detail::record();
