@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 
-#include "game/battle/BattleCommon.h"
 #include "game/battle/UIs.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/common/Instance.h"
+#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/monetisation/AdManager.h"
@@ -18,8 +18,7 @@
 
 namespace {
 
-using battle_detail::record;
-using battle_detail::stage_row;
+using game_common::record;
 
 // Spawn ids count monsters across the whole run, whichever screen spawned them, so they live with
 // the world rather than with one GameManager.
@@ -108,7 +107,7 @@ void GameManager::set_state(SCENE_STATE s) {
 void GameManager::to_TAPTOSTART() {
     UserDataClass* ud = record();
     if (!ud) return;
-    const stage_Table::Param* row = stage_row(ud->Get_stageNum());
+    const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
     if (!row) return;
 
     DespawnAllEnemy();
@@ -171,7 +170,7 @@ bh::Routine GameManager::taptostart_routine() {
 
 void GameManager::TAPTOSTART_ONCLICK() {
     UserDataClass* ud = record();
-    const stage_Table::Param* row = ud ? stage_row(ud->Get_stageNum()) : nullptr;
+    const stage_Table::Param* row = ud ? game_common::stage_row(ud->Get_stageNum()) : nullptr;
     if (!row) return;
     if (row->isLast) {
         if (UIs::instance) UIs::instance->create_alarmtext("LAST STAGE!");
@@ -256,7 +255,7 @@ bh::Routine GameManager::wave_routine() {
         columnScript->TotalHp = 10;
         columnScript->CurrentHp = 10;
     }
-    const stage_Table::Param* stage = stage_row(battleStage);
+    const stage_Table::Param* stage = game_common::stage_row(battleStage);
     if (!stage) co_return;
 
     // Every random choice of monster kind is drawn here, once per battle.

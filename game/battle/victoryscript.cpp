@@ -5,6 +5,7 @@
 
 #include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
+#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Gamemathmanager.h"
 #include "game/data/Savedatamanager.h"
@@ -13,7 +14,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
-using battle_detail::record;
+using game_common::record;
 
 std::string exp_percent_text(float share) {
     const float percent = share * 100.0f;

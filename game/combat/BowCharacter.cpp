@@ -2,6 +2,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/combat/CombatCommon.h"
+#include "game/common/Names.h"
 #include "game/data/ERDTable_Manager.h"
 #include "platform/core/World.h"
 
@@ -47,6 +48,6 @@ bh::GameObject* BowCharacter::SHOT(bh::Vec2 directvector) {
     arrow.transform().set_euler_angles({0, 0, combat_detail::angle_deg(directvector)});
     gm->display_text("SHOOT!", 50, from.xy(), {0, 150});
     if (auto* body = arrow.get_component<bh::Rigidbody2D>()) body->set_velocity(directvector);
-    arrow.set_layer(10);
+    arrow.set_layer(game_common::layer::Arrow);
     return &arrow;
 }

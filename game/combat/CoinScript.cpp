@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/battle/GameManager.h"
+#include "game/common/Names.h"
 #include "game/data/Savedatamanager.h"
 #include "game/screens/AudioManager.h"
 #include "platform/core/Trace.h"
@@ -52,5 +53,5 @@ void CoinScript::Destroy_GetCoin() {
 }
 
 void CoinScript::on_collision_enter(const bh::Collision& collision) {
-    if (collision.game_object().compare_tag("Player")) Destroy_GetCoin();
+    if (collision.game_object().compare_tag(game_common::tag::Player)) Destroy_GetCoin();
 }

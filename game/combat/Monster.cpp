@@ -3,6 +3,7 @@
 #include <any>
 
 #include "game/battle/GameManager.h"
+#include "game/common/Names.h"
 #include "game/data/Gamemathmanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -28,7 +29,7 @@ const char* to_string(MovingType t) {
 
 void Monster::awake() {
     _trans = &game_object();
-    receive("TakeDamage", [this](const std::any& arg) {
+    receive(game_common::message::TakeDamage, [this](const std::any& arg) {
         // Arrows send a double; a float or whole number from elsewhere is taken as well.
         if (const auto* d = std::any_cast<double>(&arg)) TakeDamage(*d);
         else if (const auto* f = std::any_cast<float>(&arg)) TakeDamage(*f);

@@ -4,6 +4,7 @@
 
 #include "game/combat/CombatCommon.h"
 #include "game/common/Instance.h"
+#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/World.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-UserDataClass* record() {
-    Savedatamanager* s = Savedatamanager::instance.get();
-    return s ? s->Userdata.get() : nullptr;
-}
+using game_common::record;
 
 void show(bh::GameObject* o, bool on) {
     if (o) o->set_active(on);

@@ -2,6 +2,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/combat/CombatCommon.h"
+#include "game/common/Names.h"
 #include "platform/core/World.h"
 
 void diamondarrow_Script::update() {
@@ -13,8 +14,8 @@ void diamondarrow_Script::update() {
 void diamondarrow_Script::on_trigger_enter(bh::Collider& other) {
     if (is_ground_after) return;  // inert after the ground
     bh::GameObject& hit = other.game_object();
-    const bool enemy = hit.compare_tag("Enemy");
-    if (!enemy && !hit.compare_tag("Ground")) return;
+    const bool enemy = hit.compare_tag(game_common::tag::Enemy);
+    if (!enemy && !hit.compare_tag(game_common::tag::Ground)) return;
 
     if (enemy) {
         const int32_t n = damageCount;
@@ -22,7 +23,7 @@ void diamondarrow_Script::on_trigger_enter(bh::Collider& other) {
         const double base = gm ? gm->get_currentdamage() : 0.0;
         const double damage = base * damageMultiplier / (n * 0.65 + 1.0);
         damageCount = n + 1;
-        hit.send_message("TakeDamage", damage);
+        hit.send_message(game_common::message::TakeDamage, damage);
     } else {
         is_ground_after = true;
     }

@@ -3,19 +3,13 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "game/common/Instance.h"
+#include "game/common/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
-namespace {
-
-UserDataClass* record() {
-    Savedatamanager* s = Savedatamanager::instance.get();
-    return s ? s->Userdata.get() : nullptr;
-}
-
-}  // namespace
+using game_common::record;
 
 AdManager::AdManager()
     : appID(kDefaultAppID), bannerID(kDefaultBannerID), fullscreenadID(kDefaultFullscreenadID), rewardID(kDefaultRewardID) {}

@@ -3,16 +3,14 @@
 #include <cstdint>
 
 #include "game/common/Instance.h"
+#include "game/common/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
 namespace {
 
-UserDataClass* record() {
-    Savedatamanager* s = Savedatamanager::instance.get();
-    return s ? s->Userdata.get() : nullptr;
-}
+using game_common::record;
 
 int64_t coins_now() {
     UserDataClass* rec = record();

@@ -1,18 +1,12 @@
 #include "game/screens/AudioManager.h"
 
 #include "game/common/Instance.h"
+#include "game/common/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
-namespace {
-
-UserDataClass* record() {
-    Savedatamanager* s = Savedatamanager::instance.get();
-    return s ? s->Userdata.get() : nullptr;
-}
-
-}  // namespace
+using game_common::record;
 
 void AudioManager::awake() {
     // A duplicate neither subscribes nor plays.
