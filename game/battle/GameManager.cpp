@@ -7,11 +7,12 @@
 #include "game/battle/UIs.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
+#include "game/common/Ads.h"
+#include "game/common/Alarm.h"
 #include "game/common/Instance.h"
 #include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
-#include "game/monetisation/AdManager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
@@ -173,7 +174,7 @@ void GameManager::TAPTOSTART_ONCLICK() {
     const stage_Table::Param* row = ud ? game_common::stage_row(ud->Get_stageNum()) : nullptr;
     if (!row) return;
     if (row->isLast) {
-        if (UIs::instance) UIs::instance->create_alarmtext("LAST STAGE!");
+        game_common::create_alarmtext("LAST STAGE!");
         return;
     }
     if (Scenestate == SCENE_STATE::TAPTOSTART) to_INGAME();
@@ -239,7 +240,7 @@ double GameManager::get_currentdamage() const {
 }
 
 void GameManager::ADLookbtn_onclick() {
-    if (AdManager::instance) AdManager::instance->showInterstitialAd();
+    game_common::showInterstitialAd();
 }
 
 void GameManager::upDeadenemyCount() { deadenemyCount += 1; }

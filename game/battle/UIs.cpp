@@ -1,7 +1,7 @@
 #include "game/battle/UIs.h"
 
 #include "game/common/Instance.h"
-#include "game/screens/AudioManager.h"
+#include "game/common/Sounds.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
@@ -21,5 +21,5 @@ void UIs::create_alarmtext(std::string alaramstr) {
 }
 
 void UIs::Play_btnonclicksound() {
-    if (AudioManager::instance) AudioManager::instance->Playeffectsound(AudioManager::instance->buttonclick);
+    game_common::play_effect(game_common::EffectSound::buttonclick);
 }

@@ -5,8 +5,8 @@
 
 #include "game/battle/GameManager.h"
 #include "game/common/Names.h"
+#include "game/common/Sounds.h"
 #include "game/data/Savedatamanager.h"
-#include "game/screens/AudioManager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
@@ -43,7 +43,7 @@ bh::Routine CoinScript::to_User() {
 void CoinScript::Destroy_GetCoin() {
     if (is_getcoincomplete) return;  // a coin is credited at most once
     is_getcoincomplete = true;
-    if (AudioManager* audio = AudioManager::instance.get()) audio->Playeffectsound(audio->getcoin);
+    game_common::play_effect(game_common::EffectSound::getcoin);
     if (Savedatamanager* save = Savedatamanager::instance.get(); save && save->Userdata) {
         UserDataClass& data = *save->Userdata;
         data.coin(data.coin() + 1);

@@ -5,6 +5,7 @@
 #include "game/combat/CombatCommon.h"
 #include "game/common/Instance.h"
 #include "game/common/Records.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/World.h"
@@ -102,7 +103,7 @@ void Usercharacter_Controller::release() {
     BowCharacter* archer = bowcharacter.get();
     if (archer) archer->SHOT(v);
     if (const std::string* sound = combat_detail::entry(tables->arrow_whenfire_soundarray, b))
-        combat_detail::play_effect_named(*sound);
+        game_common::play_effect(*sound);
 
     if (archer) {
         show(archer->hand.get(), false);

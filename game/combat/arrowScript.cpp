@@ -5,6 +5,7 @@
 #include "game/combat/CombatCommon.h"
 #include "game/common/BowType.h"
 #include "game/common/Names.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "platform/core/World.h"
 
@@ -33,7 +34,7 @@ void arrowScript::on_trigger_enter(bh::Collider& other) {
 
     if (ERDTable_Manager* tables = ERDTable_Manager::instance.get())
         if (const std::string* sound = combat_detail::entry(tables->arrow_damaged_soundarray, arrowNum))
-            combat_detail::play_effect_named(*sound);
+            game_common::play_effect(*sound);
     if (game_common::is_bow(arrowNum, game_common::BowType::thunderbow))
         if (CameraManager* cam = CameraManager::instance.get(); cam && cam->animator) cam->animator->set_trigger("Rock");
 

@@ -1,7 +1,7 @@
 #include "game/monetisation/AdManager.h"
 
-#include "game/battle/GameManager.h"
-#include "game/battle/UIs.h"
+#include "game/common/Alarm.h"
+#include "game/common/GameConstants.h"
 #include "game/common/Instance.h"
 #include "game/common/Records.h"
 #include "game/data/Savedatamanager.h"
@@ -161,12 +161,12 @@ void AdManager::OnAdRewarded(bh::RewardedVideoAd& /*sender*/, const bh::AdReward
     // The network's reward item is ignored: a completed video always gives adrewardcoin.
     UserDataClass* rec = record();
     if (!rec) return;
-    rec->coin(rec->coin() + GameManager::adrewardcoin);
-    rec->Set_left_rewardad_time(GameManager::rewardAdIntervaltime);
+    rec->coin(rec->coin() + game_common::adrewardcoin);
+    rec->Set_left_rewardad_time(game_common::rewardAdIntervaltime);
 }
 
 void AdManager::HandleRewardBasedVideoClosed(bh::RewardedVideoAd& /*sender*/, const bh::AdEventArgs& args) {
-    if (UIs* ui = UIs::instance.get()) ui->create_alarmtext(args.to_string() + "광고를 보셨군요");
+    game_common::create_alarmtext(args.to_string() + "광고를 보셨군요");
     rewardAdLoad();
 }
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "game/battle/GameManager.h"
-#include "game/battle/UIs.h"
+#include "game/common/Alarm.h"
 #include "game/common/Instance.h"
 #include "game/common/NumberText.h"
 #include "game/common/Records.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/monetisation/AdManager.h"
-#include "game/screens/AudioManager.h"
 #include "game/screens/Shop_Buywindow.h"
 #include "game/screens/ShopCommon.h"
 #include "platform/core/Trace.h"
@@ -117,14 +117,14 @@ void ShopManager::set_charactercost_display(int32_t bow) {
     if (!row || !rec) return;  // a bow without a table row is an authoring fault
     if (Character_Nametext) Character_Nametext->text = row->Name;
     show(CharacterCostinfoObj, !shop_detail::gift_row(*tables, bow) && !shop_detail::owns(*rec, bow));
-    if (AudioManager::instance) AudioManager::instance->Playeffectsound(AudioManager::instance->shopbowchanged);
+    game_common::play_effect(game_common::EffectSound::shopbowchanged);
     if (Character_CoinText) Character_CoinText->text = std::to_string(row->Cost);
     if (bow_spdtext) bow_spdtext->text = std::to_string(row->spdLv);
     if (bow_tensiontext) bow_tensiontext->text = game_common::float_text(row->장력);
 }
 
 void ShopManager::bow_Onclick(int32_t bow) {
-    shop_detail::play_click();
+    game_common::play_effect(game_common::EffectSound::buttonclick);
     UserDataClass* rec = game_common::record();
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     if (!rec || !tables) return;
@@ -138,7 +138,7 @@ void ShopManager::bow_Onclick(int32_t bow) {
         if (shop_buywindow) shop_buywindow->register_(bow);
         return;
     }
-    if (UIs::instance) UIs::instance->create_alarmtext("Open At STAGE " + std::to_string(gift->stageNum + 1));
+    game_common::create_alarmtext("Open At STAGE " + std::to_string(gift->stageNum + 1));
 }
 
 void ShopManager::Back() { world().load_scene("GameScene"); }
@@ -146,7 +146,7 @@ void ShopManager::Back() { world().load_scene("GameScene"); }
 void ShopManager::rewardbtn_onclick() {
     AdManager* ads = AdManager::instance.get();
     if (ads && ads->isRewardAd_Possible()) ads->rewardAdShow();
-    else if (UIs::instance) UIs::instance->create_alarmtext("Impossible");
+    else game_common::create_alarmtext("Impossible");
 }
 
 void ShopManager::set_eventbow_overlays() {

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "game/battle/GameManager.h"
-#include "game/battle/UIs.h"
+#include "game/common/Alarm.h"
 #include "game/common/NumberText.h"
 #include "game/common/Records.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Gamemathmanager.h"
 #include "game/data/UserDataClass.h"
-#include "game/screens/AudioManager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
@@ -158,7 +158,7 @@ void UI_Manager::victorybtn() {
         // point past the stage table. Say so as the tap-to-start layer does.
         const stage_Table::Param* current = game_common::stage_row(rec->Get_stageNum());
         if (!current || current->isLast) {
-            if (UIs::instance) UIs::instance->create_alarmtext("LAST STAGE!");
+            game_common::create_alarmtext("LAST STAGE!");
             return;
         }
     }
@@ -170,5 +170,5 @@ void UI_Manager::victorybtn() {
 void UI_Manager::noads_onclick() {}
 
 void UI_Manager::playbuttonsound() {
-    if (AudioManager::instance) AudioManager::instance->Playeffectsound(AudioManager::instance->buttonclick);
+    game_common::play_effect(game_common::EffectSound::buttonclick);
 }
