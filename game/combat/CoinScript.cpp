@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "game/common/Names.h"
 #include "game/common/Sounds.h"
 #include "game/data/Savedatamanager.h"
@@ -21,8 +21,7 @@ bh::Routine CoinScript::to_User() {
     if (coll) coll->set_enabled(false);
 
     for (;;) {
-        GameManager* gm = GameManager::instance.get();
-        bh::GameObject* archer = gm ? gm->currentMyCharacter.get() : nullptr;
+        bh::GameObject* archer = battlefield::archer();
         if (!archer) {
             Destroy_GetCoin();
             co_return;

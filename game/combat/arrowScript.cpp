@@ -1,6 +1,6 @@
 #include "game/combat/arrowScript.h"
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "game/combat/CameraManager.h"
 #include "game/combat/CombatCommon.h"
 #include "game/common/BowType.h"
@@ -24,8 +24,7 @@ void arrowScript::on_trigger_enter(bh::Collider& other) {
     bh::Transform& own = _trans ? _trans->transform() : transform();
     if (enemy) {
         is_damage_after = true;
-        GameManager* gm = GameManager::instance.get();
-        hit.send_message(game_common::message::TakeDamage, gm ? gm->get_currentdamage() : 0.0);
+        hit.send_message(game_common::message::TakeDamage, battlefield::current_damage());
         bh::Vec3 d = other.transform().position() - own.position();
         own.set_euler_angles({0, 0, combat_detail::angle_deg(d.xy())});
     } else {

@@ -1,6 +1,6 @@
 #include "game/combat/diamondarrow_Script.h"
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "game/combat/CombatCommon.h"
 #include "game/common/Names.h"
 #include "platform/core/World.h"
@@ -19,8 +19,7 @@ void diamondarrow_Script::on_trigger_enter(bh::Collider& other) {
 
     if (enemy) {
         const int32_t n = damageCount;
-        GameManager* gm = GameManager::instance.get();
-        const double base = gm ? gm->get_currentdamage() : 0.0;
+        const double base = battlefield::current_damage();
         const double damage = base * damageMultiplier / (n * 0.65 + 1.0);
         damageCount = n + 1;
         hit.send_message(game_common::message::TakeDamage, damage);
