@@ -10,6 +10,7 @@
 #include "game/combat/Monster.h"
 #include "game/combat/Monster_Controller.h"
 #include "game/combat/Usercharacter_Controller.h"
+#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/World.h"
@@ -38,10 +39,7 @@ bh::Vec2 screen_centre_of(bh::GameObject& o) {
     return rt ? rt->screen_rect().center() : bh::Vec2{bh::kReferenceWidth * 0.5f, bh::kReferenceHeight * 0.5f};
 }
 
-UserDataClass* record() {
-    return Savedatamanager::instance && Savedatamanager::instance->Userdata ? Savedatamanager::instance->Userdata.get()
-                                                                              : nullptr;
-}
+using game_common::record;
 
 }  // namespace
 

@@ -9,7 +9,9 @@
 
 #include "content/Clips.h"
 #include "content/templates/UiBits.h"
-#include "game/battle/BattleCommon.h"
+#include "game/common/NumberText.h"
+#include "game/common/Records.h"
+#include "game/data/UserDataClass.h"
 #include "game/screens/UI_Manager.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
@@ -33,10 +35,10 @@ public:
     bh::Ref<bh::Text> price;
     bool castle = false;
     void update() override {
-        UserDataClass* rec = battle_detail::record();
+        UserDataClass* rec = game_common::record();
         if (!rec || !price) return;
         const Per_AbilityLv::Param* row = UI_Manager::upgrade_row(castle ? rec->Get_CastlelV() : rec->Get_STRlV());
-        price->text = row ? battle_detail::double_text(row->upgradeCoin) : "MAX";
+        price->text = row ? game_common::double_text(row->upgradeCoin) : "MAX";
         // Late prices run to ten characters ("1.444e+254"); they shrink to stay on one line.
         const size_t n = price->text.size();
         price->font_size = n <= 6 ? 22 : n <= 8 ? 17 : n <= 10 ? 14 : 12;

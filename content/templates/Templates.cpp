@@ -16,6 +16,7 @@
 #include "game/combat/bombarrow_effect.h"
 #include "game/combat/diamondarrow_Script.h"
 #include "game/combat/firearroweffect.h"
+#include "game/common/BowType.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -148,26 +149,27 @@ bh::Template archer_template() {
 
 namespace {
 
-constexpr int kFirebow = 3, kBombbow = 4, kThunderbow = 5;
+using game_common::BowType;
+using game_common::is_bow;
 
 /// The area effect of the fire, bomb and thunder arrows: a child at the arrowhead on the arrows'
 /// layer with its own circle trigger, riding on the arrow's body. Null for the other bows.
 /// Built before the arrow's own tip collider, so that when both first touch a monster in the same
 /// step the area lists it before the tip's hit sets the blast off.
 bh::GameObject* effect_area(bh::GameObject& root, int bowNum) {
-    if (bowNum != kFirebow && bowNum != kBombbow && bowNum != kThunderbow) return nullptr;
+    if (!is_bow(bowNum, BowType::firebow) && !is_bow(bowNum, BowType::bombbow) && !is_bow(bowNum, BowType::thunderbow)) return nullptr;
     auto& area = child(root, "EffectArea", {0.45f, 0, 0});
     area.set_layer(layer::Arrow);
     // Radii in world units (a slime is 1.3 wide): the fire licks its neighbours, the bomb's
     // blast takes in a small crowd, the lightning strikes close around its point.
-    const float radius = bowNum == kFirebow ? 1.2f : bowNum == kBombbow ? 1.6f : 1.3f;
+    const float radius = is_bow(bowNum, BowType::firebow) ? 1.2f : is_bow(bowNum, BowType::bombbow) ? 1.6f : 1.3f;
     area.add_component<bh::CircleCollider2D>(radius).set_trigger(true);
     return &area;
 }
 
 /// Puts the effect of the bow on its area, aimed at the arrow, with the values the game is tuned to.
 void add_effect(bh::GameObject& area, int bowNum, arrowScript& arrow) {
-    if (bowNum == kFirebow) {
+    if (is_bow(bowNum, BowType::firebow)) {
         auto& fire = area.add_component<firearroweffect>();
         fire.arrowscript = &arrow;
         fire.damageinterval = 0.05f;  // a burn every third frame of the flight
@@ -175,7 +177,7 @@ void add_effect(bh::GameObject& area, int bowNum, arrowScript& arrow) {
         auto& flame = child(area, "Flame", {-0.1f, -0.15f, 0});
         add_sprite(flame, art_sprite("fire", {128, 160}, {64, 150}, 0.35f), sort::arrow, 1);
         flame.add_component<FlameLook>().arrow = &arrow;
-    } else if (bowNum == kBombbow) {
+    } else if (is_bow(bowNum, BowType::bombbow)) {
         auto& bomb = area.add_component<bombarrow_effect>();
         bomb.arrowscript = &arrow;
         bomb.damage_percent = 1.0;
@@ -204,7 +206,7 @@ bh::Template arrow_template(int bowNum) {
                 tip.set_trigger(true);
                 auto& sprite = child(root, "Sprite");
                 add_sprite(sprite, art_sprite("arrow_" + std::to_string(bowNum), {96, 24}, {48, 12}, 0.75f), sort::arrow);
-                if (bowNum == 2) {
+                if (is_bow(bowNum, BowType::blackbow)) {  // the piercing arrow
                     auto& d = root.add_component<diamondarrow_Script>();
                     d.coll = &tip;
                     d.rigid = &rb;

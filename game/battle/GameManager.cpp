@@ -4,21 +4,22 @@
 #include <cmath>
 #include <memory>
 
-#include "game/battle/BattleCommon.h"
 #include "game/battle/UIs.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
+#include "game/common/Ads.h"
+#include "game/common/Alarm.h"
+#include "game/common/Instance.h"
+#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
-#include "game/monetisation/AdManager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
 namespace {
 
-using battle_detail::record;
-using battle_detail::stage_row;
+using game_common::record;
 
 // Spawn ids count monsters across the whole run, whichever screen spawned them, so they live with
 // the world rather than with one GameManager.
@@ -93,7 +94,7 @@ const char* to_string(SCENE_STATE s) {
 }
 
 void GameManager::awake() {
-    instance = this;
+    game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
     world().time().set_target_frame_rate(50);
 }
 
@@ -107,7 +108,7 @@ void GameManager::set_state(SCENE_STATE s) {
 void GameManager::to_TAPTOSTART() {
     UserDataClass* ud = record();
     if (!ud) return;
-    const stage_Table::Param* row = stage_row(ud->Get_stageNum());
+    const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
     if (!row) return;
 
     DespawnAllEnemy();
@@ -170,10 +171,10 @@ bh::Routine GameManager::taptostart_routine() {
 
 void GameManager::TAPTOSTART_ONCLICK() {
     UserDataClass* ud = record();
-    const stage_Table::Param* row = ud ? stage_row(ud->Get_stageNum()) : nullptr;
+    const stage_Table::Param* row = ud ? game_common::stage_row(ud->Get_stageNum()) : nullptr;
     if (!row) return;
     if (row->isLast) {
-        if (UIs::instance) UIs::instance->create_alarmtext("LAST STAGE!");
+        game_common::create_alarmtext("LAST STAGE!");
         return;
     }
     if (Scenestate == SCENE_STATE::TAPTOSTART) to_INGAME();
@@ -239,7 +240,7 @@ double GameManager::get_currentdamage() const {
 }
 
 void GameManager::ADLookbtn_onclick() {
-    if (AdManager::instance) AdManager::instance->showInterstitialAd();
+    game_common::showInterstitialAd();
 }
 
 void GameManager::upDeadenemyCount() { deadenemyCount += 1; }
@@ -255,7 +256,7 @@ bh::Routine GameManager::wave_routine() {
         columnScript->TotalHp = 10;
         columnScript->CurrentHp = 10;
     }
-    const stage_Table::Param* stage = stage_row(battleStage);
+    const stage_Table::Param* stage = game_common::stage_row(battleStage);
     if (!stage) co_return;
 
     // Every random choice of monster kind is drawn here, once per battle.

@@ -7,6 +7,7 @@
 #include "game/combat/Column_Script.h"
 #include "game/combat/Monster_Controller.h"
 #include "game/battle/victoryscript.h"
+#include "game/common/GameConstants.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -26,14 +27,10 @@ const char* to_string(SCENE_STATE s);
 class GameManager : public bh::Component {
 public:
     // --- game-wide constants ------------------------------------------------------------------
-    /// Percent chance that a killed monster drops a coin.
-    static constexpr int32_t coinprob = 40;
-    /// Coins for a watched rewarded ad.
-    static constexpr int32_t adrewardcoin = 30;
-    /// Share of the battle's EXP paid after a defeat.
-    static constexpr double expscaler_whendefeat = 0.7;
-    /// Seconds of cooldown after a rewarded ad.
-    static constexpr int32_t rewardAdIntervaltime = 180;
+    static constexpr int32_t coinprob = game_common::coinprob;
+    static constexpr int32_t adrewardcoin = game_common::adrewardcoin;
+    static constexpr double expscaler_whendefeat = game_common::expscaler_whendefeat;
+    static constexpr int32_t rewardAdIntervaltime = game_common::rewardAdIntervaltime;
 
     // --- fields, in declaration order ---------------------------------------------------------
     /// The tap-to-start layer with the button bound to TAPTOSTART_ONCLICK (authored).

@@ -1,17 +1,13 @@
 #include "game/battle/UIs.h"
 
-#include "game/screens/AudioManager.h"
+#include "game/common/Instance.h"
+#include "game/common/Sounds.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
 void UIs::awake() {
-    if (instance && instance.get() != this) {
-        world().destroy(game_object());
-        return;
-    }
-    instance = this;
-    world().dont_destroy_on_load(game_object());
+    game_common::claim_instance(*this, game_common::InstanceRule::keep_first_surviving);
 }
 
 void UIs::create_alarmtext(std::string alaramstr) {
@@ -25,5 +21,5 @@ void UIs::create_alarmtext(std::string alaramstr) {
 }
 
 void UIs::Play_btnonclicksound() {
-    if (AudioManager::instance) AudioManager::instance->Playeffectsound(AudioManager::instance->buttonclick);
+    game_common::play_effect(game_common::EffectSound::buttonclick);
 }

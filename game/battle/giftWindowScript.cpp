@@ -1,6 +1,8 @@
 #include "game/battle/giftWindowScript.h"
 
 #include "game/battle/BattleCommon.h"
+#include "game/common/NumberText.h"
+#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 
 void giftWindowScript::register_(int32_t bowNum, std::function<void()> accept) {
@@ -9,7 +11,7 @@ void giftWindowScript::register_(int32_t bowNum, std::function<void()> accept) {
     if (!row) return;
     battle_detail::show_bow_sprite(giftimage.get(), bowNum);
     if (bowname_text) bowname_text->text = row->Name;
-    if (bowtension_text) bowtension_text->text = battle_detail::float_text(row->장력);
+    if (bowtension_text) bowtension_text->text = game_common::float_text(row->장력);
     if (bowspd_text) bowspd_text->text = std::to_string(row->spdLv);
     action = std::move(accept);
     game_object().set_active(true);

@@ -5,15 +5,16 @@
 
 #include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
+#include "game/common/Ads.h"
+#include "game/common/Records.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Gamemathmanager.h"
 #include "game/data/Savedatamanager.h"
-#include "game/monetisation/AdManager.h"
-#include "game/screens/AudioManager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
-using battle_detail::record;
+using game_common::record;
 
 std::string exp_percent_text(float share) {
     const float percent = share * 100.0f;
@@ -54,7 +55,7 @@ bh::Routine victoryscript::expup_routine() {
     int tickcount = 0;
     co_await bh::next_frame();
     for (;;) {
-        if (AudioManager::instance) AudioManager::instance->Playeffectsound(AudioManager::instance->tick);
+        game_common::play_effect(game_common::EffectSound::tick);
         UserDataClass* ud = record();
         if (!ud) co_return;
         ud->Set_STRExp(tickamount + ud->Get_STRExp());
@@ -73,7 +74,7 @@ void victoryscript::tostartconclick() {
 }
 
 void victoryscript::rewardad_onclick() {
-    if (AdManager::instance) AdManager::instance->rewardAdShow();
+    game_common::rewardAdShow();
 }
 
 void victoryscript::lvchanged_callback() {
@@ -104,7 +105,7 @@ void victoryscript::levelup_callback() {
 
 void victoryscript::adlefttime_changed_callback() {
     if (!rewardBtnObj) return;
-    rewardBtnObj->set_active(AdManager::instance && AdManager::instance->isRewardAd_Possible());
+    rewardBtnObj->set_active(game_common::isRewardAd_Possible());
 }
 
 void victoryscript::on_disable() { unsubscribe_all(); }

@@ -1,6 +1,6 @@
 #include "game/combat/BlastEffect.h"
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "game/combat/EffectArea.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -18,13 +18,13 @@ void BlastEffect::on_trigger_enter(bh::Collider& other) { combat_detail::list_en
 void BlastEffect::on_trigger_exit(bh::Collider& other) { combat_detail::list_exit(monsterlist, other); }
 
 void BlastEffect::reachedCallback() {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm || !(gm->*visual_)) return;
+    const bh::Template* visual = battlefield::blast_template(visual_);
+    if (!visual || !*visual) return;
     const double p = damage_percent;
-    const double d = gm->get_currentdamage();
+    const double d = battlefield::current_damage();
     bh::Vec3 at = transform().position();
     at.z = 0;
-    world().instantiate(gm->*visual_, at, 0.0f);
+    world().instantiate(*visual, at, 0.0f);
     const int hits = combat_detail::hit_all(monsterlist, p * d);
     bh::trace(world(), "blast", {{"kind", kind_}, {"hits", hits}});
 }

@@ -1,14 +1,13 @@
 #pragma once
 #include <vector>
 
+#include "game/combat/Battlefield.h"
 #include "game/combat/Monster.h"
 #include "game/combat/arrowScript.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
-
-class GameManager;
 
 /// What the bomb and thunder arrows' effects share: on a child of the arrow with its own trigger
 /// collider (the area), it lists the monsters inside and, when the arrow sticks, spawns its visual
@@ -35,9 +34,9 @@ public:
     void reachedCallback();
 
 protected:
-    BlastEffect(bh::Template GameManager::*visual, const char* kind) : visual_(visual), kind_(kind) {}
+    BlastEffect(battlefield::Blast visual, const char* kind) : visual_(visual), kind_(kind) {}
 
 private:
-    bh::Template GameManager::*visual_;
+    battlefield::Blast visual_;
     const char* kind_;
 };

@@ -1,7 +1,8 @@
 #include "game/combat/BowCharacter.h"
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "game/combat/CombatCommon.h"
+#include "game/common/Names.h"
 #include "game/data/ERDTable_Manager.h"
 #include "platform/core/World.h"
 
@@ -36,17 +37,15 @@ void BowCharacter::Aim(bh::Vec2 directvector) {
 }
 
 bh::GameObject* BowCharacter::SHOT(bh::Vec2 directvector) {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm) return nullptr;
-    const bh::Template* prefab = combat_detail::entry(gm->Arrow_PREFAB_LIST, bowNum);
+    const bh::Template* prefab = battlefield::arrow_template(bowNum);
     if (!prefab || !*prefab) return nullptr;
 
     bh::GameObject& arrow = world().instantiate(*prefab);
     bh::Vec3 from = bowImgObj ? bowImgObj->transform().position() : transform().position();
     arrow.transform().set_position(from);
     arrow.transform().set_euler_angles({0, 0, combat_detail::angle_deg(directvector)});
-    gm->display_text("SHOOT!", 50, from.xy(), {0, 150});
+    battlefield::display_text("SHOOT!", 50, from.xy(), {0, 150});
     if (auto* body = arrow.get_component<bh::Rigidbody2D>()) body->set_velocity(directvector);
-    arrow.set_layer(10);
+    arrow.set_layer(game_common::layer::Arrow);
     return &arrow;
 }

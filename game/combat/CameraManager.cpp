@@ -1,3 +1,5 @@
 #include "game/combat/CameraManager.h"
 
-void CameraManager::awake() { instance = this; }
+#include "game/common/Instance.h"
+
+void CameraManager::awake() { game_common::claim_instance(*this, game_common::InstanceRule::overwrite); }

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
+#include "game/common/Names.h"
+#include "game/common/Sounds.h"
 #include "game/data/Savedatamanager.h"
-#include "game/screens/AudioManager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
@@ -20,8 +21,7 @@ bh::Routine CoinScript::to_User() {
     if (coll) coll->set_enabled(false);
 
     for (;;) {
-        GameManager* gm = GameManager::instance.get();
-        bh::GameObject* archer = gm ? gm->currentMyCharacter.get() : nullptr;
+        bh::GameObject* archer = battlefield::archer();
         if (!archer) {
             Destroy_GetCoin();
             co_return;
@@ -42,7 +42,7 @@ bh::Routine CoinScript::to_User() {
 void CoinScript::Destroy_GetCoin() {
     if (is_getcoincomplete) return;  // a coin is credited at most once
     is_getcoincomplete = true;
-    if (AudioManager* audio = AudioManager::instance.get()) audio->Playeffectsound(audio->getcoin);
+    game_common::play_effect(game_common::EffectSound::getcoin);
     if (Savedatamanager* save = Savedatamanager::instance.get(); save && save->Userdata) {
         UserDataClass& data = *save->Userdata;
         data.coin(data.coin() + 1);
@@ -52,5 +52,5 @@ void CoinScript::Destroy_GetCoin() {
 }
 
 void CoinScript::on_collision_enter(const bh::Collision& collision) {
-    if (collision.game_object().compare_tag("Player")) Destroy_GetCoin();
+    if (collision.game_object().compare_tag(game_common::tag::Player)) Destroy_GetCoin();
 }

@@ -1,6 +1,6 @@
 #include "game/combat/Column_Script.h"
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
@@ -19,7 +19,7 @@ void Column_Script::TakeDamage(int32_t damage) {
     if (animator) animator->set_trigger("rock");
     trace_hp_change(before);
     if (CurrentHp <= 0)
-        if (GameManager* gm = GameManager::instance.get()) gm->to_GAMEOVER();
+        battlefield::to_GAMEOVER();
 }
 
 void Column_Script::update() {

@@ -1,7 +1,6 @@
 #pragma once
 // Small helpers shared by the combat classes' .cpp files (not part of any class's interface).
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -16,9 +15,5 @@ template <class T>
 const T* entry(const std::vector<T>& list, int i) {
     return (i >= 0 && static_cast<size_t>(i) < list.size()) ? &list[static_cast<size_t>(i)] : nullptr;
 }
-
-/// Plays an effect clip, named as in ERDTable_Manager's per-bow sound lists, through
-/// AudioManager::Playeffectsound; nothing without a live audio manager.
-void play_effect_named(const std::string& name);
 
 }  // namespace combat_detail

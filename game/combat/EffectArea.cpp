@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include "game/common/Names.h"
 #include "platform/core/GameObject.h"
 
 namespace combat_detail {
 
 void list_enter(MonsterList& list, bh::Collider& other) {
     bh::GameObject& o = other.game_object();
-    if (!o.compare_tag("Enemy")) return;
+    if (!o.compare_tag(game_common::tag::Enemy)) return;
     if (Monster* m = o.get_component<Monster>()) list.emplace_back(m);
 }
 
 void list_exit(MonsterList& list, bh::Collider& other) {
     bh::GameObject& o = other.game_object();
-    if (!o.compare_tag("Enemy")) return;
+    if (!o.compare_tag(game_common::tag::Enemy)) return;
     Monster* m = o.get_component<Monster>();
     if (!m) return;
     auto it = std::find_if(list.begin(), list.end(), [m](const bh::Ref<Monster>& e) { return e.get() == m; });

@@ -2,7 +2,8 @@
 
 #include <any>
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
+#include "game/common/Names.h"
 #include "game/data/Gamemathmanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -28,7 +29,7 @@ const char* to_string(MovingType t) {
 
 void Monster::awake() {
     _trans = &game_object();
-    receive("TakeDamage", [this](const std::any& arg) {
+    receive(game_common::message::TakeDamage, [this](const std::any& arg) {
         // Arrows send a double; a float or whole number from elsewhere is taken as well.
         if (const auto* d = std::any_cast<double>(&arg)) TakeDamage(*d);
         else if (const auto* f = std::any_cast<float>(&arg)) TakeDamage(*f);
@@ -51,19 +52,20 @@ void Monster::TakeDamage(double damage) {
     set_Hp(currentHP - damage);
     bh::trace(world(), "damage", {{"id", traceId}, {"amount", damage}, {"hp", currentHP}});
 
-    GameManager* gm = GameManager::instance.get();
-    if (gm) {
+    const bool battle = battlefield::live();
+    if (battle) {
         // The text's push is eye candy: it draws from the effects stream, never the gameplay one.
         bh::RandomSource& chance = world().effects_random();
-        const int fx = chance.range_int(gm->damage_xforce_min, gm->damage_xforce_max);
+        const battlefield::Range push = battlefield::damage_xforce();
+        const int fx = chance.range_int(push.min, push.max);
         const int fy = chance.range_int(100, 300);
         bh::Vec2 at = bodycoll ? bodycoll->transform().position().xy() : transform().position().xy();
-        gm->display_text("-" + Gamemathmanager::Numberto_alphanumber(damage), 70, at,
+        battlefield::display_text("-" + Gamemathmanager::Numberto_alphanumber(damage), 70, at,
                          {static_cast<float>(fx), static_cast<float>(fy)});
     }
 
     if (currentHP <= 0) {
-        if (gm) gm->FlyAway(rigid.get(), false);
+        if (battle) battlefield::FlyAway(rigid.get(), false);
         if (footcoll) world().destroy(*footcoll);
         if (!onDead.evevent.empty()) onDead.go_event();
     }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "game/combat/Column_Script.h"
+#include "game/common/GameConstants.h"
+#include "platform/core/Template.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
@@ -29,19 +31,15 @@ void Monster_Controller::to_deactivate() {
 
 void Monster_Controller::to_dead() {
     state = State::dead;
-    if (GameManager* gm = GameManager::instance.get()) {
-        gm->deadenemyCount += 1;
-        gm->DespawnEnemy(this);
-    }
+    battlefield::monster_dead(*this);
 }
 
 bh::Routine Monster_Controller::move_to_column() {
     Monster* m = monsterPrefab.get();
-    GameManager* gm = GameManager::instance.get();
-    if (!m || !gm) co_return;
+    if (!m || !battlefield::live()) co_return;
     if (m->animator) m->animator->set_trigger(to_string(m->movingtype));
     bh::Transform& self = m->_trans ? m->_trans->transform() : transform();
-    bh::Ref<Column_Script> column = gm->columnScript;
+    bh::Ref<Column_Script> column = battlefield::column();
     co_await bh::next_frame();
 
     for (;;) {
@@ -63,8 +61,7 @@ bh::Routine Monster_Controller::move_to_column() {
 
 bh::Routine Monster_Controller::attack_coroutine() {
     Monster* m = monsterPrefab.get();
-    GameManager* gm = GameManager::instance.get();
-    if (!m || !gm) co_return;
+    if (!m || !battlefield::live()) co_return;
     float t = 0;
     co_await bh::next_frame();
     for (;;) {
@@ -72,7 +69,7 @@ bh::Routine Monster_Controller::attack_coroutine() {
         if (t > m->attack_interval) {
             t = 0;
             if (m->animator) m->animator->set_trigger(to_string(m->attacktype));
-            if (Column_Script* column = gm->columnScript.get())
+            if (Column_Script* column = battlefield::column())
                 column->TakeDamage(static_cast<int32_t>(m->attack_damage));
         }
         co_await bh::next_frame();
@@ -81,16 +78,16 @@ bh::Routine Monster_Controller::attack_coroutine() {
 
 void Monster_Controller::whenDead() {
     if (state == State::dead) return;
-    GameManager* gm = GameManager::instance.get();
     Monster* m = monsterPrefab.get();
-    if (!gm || !m) return;
+    if (!battlefield::live() || !m) return;
     bh::trace(world(), "kill", {{"id", m->traceId}, {"monsterNum", m->monsterNum}});
 
     bh::RandomSource& chance = world().random();
-    if (chance.range_int(0, 100) < GameManager::coinprob && gm->RealCoinPrefab) {
-        bh::GameObject& coin = world().instantiate(gm->RealCoinPrefab);
+    const bh::Template* coinPrefab = battlefield::coin_template();
+    if (chance.range_int(0, 100) < game_common::coinprob && *coinPrefab) {
+        bh::GameObject& coin = world().instantiate(*coinPrefab);
         coin.transform().set_position(transform().position());
-        const std::vector<float>& f = gm->coinforcelist;
+        const std::vector<float>& f = *battlefield::coin_forces();
         if (f.size() >= 4) {
             const float a = chance.range_float(f[0], -f[1]);
             const float b = chance.range_float(f[2], f[3]);
@@ -98,6 +95,6 @@ void Monster_Controller::whenDead() {
         }
         bh::trace(world(), "coin_drop", {{"id", m->traceId}});
     }
-    gm->totalExp += m->Exp;
+    battlefield::add_exp(m->Exp);
     to_dead();
 }

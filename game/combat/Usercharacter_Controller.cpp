@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "game/combat/CombatCommon.h"
+#include "game/common/Instance.h"
+#include "game/common/Records.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/World.h"
@@ -10,10 +13,7 @@
 
 namespace {
 
-UserDataClass* record() {
-    Savedatamanager* s = Savedatamanager::instance.get();
-    return s ? s->Userdata.get() : nullptr;
-}
+using game_common::record;
 
 void show(bh::GameObject* o, bool on) {
     if (o) o->set_active(on);
@@ -21,7 +21,7 @@ void show(bh::GameObject* o, bool on) {
 
 }  // namespace
 
-void Usercharacter_Controller::awake() { instance = this; }
+void Usercharacter_Controller::awake() { game_common::claim_instance(*this, game_common::InstanceRule::overwrite); }
 
 void Usercharacter_Controller::to_Activated(bh::Ref<BowCharacter> borcharacter) {
     if (isActivated) return;
@@ -109,7 +109,7 @@ void Usercharacter_Controller::release() {
     BowCharacter* archer = bowcharacter.get();
     if (archer) archer->SHOT(v);
     if (const std::string* sound = combat_detail::entry(tables->arrow_whenfire_soundarray, b))
-        combat_detail::play_effect_named(*sound);
+        game_common::play_effect(*sound);
 
     if (archer) {
         show(archer->hand.get(), false);

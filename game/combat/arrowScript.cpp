@@ -1,14 +1,13 @@
 #include "game/combat/arrowScript.h"
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "game/combat/CameraManager.h"
 #include "game/combat/CombatCommon.h"
+#include "game/common/BowType.h"
+#include "game/common/Names.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "platform/core/World.h"
-
-namespace {
-constexpr int32_t kThunderbow = 5;
-}
 
 void arrowScript::update() {
     if (!rigid) return;  // stuck: the body is gone
@@ -19,14 +18,13 @@ void arrowScript::update() {
 void arrowScript::on_trigger_enter(bh::Collider& other) {
     if (is_damage_after || is_ground_after) return;  // an arrow hits at most once
     bh::GameObject& hit = other.game_object();
-    const bool enemy = hit.compare_tag("Enemy");
-    if (!enemy && !hit.compare_tag("Ground")) return;
+    const bool enemy = hit.compare_tag(game_common::tag::Enemy);
+    if (!enemy && !hit.compare_tag(game_common::tag::Ground)) return;
 
     bh::Transform& own = _trans ? _trans->transform() : transform();
     if (enemy) {
         is_damage_after = true;
-        GameManager* gm = GameManager::instance.get();
-        hit.send_message("TakeDamage", gm ? gm->get_currentdamage() : 0.0);
+        hit.send_message(game_common::message::TakeDamage, battlefield::current_damage());
         bh::Vec3 d = other.transform().position() - own.position();
         own.set_euler_angles({0, 0, combat_detail::angle_deg(d.xy())});
     } else {
@@ -35,8 +33,8 @@ void arrowScript::on_trigger_enter(bh::Collider& other) {
 
     if (ERDTable_Manager* tables = ERDTable_Manager::instance.get())
         if (const std::string* sound = combat_detail::entry(tables->arrow_damaged_soundarray, arrowNum))
-            combat_detail::play_effect_named(*sound);
-    if (arrowNum == kThunderbow)
+            game_common::play_effect(*sound);
+    if (game_common::is_bow(arrowNum, game_common::BowType::thunderbow))
         if (CameraManager* cam = CameraManager::instance.get(); cam && cam->animator) cam->animator->set_trigger("Rock");
 
     // Stick: the body goes (at the end of the frame; forgetting it now keeps the orientation

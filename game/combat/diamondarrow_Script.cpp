@@ -1,7 +1,8 @@
 #include "game/combat/diamondarrow_Script.h"
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "game/combat/CombatCommon.h"
+#include "game/common/Names.h"
 #include "platform/core/World.h"
 
 void diamondarrow_Script::update() {
@@ -13,16 +14,15 @@ void diamondarrow_Script::update() {
 void diamondarrow_Script::on_trigger_enter(bh::Collider& other) {
     if (is_ground_after) return;  // inert after the ground
     bh::GameObject& hit = other.game_object();
-    const bool enemy = hit.compare_tag("Enemy");
-    if (!enemy && !hit.compare_tag("Ground")) return;
+    const bool enemy = hit.compare_tag(game_common::tag::Enemy);
+    if (!enemy && !hit.compare_tag(game_common::tag::Ground)) return;
 
     if (enemy) {
         const int32_t n = damageCount;
-        GameManager* gm = GameManager::instance.get();
-        const double base = gm ? gm->get_currentdamage() : 0.0;
+        const double base = battlefield::current_damage();
         const double damage = base * damageMultiplier / (n * 0.65 + 1.0);
         damageCount = n + 1;
-        hit.send_message("TakeDamage", damage);
+        hit.send_message(game_common::message::TakeDamage, damage);
     } else {
         is_ground_after = true;
     }

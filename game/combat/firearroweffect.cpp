@@ -1,6 +1,6 @@
 #include "game/combat/firearroweffect.h"
 
-#include "game/battle/GameManager.h"
+#include "game/combat/Battlefield.h"
 #include "game/combat/EffectArea.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -14,9 +14,8 @@ void firearroweffect::on_trigger_exit(bh::Collider& other) { combat_detail::list
 bh::Routine firearroweffect::givefiredamage() {
     float t = 0;
     // Fixed when the arrow is shot: a level bought during the flight does not change the flame.
-    GameManager* gm = GameManager::instance.get();
-    if (!gm) co_return;
-    const double f = gm->get_currentdamage() * static_cast<double>(damage_percent);
+    if (!battlefield::live()) co_return;
+    const double f = battlefield::current_damage() * static_cast<double>(damage_percent);
     co_await bh::next_frame();
     for (;;) {
         if (!arrowscript || arrowscript->is_ground_after || arrowscript->is_damage_after) co_return;

@@ -1,16 +1,11 @@
 #include "game/data/ERDTable_Manager.h"
 
+#include "game/common/Instance.h"
 #include "platform/core/World.h"
 
 bh::Ref<ERDTable_Manager> ERDTable_Manager::instance;
 
-void ERDTable_Manager::awake() {
-    if (instance) {
-        world().destroy(game_object());
-        return;
-    }
-    instance = this;
-}
+void ERDTable_Manager::awake() { game_common::claim_instance(*this, game_common::InstanceRule::keep_first); }
 
 const Per_AbilityLv::Param* ERDTable_Manager::getAbilitylvRowdata(int32_t level) const {
     if (!per_abilitylv_Table || level < 1) return nullptr;

@@ -1,5 +1,6 @@
 #include "game/data/Savedatamanager.h"
 
+#include "game/common/Instance.h"
 #include "platform/core/Trace.h"
 
 #include <algorithm>
@@ -241,13 +242,10 @@ std::vector<uint8_t> Savedatamanager::encode(const UserDataClass& record, Shapes
 }
 
 void Savedatamanager::awake() {
-    if (instance && instance.get() != this) {
+    if (!game_common::claim_instance(*this, game_common::InstanceRule::keep_first_surviving)) {
         duplicate_ = true;
-        world().destroy(game_object());
         return;
     }
-    world().dont_destroy_on_load(game_object());
-    instance = this;
     Load();
 }
 

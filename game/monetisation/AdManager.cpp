@@ -1,20 +1,15 @@
 #include "game/monetisation/AdManager.h"
 
-#include "game/battle/GameManager.h"
-#include "game/battle/UIs.h"
+#include "game/common/Alarm.h"
+#include "game/common/GameConstants.h"
+#include "game/common/Instance.h"
+#include "game/common/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
-namespace {
-
-UserDataClass* record() {
-    Savedatamanager* s = Savedatamanager::instance.get();
-    return s ? s->Userdata.get() : nullptr;
-}
-
-}  // namespace
+using game_common::record;
 
 AdManager::AdManager()
     : appID(kDefaultAppID), bannerID(kDefaultBannerID), fullscreenadID(kDefaultFullscreenadID), rewardID(kDefaultRewardID) {}
@@ -49,13 +44,10 @@ void AdManager::awake() {
     network_ = world().service<bh::AdNetwork>();
     if (!network_) network_ = &bh::AdNetwork::current();
     main_thread_ = &world().main_thread();
-    if (instance && instance.get() != this) {
-        // A duplicate removes its whole scene object, other components included, and stops.
+    if (!game_common::claim_instance(*this, game_common::InstanceRule::keep_first)) {
         duplicate_ = true;
-        world().destroy(game_object());
         return;
     }
-    instance = this;
     self_ = this;
 }
 
@@ -169,12 +161,12 @@ void AdManager::OnAdRewarded(bh::RewardedVideoAd& /*sender*/, const bh::AdReward
     // The network's reward item is ignored: a completed video always gives adrewardcoin.
     UserDataClass* rec = record();
     if (!rec) return;
-    rec->coin(rec->coin() + GameManager::adrewardcoin);
-    rec->Set_left_rewardad_time(GameManager::rewardAdIntervaltime);
+    rec->coin(rec->coin() + game_common::adrewardcoin);
+    rec->Set_left_rewardad_time(game_common::rewardAdIntervaltime);
 }
 
 void AdManager::HandleRewardBasedVideoClosed(bh::RewardedVideoAd& /*sender*/, const bh::AdEventArgs& args) {
-    if (UIs* ui = UIs::instance.get()) ui->create_alarmtext(args.to_string() + "광고를 보셨군요");
+    game_common::create_alarmtext(args.to_string() + "광고를 보셨군요");
     rewardAdLoad();
 }
 

@@ -16,7 +16,7 @@
 
 /// The game's advertising controller: starts the ad network, keeps a bottom banner, an
 /// interstitial and the rewarded video loaded, and turns a completed rewarded video into 30 coins
-/// (GameManager::adrewardcoin) with a cooldown of 180 s (GameManager::rewardAdIntervaltime).
+/// (adrewardcoin) with a cooldown of 180 s (rewardAdIntervaltime).
 ///
 /// One live controller: a duplicate destroys its whole object at creation. It lives with its scene
 /// (it does not survive scene loads). Network events arrive on the network's worker thread; every

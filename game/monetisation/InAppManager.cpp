@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
+#include "game/common/Instance.h"
+#include "game/common/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
 namespace {
 
-UserDataClass* record() {
-    Savedatamanager* s = Savedatamanager::instance.get();
-    return s ? s->Userdata.get() : nullptr;
-}
+using game_common::record;
 
 int64_t coins_now() {
     UserDataClass* rec = record();
@@ -43,13 +42,11 @@ void InAppManager::awake() {
     if (!service_) service_ = &bh::PurchasingService::current();
     main_thread_ = &world().main_thread();
     world_ = &world();
-    if (instance && instance.get() != this) {
+    if (!game_common::claim_instance(*this, game_common::InstanceRule::keep_first)) {
         duplicate_ = true;
         stop_store_calls();
-        world().destroy(game_object());
         return;
     }
-    instance = this;
     self_ = this;
 }
 

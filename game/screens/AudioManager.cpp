@@ -1,27 +1,16 @@
 #include "game/screens/AudioManager.h"
 
+#include "game/common/Instance.h"
+#include "game/common/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
-namespace {
-
-UserDataClass* record() {
-    Savedatamanager* s = Savedatamanager::instance.get();
-    return s ? s->Userdata.get() : nullptr;
-}
-
-}  // namespace
+using game_common::record;
 
 void AudioManager::awake() {
-    if (instance && instance.get() != this) {
-        duplicate_ = true;  // neither subscribes nor plays
-        world().destroy(game_object());
-        return;
-    }
-    instance = this;
-    // Only a root can move to the persistent scene; the authored manager is one.
-    if (!transform().parent()) world().dont_destroy_on_load(game_object());
+    // A duplicate neither subscribes nor plays.
+    duplicate_ = !game_common::claim_instance(*this, game_common::InstanceRule::keep_first_surviving);
 }
 
 void AudioManager::on_enable() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/screens/AudioManager.h"
 
 namespace shop_detail {
 
@@ -16,10 +15,6 @@ const stageDefeatEvent_Table::Param* gift_row(const ERDTable_Manager& tables, in
     for (const auto& row : tables.stagedefeatevent_table->param)
         if (row.eventtype == Allenumclass::defeateventType::bowgive && row.eventNum == bow) return &row;
     return nullptr;
-}
-
-void play_click() {
-    if (AudioManager::instance) AudioManager::instance->Playeffectsound(AudioManager::instance->buttonclick);
 }
 
 }  // namespace shop_detail

@@ -12,7 +12,5 @@ bool owns(UserDataClass& record, int32_t bow);
 /// The first gift row ("bowgive") of the defeat-event table for the bow, or null: such a bow is
 /// earned by defeats and cannot be bought.
 const stageDefeatEvent_Table::Param* gift_row(const ERDTable_Manager& tables, int32_t bow);
-/// The button click sound through the audio manager; nothing without one.
-void play_click();
 
 }  // namespace shop_detail

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
-#include "game/battle/UIs.h"
+#include "game/common/Alarm.h"
+#include "game/common/Instance.h"
+#include "game/common/NumberText.h"
+#include "game/common/Records.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/monetisation/AdManager.h"
-#include "game/screens/AudioManager.h"
 #include "game/screens/Shop_Buywindow.h"
 #include "game/screens/ShopCommon.h"
 #include "platform/core/Trace.h"
@@ -24,10 +26,10 @@ void show(const bh::Ref<T>& object, bool shown) {
 
 }  // namespace
 
-void ShopManager::awake() { instance = this; }
+void ShopManager::awake() { game_common::claim_instance(*this, game_common::InstanceRule::overwrite); }
 
 void ShopManager::on_enable() {
-    UserDataClass* rec = battle_detail::record();
+    UserDataClass* rec = game_common::record();
     if (!rec) return;  // the record must be loaded before the shop is enabled
     subscribed_ = true;
     rec->coinevent().add(this, &ShopManager::coinchanged);
@@ -49,7 +51,7 @@ void ShopManager::start() {
 void ShopManager::on_disable() {
     if (!subscribed_) return;
     subscribed_ = false;
-    UserDataClass* rec = battle_detail::record();
+    UserDataClass* rec = game_common::record();
     if (!rec) return;
     rec->coinevent().remove(this, &ShopManager::coinchanged);
     rec->selectedBowNumchange_Event().remove(this, &ShopManager::selectedbowChanged);
@@ -85,12 +87,12 @@ void ShopManager::update() {
 }
 
 void ShopManager::coinchanged() {
-    UserDataClass* rec = battle_detail::record();
-    if (coin_text && rec) coin_text->text = battle_detail::double_text(rec->coin());
+    UserDataClass* rec = game_common::record();
+    if (coin_text && rec) coin_text->text = game_common::double_text(rec->coin());
 }
 
 void ShopManager::selectedbowChanged() {
-    UserDataClass* rec = battle_detail::record();
+    UserDataClass* rec = game_common::record();
     if (!rec) return;
     for (size_t i = 0; i < selectedTransList.size(); ++i)
         if (bh::RectTransform* marker = selectedTransList[i].get())
@@ -98,7 +100,7 @@ void ShopManager::selectedbowChanged() {
 }
 
 void ShopManager::havebowlist_changed() {
-    UserDataClass* rec = battle_detail::record();
+    UserDataClass* rec = game_common::record();
     if (!rec) return;
     for (size_t i = 0; i < LockobjList.size(); ++i) show(LockobjList[i], !shop_detail::owns(*rec, static_cast<int32_t>(i)));
 }
@@ -110,20 +112,20 @@ void ShopManager::rewardlefttime_changed() {
 
 void ShopManager::set_charactercost_display(int32_t bow) {
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
-    UserDataClass* rec = battle_detail::record();
+    UserDataClass* rec = game_common::record();
     const Per_BowTable::Param* row = tables ? tables->getper_bowtable(bow) : nullptr;
     if (!row || !rec) return;  // a bow without a table row is an authoring fault
     if (Character_Nametext) Character_Nametext->text = row->Name;
     show(CharacterCostinfoObj, !shop_detail::gift_row(*tables, bow) && !shop_detail::owns(*rec, bow));
-    if (AudioManager::instance) AudioManager::instance->Playeffectsound(AudioManager::instance->shopbowchanged);
+    game_common::play_effect(game_common::EffectSound::shopbowchanged);
     if (Character_CoinText) Character_CoinText->text = std::to_string(row->Cost);
     if (bow_spdtext) bow_spdtext->text = std::to_string(row->spdLv);
-    if (bow_tensiontext) bow_tensiontext->text = battle_detail::float_text(row->장력);
+    if (bow_tensiontext) bow_tensiontext->text = game_common::float_text(row->장력);
 }
 
 void ShopManager::bow_Onclick(int32_t bow) {
-    shop_detail::play_click();
-    UserDataClass* rec = battle_detail::record();
+    game_common::play_effect(game_common::EffectSound::buttonclick);
+    UserDataClass* rec = game_common::record();
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     if (!rec || !tables) return;
     if (shop_detail::owns(*rec, bow)) {
@@ -136,7 +138,7 @@ void ShopManager::bow_Onclick(int32_t bow) {
         if (shop_buywindow) shop_buywindow->register_(bow);
         return;
     }
-    if (UIs::instance) UIs::instance->create_alarmtext("Open At STAGE " + std::to_string(gift->stageNum + 1));
+    game_common::create_alarmtext("Open At STAGE " + std::to_string(gift->stageNum + 1));
 }
 
 void ShopManager::Back() { world().load_scene("GameScene"); }
@@ -144,12 +146,12 @@ void ShopManager::Back() { world().load_scene("GameScene"); }
 void ShopManager::rewardbtn_onclick() {
     AdManager* ads = AdManager::instance.get();
     if (ads && ads->isRewardAd_Possible()) ads->rewardAdShow();
-    else if (UIs::instance) UIs::instance->create_alarmtext("Impossible");
+    else game_common::create_alarmtext("Impossible");
 }
 
 void ShopManager::set_eventbow_overlays() {
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
-    UserDataClass* rec = battle_detail::record();
+    UserDataClass* rec = game_common::record();
     if (!tables || !tables->per_bowtable || !rec) return;
     const size_t rows = tables->per_bowtable->param.size();
     for (size_t n = 0; n < rows && n < eventbow_block_objlist.size(); ++n) {

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "game/battle/BattleCommon.h"
+#include "game/common/Records.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/monetisation/CoinShopUI.h"
 #include "game/screens/ShopCommon.h"
@@ -20,9 +21,9 @@ void Shop_Buywindow::register_(int32_t bow) {
 }
 
 void Shop_Buywindow::yes_onclick() {
-    shop_detail::play_click();
+    game_common::play_effect(game_common::EffectSound::buttonclick);
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
-    UserDataClass* rec = battle_detail::record();
+    UserDataClass* rec = game_common::record();
     const Per_BowTable::Param* row = tables ? tables->getper_bowtable(bowNum) : nullptr;
     ShopManager* shop = ShopManager::instance.get();
     if (!row || !rec) return;
@@ -40,6 +41,6 @@ void Shop_Buywindow::yes_onclick() {
 }
 
 void Shop_Buywindow::no_onclick() {
-    shop_detail::play_click();
+    game_common::play_effect(game_common::EffectSound::buttonclick);
     game_object().set_active(false);
 }

@@ -5,17 +5,18 @@
 #include <cmath>
 #include <string>
 
-#include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
-#include "game/battle/UIs.h"
+#include "game/common/Alarm.h"
+#include "game/common/NumberText.h"
+#include "game/common/Records.h"
+#include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Gamemathmanager.h"
 #include "game/data/UserDataClass.h"
-#include "game/screens/AudioManager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
-using battle_detail::record;
+using game_common::record;
 
 namespace {
 
@@ -66,7 +67,7 @@ void UI_Manager::CoinChangedCallback() {
     UserDataClass* rec = record();
     if (!rec) return;
     const double coins = rec->coin();
-    if (CoinText) CoinText->text = battle_detail::double_text(coins);
+    if (CoinText) CoinText->text = game_common::double_text(coins);
     if (!newbowObj) return;
     // Gift-only bows count too: the marker only says that the coins would reach a bow not owned.
     bool affordable = false;
@@ -155,19 +156,19 @@ void UI_Manager::victorybtn() {
     if (gm->Scenestate != SCENE_STATE::GAMEVICTORY) {
         // A win would advance the stage; the last stage has none after it, so the record would
         // point past the stage table. Say so as the tap-to-start layer does.
-        const stage_Table::Param* current = battle_detail::stage_row(rec->Get_stageNum());
+        const stage_Table::Param* current = game_common::stage_row(rec->Get_stageNum());
         if (!current || current->isLast) {
-            if (UIs::instance) UIs::instance->create_alarmtext("LAST STAGE!");
+            game_common::create_alarmtext("LAST STAGE!");
             return;
         }
     }
     gm->to_GameVictory();
-    const stage_Table::Param* next = battle_detail::stage_row(rec->Get_stageNum());
+    const stage_Table::Param* next = game_common::stage_row(rec->Get_stageNum());
     if (next) rec->Set_STRlV(next->startSTRlv);
 }
 
 void UI_Manager::noads_onclick() {}
 
 void UI_Manager::playbuttonsound() {
-    if (AudioManager::instance) AudioManager::instance->Playeffectsound(AudioManager::instance->buttonclick);
+    game_common::play_effect(game_common::EffectSound::buttonclick);
 }

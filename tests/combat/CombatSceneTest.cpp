@@ -20,6 +20,7 @@
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/combat/arrowScript.h"
 #include "game/combat/diamondarrow_Script.h"
+#include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Gamemathmanager.h"
 #include "game/data/Savedatamanager.h"
@@ -135,7 +136,7 @@ protected:
         save.Userdata = std::make_unique<UserDataClass>();
         record = save.Userdata.get();
         record->UserStageList.push_back(std::make_shared<Userdata_PerStage>());
-        Savedatamanager::instance = &save;
+        game_common::adopt_instance(save);
 
         auto& audio_obj = w.create_object("audio");
         auto& audio = audio_obj.add_component<AudioManager>();

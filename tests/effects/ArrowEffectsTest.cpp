@@ -18,6 +18,7 @@
 #include "game/combat/arrowScript.h"
 #include "game/combat/bombarrow_effect.h"
 #include "game/combat/firearroweffect.h"
+#include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
@@ -67,7 +68,7 @@ protected:
         auto& save = save_obj.add_component<Savedatamanager>();
         save.Userdata = std::make_unique<UserDataClass>();
         record = save.Userdata.get();
-        Savedatamanager::instance = &save;
+        game_common::adopt_instance(save);
 
         // Created but not enabled: enabling would enter tap-to-start.
         bh::GameObject& gm_obj =

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
+#include "game/common/NumberText.h"
+#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/screens/UI_Manager.h"
@@ -119,7 +120,7 @@ TEST(Hud, PurchasesChargeTheRowOfTheLevelBeingLeft) {
         const bool str = std::string(c.button) == "StrUpButton";
         EXPECT_EQ(str ? t.rec->Get_STRlV() : t.rec->Get_CastlelV(), c.level_after);
         EXPECT_EQ(str ? t.rec->Get_CastlelV() : t.rec->Get_STRlV(), 1) << "the other level stays";
-        EXPECT_EQ(t.hud->CoinText->text, battle_detail::double_text(c.coins_after));
+        EXPECT_EQ(t.hud->CoinText->text, game_common::double_text(c.coins_after));
         auto bought = t.events("level_bought");
         if (c.level_after == 1) {
             EXPECT_TRUE(bought.empty());

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+class UserDataClass;
+class ERDTable_Manager;
+class stage_Table;
+
+/// The one way every screen reaches the player record and the design tables. Defined beside the
+/// managers that own them (game/data), so this floor header needs neither.
+namespace game_common {
+
+/// The player record, or null while no save manager lives.
+UserDataClass* record();
+/// The table holder, or null while none lives.
+ERDTable_Manager* tables();
+/// The stage table, or null without a table holder or without the table.
+const stage_Table* stage_table();
+
+/// The first row of a per-stage table with that stage number, or null (also for no table).
+template <class Table>
+const typename Table::Param* stage_row(const Table* table, int32_t stageNum) {
+    if (!table) return nullptr;
+    for (const auto& row : table->param)
+        if (row.stageNum == stageNum) return &row;
+    return nullptr;
+}
+
+/// The stage table's row of that stage, or null (also without the table). A template only so that
+/// this header needs no table type; it is always the stage table.
+template <class Table = stage_Table>
+const typename Table::Param* stage_row(int32_t stageNum) {
+    return stage_row(static_cast<const Table*>(stage_table()), stageNum);
+}
+
+}  // namespace game_common
