@@ -1,7 +1,6 @@
 #include "content/Clips.h"
 
 #include "content/Art.h"
-#include "platform/core/GameObject.h"
 
 namespace content {
 
@@ -142,17 +141,5 @@ bh::Clip coin_spin() {
 }
 
 }  // namespace clips
-
-void PlayOnEnable::on_enable() {
-    if (auto* a = get_component<bh::Animator>()) a->set_trigger(trigger);
-}
-
-void TriggerMirror::update() {
-    bh::Animator* from = source.get();
-    bh::Animator* to = get_component<bh::Animator>();
-    if (!from || !to) return;
-    const auto& t = from->triggers();
-    for (; seen_ < t.size(); ++seen_) to->set_trigger(t[seen_]);
-}
 
 }  // namespace content

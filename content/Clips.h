@@ -1,8 +1,4 @@
 #pragma once
-#include <string>
-
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
 #include "platform/render/Animator.h"
 
 namespace content {
@@ -29,24 +25,5 @@ bh::Clip alarm_rise();    // alarm text: rise and fade
 bh::Clip float_fade();    // floating text: fade
 bh::Clip coin_spin();     // coin: turn on its edge
 }  // namespace clips
-
-/// Sets one trigger on its object's animator when enabled, for clips that simply play.
-class PlayOnEnable : public bh::Component {
-public:
-    explicit PlayOnEnable(std::string trigger = {}) : trigger(std::move(trigger)) {}
-    std::string trigger;
-    void on_enable() override;
-};
-
-/// Plays on its own object's animator every trigger that another animator receives, one frame
-/// later, so the limbs of a monster follow the body's animator without a rig.
-class TriggerMirror : public bh::Component {
-public:
-    bh::Ref<bh::Animator> source;
-    void update() override;
-
-private:
-    size_t seen_ = 0;
-};
 
 }  // namespace content

@@ -1,11 +1,38 @@
 #pragma once
+#include "content/scenes/Hud.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace bh {
+class Button;
+class GameObject;
 class World;
-}
+}  // namespace bh
+class giftWindowScript;
+class victoryscript;
 
 namespace content {
+
+/// The main screen's tap-to-start layer and result panel.
+struct MainUi {
+    bh::Ref<bh::GameObject> taptostart_layer{}, start_prompt{};
+    bh::Ref<bh::Button> tap_to_start{};  // the whole layer is one button
+    bh::Ref<victoryscript> panel{};
+    bh::Ref<bh::Button> to_start{}, reward{};
+};
+
+/// What build_game_scene publishes (see content/Handles.h): its UI and its HUD.
+struct GameSceneHandles {
+    MainUi ui{};
+    HudHandles hud{};
+};
+
+/// The gift window of the persistent UI and its OK button. Published by the copy that survives
+/// between screens: a later screen's copy removes itself, and so leaves the published ones alone.
+struct PersistentUiHandles {
+    bh::Ref<giftWindowScript> gift{};
+    bh::Ref<bh::Button> gift_ok{};
+};
 
 /// Builds "GameScene", the main screen.
 void build_game_scene(bh::World& world);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "content/Art.h"
-#include "content/Clips.h"
 #include "content/GameScene.h"
 #include "content/Tables.h"
 #include "content/templates/Store.h"
@@ -41,6 +40,7 @@ constexpr float kPitch = kCell.x + kSpacing;
 constexpr float kCardScaleMin = 0.78f;
 constexpr float kCardScaleMax = 1.12f;
 const Vec2 kCard{200, 260};  // shop_card.svg at its native size
+constexpr Vec2 kCentre{0.5f, 0.5f};
 
 /// The coin display's shake when a bow cannot be paid: a quick punch and a red flash.
 bh::Clip coin_rock() {
@@ -69,17 +69,17 @@ void bind(bh::Button& button, T& target, void (T::*method)()) {
 bh::GameObject& window_panel(bh::GameObject& layer, Vec2 size) {
     add_image(layer, "", bh::Color(0, 0, 0, 0.55f));
     layer.add_component<bh::Button>();  // swallows taps meant for the shop under the window
-    auto& panel = ui_child(layer, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    auto& panel = ui_child(layer, {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .size = size});
     add_image(panel, "result_panel");
     return panel;
 }
 
 bh::Text& label_value(bh::GameObject& parent, const std::string& name, const std::string& label, Vec2 at, float width) {
     auto& row = ui_at(parent, name, at, {width, 40});
-    add_text(ui_child(row, "Label", {0, 0}, {0.6f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), label, 26, colour::outline,
-             bh::TextAnchor::MiddleLeft);
-    return add_text(ui_child(row, "Value", {0.6f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "", 30, colour::dark_red,
-                    bh::TextAnchor::MiddleRight);
+    add_text(ui_child(row, {.name = "Label", .anchor_max = {0.6f, 1}}),
+             {.text = label, .size = 26, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
+    return add_text(ui_child(row, {.name = "Value", .anchor_min = {0.6f, 0}, .anchor_max = {1, 1}}),
+                    {.size = 30, .colour = colour::dark_red, .align = bh::TextAnchor::MiddleRight});
 }
 
 struct Card {
@@ -94,14 +94,14 @@ struct Card {
 /// One bow card: the card, the bow in its picture slot, the name on its plate, and the overlays.
 Card bow_card(bh::GameObject& grid, int bow, const std::string& name) {
     Card c;
-    auto& item = ui_child(grid, "Bow" + std::to_string(bow), {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, kCell);
+    auto& item = ui_child(grid, {.name = "Bow" + std::to_string(bow), .size = kCell});
     item.transform().set_local_scale({kCardScaleMin, kCardScaleMin, kCardScaleMin});
     c.item = item.get_component<bh::RectTransform>();
-    auto& card = ui_child(item, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kCard);
+    auto& card = ui_child(item, {.name = "Card", .anchor_min = kCentre, .anchor_max = kCentre, .size = kCard});
     add_image(card, "shop_card");
     c.button = &card.add_component<bh::Button>();
     add_image(ui_at(card, "Picture", {100, 93}, {66, 132}), "bow_" + std::to_string(bow));
-    add_text(ui_at(card, "Name", {100, 209}, {160, 44}), name, 24, colour::cream);
+    add_text(ui_at(card, "Name", {100, 209}, {160, 44}), {.text = name, .size = 24, .colour = colour::cream});
 
     auto& lock = ui_at(card, "Lock", {100, 93}, {164, 150});
     add_image(lock, "", bh::Color(0.23f, 0.14f, 0.09f, 0.45f));
@@ -111,7 +111,8 @@ Card bow_card(bh::GameObject& grid, int bow, const std::string& name) {
     auto& gift = ui_at(card, "Gift", {100, 93}, {164, 150});
     add_image(gift, "", bh::Color(0.23f, 0.14f, 0.09f, 0.7f));
     add_image(ui_at(gift, "Box", {82, 62}, {96, 96}), "gift_box");
-    c.gift_stage = &add_shadowed_text(ui_at(gift, "Stage", {82, 128}, {160, 36}), "Text", "", 26, colour::gold, 2);
+    c.gift_stage = &add_shadowed_text(ui_at(gift, "Stage", {82, 128}, {160, 36}),
+                                      {.size = 26, .colour = colour::gold, .offset = 2});
     c.gift = &gift;
 
     auto& marker = ui_at(card, "Selected", {100, 93}, {170, 156});
@@ -125,13 +126,17 @@ bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop) {
     add_image(back, "icon_back");
     bind(back.add_component<bh::Button>(), shop, &ShopManager::Back);
 
-    add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}), "Text", "BOW SHOP", 60, colour::gold, 4);
+    add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}),
+                      {.text = "BOW SHOP", .size = 60, .colour = colour::gold, .offset = 4});
 
     auto& coins = ui_at(root, "Coins", {1112, 62}, {260, 76});
     add_image(coins, "button");
-    add_image(ui_child(coins, "Icon", {0, 0.46f}, {0, 0.46f}, {0.5f, 0.5f}, {46, 0}, {48, 48}), "icon_coin");
-    auto& value = ui_child(coins, "Value", {0, 0}, {1, 0.9f}, {0.5f, 0.5f}, {30, 0}, {-100, 0});
-    shop.coin_text = &add_shadowed_text(value, "Text", "0", 34, colour::cream, 2, bh::TextAnchor::MiddleRight);
+    add_image(ui_child(coins, {.name = "Icon", .anchor_min = {0, 0.46f}, .anchor_max = {0, 0.46f}, .pos = {46, 0},
+                               .size = {48, 48}}),
+              "icon_coin");
+    auto& value = ui_child(coins, {.name = "Value", .anchor_max = {1, 0.9f}, .pos = {30, 0}, .size = {-100, 0}});
+    shop.coin_text = &add_shadowed_text(
+        value, {.text = "0", .size = 34, .colour = colour::cream, .offset = 2, .align = bh::TextAnchor::MiddleRight});
     auto& anim = coins.add_component<bh::Animator>();
     anim.add_clip("rock", coin_rock());
     shop.coinrockanimator = &anim;
@@ -139,10 +144,11 @@ bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop) {
 }
 
 void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<std::string>& names) {
-    auto& view = ui_child(root, "Carousel", {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 252}, {0, 300});
+    auto& view = ui_child(root, {.name = "Carousel", .anchor_max = {1, 0}, .pos = {0, 252}, .size = {0, 300}});
     auto& scroll = view.add_component<bh::ScrollView>();
     scroll.deceleration_rate = 0.02f;  // a flick glides past a few cards, not the whole row
-    auto& content = ui_child(view, "Grid", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, kCell.y});
+    auto& content = ui_child(view, {.name = "Grid", .anchor_min = {0, 0.5f}, .anchor_max = {0, 0.5f}, .pivot = {0, 0.5f},
+                                    .size = {0, kCell.y}});
     auto& grid = content.add_component<bh::GridLayoutGroup>();
     grid.cell_size = kCell;
     grid.spacing = {kSpacing, 0};
@@ -166,34 +172,38 @@ void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<s
             if (ref) ref->bow_Onclick(b);
         });
     }
-    add_shadowed_text(ui_at(root, "Hint", {640, 416}, {700, 30}), "Text", "Drag to browse, tap a bow to select or buy it", 22,
-                      colour::cream, 2);
+    add_shadowed_text(ui_at(root, "Hint", {640, 416}, {700, 30}),
+                      {.text = "Drag to browse, tap a bow to select or buy it", .size = 22, .colour = colour::cream,
+                       .offset = 2});
 }
 
 void build_info_panel(bh::GameObject& root, ShopManager& shop) {
     auto& panel = ui_at(root, "InfoPanel", {640, 542}, {560, 220});
     add_image(panel, "result_panel");
-    shop.Character_Nametext = &add_shadowed_text(ui_at(panel, "Name", {280, 50}, {440, 50}), "Text", "", 40,
-                                                 colour::dark_red, 2, bh::TextAnchor::MiddleCenter,
-                                                 bh::Color(1.0f, 0.95f, 0.84f, 0.9f));
+    shop.Character_Nametext = &add_shadowed_text(ui_at(panel, "Name", {280, 50}, {440, 50}),
+                                                 {.size = 40, .colour = colour::dark_red, .offset = 2, .shadow = colour::light_shadow});
     shop.bow_tensiontext = &label_value(panel, "Tension", "Tension", {170, 108}, 220);
     shop.bow_spdtext = &label_value(panel, "Speed", "Speed Lv.", {170, 152}, 220);
 
     auto& cost = ui_at(panel, "Cost", {410, 130}, {200, 100});
-    add_text(ui_at(cost, "Label", {100, 22}, {200, 32}), "Price", 26, colour::outline);
+    add_text(ui_at(cost, "Label", {100, 22}, {200, 32}), {.text = "Price", .size = 26, .colour = colour::outline});
     add_image(ui_at(cost, "Coin", {44, 66}, {40, 40}), "icon_coin");
-    shop.Character_CoinText = &add_text(ui_at(cost, "Value", {136, 66}, {128, 44}), "", 34, colour::dark_red,
-                                        bh::TextAnchor::MiddleLeft);
+    shop.Character_CoinText = &add_text(ui_at(cost, "Value", {136, 66}, {128, 44}),
+                                        {.size = 34, .colour = colour::dark_red, .align = bh::TextAnchor::MiddleLeft});
     shop.CharacterCostinfoObj = &cost;
 }
 
 void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
     auto& offer = ui_at(root, "RewardOffer", {170, 580}, {250, 92});
-    auto& button = art_button(offer, "", 34);
-    add_image(ui_child(offer, "Icon", {0, 0.44f}, {0, 0.44f}, {0.5f, 0.5f}, {52, 0}, {64, 64}), "icon_ad");
-    add_image(ui_child(offer, "Coin", {1, 0.44f}, {1, 0.44f}, {0.5f, 0.5f}, {-42, 0}, {40, 40}), "icon_coin");
-    auto& amount = ui_child(offer, "Amount", {0, 0}, {1, 0.88f}, {0.5f, 0.5f}, {12, 0}, {-60, 0});
-    shop.Coinrewardtext = &add_shadowed_text(amount, "Text", "", 34, colour::cream, 2);
+    bh::Button& button = *art_button(offer, "", 34).button;
+    add_image(ui_child(offer, {.name = "Icon", .anchor_min = {0, 0.44f}, .anchor_max = {0, 0.44f}, .pos = {52, 0},
+                               .size = {64, 64}}),
+              "icon_ad");
+    add_image(ui_child(offer, {.name = "Coin", .anchor_min = {1, 0.44f}, .anchor_max = {1, 0.44f}, .pos = {-42, 0},
+                               .size = {40, 40}}),
+              "icon_coin");
+    auto& amount = ui_child(offer, {.name = "Amount", .anchor_max = {1, 0.88f}, .pos = {12, 0}, .size = {-60, 0}});
+    shop.Coinrewardtext = &add_shadowed_text(amount, {.size = 34, .colour = colour::cream, .offset = 2});
     bind(button, shop, &ShopManager::rewardbtn_onclick);
     shop.CoinRewardObj = &offer;
 }
@@ -201,14 +211,14 @@ void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
 void build_buy_window(bh::GameObject& root, ShopManager& shop) {
     auto& layer = ui_fill(root, "BuyWindow");
     auto& panel = window_panel(layer, {540, 340});
-    add_shadowed_text(ui_at(panel, "Title", {270, 62}, {460, 56}), "Text", "BUY THIS BOW?", 42, colour::dark_red, 2,
-                      bh::TextAnchor::MiddleCenter, bh::Color(1.0f, 0.95f, 0.84f, 0.9f));
+    add_shadowed_text(ui_at(panel, "Title", {270, 62}, {460, 56}),
+                      {.text = "BUY THIS BOW?", .size = 42, .colour = colour::dark_red, .offset = 2, .shadow = colour::light_shadow});
     add_image(ui_at(panel, "Coin", {200, 150}, {52, 52}), "icon_coin");
     auto& window = layer.add_component<Shop_Buywindow>();
-    window.cointext = &add_text(ui_at(panel, "Price", {310, 150}, {180, 60}), "", 44, colour::outline,
-                                bh::TextAnchor::MiddleLeft);
-    bind(art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36), window, &Shop_Buywindow::yes_onclick);
-    bind(art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36), window, &Shop_Buywindow::no_onclick);
+    window.cointext = &add_text(ui_at(panel, "Price", {310, 150}, {180, 60}),
+                                {.size = 44, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
+    bind(*art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36).button, window, &Shop_Buywindow::yes_onclick);
+    bind(*art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36).button, window, &Shop_Buywindow::no_onclick);
     shop.shop_buywindow = &window;
     layer.set_active(false);
 }
@@ -217,8 +227,9 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
     auto& layer = ui_fill(root, "CoinShop");
     auto& panel = window_panel(layer, {860, 500});
     auto& ui = layer.add_component<CoinShopUI>();
-    add_shadowed_text(ui_at(panel, "Title", {430, 58}, {700, 56}), "Text", "NEED MORE COINS?", 42, colour::dark_red, 2,
-                      bh::TextAnchor::MiddleCenter, bh::Color(1.0f, 0.95f, 0.84f, 0.9f));
+    add_shadowed_text(ui_at(panel, "Title", {430, 58}, {700, 56}),
+                      {.text = "NEED MORE COINS?", .size = 42, .colour = colour::dark_red, .offset = 2,
+                       .shadow = colour::light_shadow});
     struct Pack {
         const char* art;
         const char* amount;
@@ -231,11 +242,12 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
     for (const Pack& p : packs) {
         auto& card = ui_at(panel, p.art, {x, 250}, {200, 260});
         add_image(card, p.art);
-        add_shadowed_text(ui_at(card, "Amount", {100, 209}, {160, 44}), "Text", p.amount, 34, colour::cream, 2);
+        add_shadowed_text(ui_at(card, "Amount", {100, 209}, {160, 44}),
+                          {.text = p.amount, .size = 34, .colour = colour::cream, .offset = 2});
         bind(card.add_component<bh::Button>(), ui, p.buy);
         x += 240;
     }
-    auto& close = art_button(ui_at(panel, "Close", {430, 436}, {200, 72}), "CLOSE", 32);
+    bh::Button& close = *art_button(ui_at(panel, "Close", {430, 436}, {200, 72}), "CLOSE", 32).button;
     bh::Ref<bh::GameObject> window = &layer;
     click_to(close, [window] {
         if (window) window->set_active(false);
@@ -266,7 +278,8 @@ void build_character_shop_scene(bh::World& world) {
 
     auto& root = screen_canvas(world, "ShopUI", 10);
     add_image(ui_fill(root, "Sky"), "sky");
-    add_image(ui_child(root, "Band", {0, 0}, {1, 0}, {0.5f, 0}, {0, 102}, {0, 300}), "", bh::Color(0.23f, 0.14f, 0.09f, 0.18f));
+    add_image(ui_child(root, {.name = "Band", .anchor_max = {1, 0}, .pivot = {0.5f, 0}, .pos = {0, 102}, .size = {0, 300}}),
+              "", bh::Color(0.23f, 0.14f, 0.09f, 0.18f));
 
     auto& shop = root.add_component<ShopManager>();
     shop.x_distance_threshold = kPitch;

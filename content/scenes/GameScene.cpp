@@ -7,6 +7,7 @@
 #include "content/Art.h"
 #include "content/Clips.h"
 #include "content/GameScene.h"
+#include "content/Handles.h"
 #include "content/Layers.h"
 #include "content/Sounds.h"
 #include "content/Tables.h"
@@ -15,6 +16,11 @@
 #include "content/templates/Effects.h"
 #include "content/templates/Templates.h"
 #include "content/templates/UiBits.h"
+#include "content/views/BannerLook.h"
+#include "content/views/ColumnLook.h"
+#include "content/views/PlayOnEnable.h"
+#include "content/views/StageLabel.h"
+#include "content/views/WaitForPayout.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
@@ -52,66 +58,29 @@ constexpr int kMarkerLayer = 9;
 constexpr float kColumnScale = 0.8f;
 constexpr float kColumnTop = (420.0f - 6.0f) * kColumnScale / kScreenPixelsPerUnit;  // the platform's surface
 
-bh::GameObject& sprite_object(bh::World& w, const std::string& name, bh::SpriteRef s, Vec3 at, int layer,
-                              bh::Transform* parent = nullptr) {
-    auto& o = w.create_object(name, parent);
-    o.transform().set_local_position(at);
-    o.add_component<bh::SpriteRenderer>(std::move(s)).sorting_layer = layer;
+/// An object that shows one sprite, at `at` in its parent (or in the world).
+struct SpriteDef {
+    std::string name{};
+    bh::SpriteRef sprite{};
+    Vec3 at{};
+    int layer = 0;
+    bh::Transform* parent = nullptr;
+};
+
+bh::GameObject& sprite_object(bh::World& w, SpriteDef def) {
+    auto& o = w.create_object(def.name, def.parent);
+    o.transform().set_local_position(def.at);
+    o.add_component<bh::SpriteRenderer>(std::move(def.sprite)).sorting_layer = def.layer;
     return o;
 }
-
-/// Shows the cracked column once half of its HP is gone.
-class ColumnLook : public bh::Component {
-public:
-    bh::Ref<Column_Script> column;
-    bh::Ref<bh::SpriteRenderer> renderer;
-    bh::SpriteRef whole, cracked;
-    void update() override {
-        if (!column || !renderer) return;
-        bool low = column->TotalHp > 0 && column->CurrentHp * 2 <= column->TotalHp;
-        renderer->sprite = low ? cracked : whole;
-    }
-};
-
-/// The stage number over the tap-to-start layer ("STAGE 1" for stage 0).
-class StageLabel : public bh::Component {
-public:
-    bh::Ref<bh::Text> text;
-    void update() override {
-        if (!text || !Savedatamanager::instance || !Savedatamanager::instance->Userdata) return;
-        text->text = "STAGE " + std::to_string(Savedatamanager::instance->Userdata->Get_stageNum() + 1);
-    }
-};
-
-/// The result panel's ribbon follows the outcome title the panel writes.
-class BannerLook : public bh::Component {
-public:
-    bh::Ref<bh::Text> title;
-    bh::Ref<bh::Image> banner;
-    bh::SpriteRef victory, defeat;
-    void update() override {
-        if (!title || !banner) return;
-        banner->sprite = title->text == "DEFEAT" ? defeat : victory;
-    }
-};
-
-/// The continue button of the result panel shows that it waits for the payout.
-class WaitForPayout : public bh::Component {
-public:
-    bh::Ref<victoryscript> panel;
-    bh::Ref<bh::Button> button;
-    void update() override {
-        if (panel && button) button->interactable = panel->isexpupend;
-    }
-};
 
 /// A label and a value side by side on the result panel; returns the value text.
 bh::Text& stat_row(bh::GameObject& panel, const std::string& name, const std::string& label, Vec2 at) {
     auto& row = ui_at(panel, name, at, {300, 44});
-    auto& l = ui_child(row, "Label", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    add_text(l, label, 28, colour::outline, bh::TextAnchor::MiddleLeft);
-    auto& v = ui_child(row, "Value", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    return add_text(v, "", 32, colour::dark_red, bh::TextAnchor::MiddleRight);
+    auto& l = ui_child(row, {.name = "Label", .anchor_max = {0.5f, 1}});
+    add_text(l, {.text = label, .size = 28, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
+    auto& v = ui_child(row, {.name = "Value", .anchor_min = {0.5f, 0}, .anchor_max = {1, 1}});
+    return add_text(v, {.size = 32, .colour = colour::dark_red, .align = bh::TextAnchor::MiddleRight});
 }
 
 const DesignTables& tables_of(bh::World& world) {
@@ -166,8 +135,10 @@ void build_camera(bh::World& world) {
 
 void build_world(bh::World& world) {
     // The sky stays with the view.
-    sprite_object(world, "Sky", art_sprite("sky", {1280, 720}, {640, 360}), {kCameraPosition.x, kCameraPosition.y, 0},
-                  kSkyLayer);
+    sprite_object(world, {.name = "Sky",
+                          .sprite = art_sprite("sky", {1280, 720}, {640, 360}),
+                          .at = {kCameraPosition.x, kCameraPosition.y, 0},
+                          .layer = kSkyLayer});
 
     // The ground: tiles whose walking line sits on y = 0, and one long solid box under them.
     auto& ground = world.create_object("Ground");
@@ -175,8 +146,11 @@ void build_world(bh::World& world) {
     ground.set_layer(layer::Ground);
     const float tile = 256.0f * 1.15f / kScreenPixelsPerUnit - 0.02f;  // a hair of overlap hides the seams
     for (int i = 0; i < 7; ++i)
-        sprite_object(world, "Tile" + std::to_string(i), art_sprite("ground", {256, 128}, {0, 14}, 1.15f),
-                      {-12.0f + tile * static_cast<float>(i), 0, 0}, kGroundLayer, &ground.transform());
+        sprite_object(world, {.name = "Tile" + std::to_string(i),
+                              .sprite = art_sprite("ground", {256, 128}, {0, 14}, 1.15f),
+                              .at = {-12.0f + tile * static_cast<float>(i), 0, 0},
+                              .layer = kGroundLayer,
+                              .parent = &ground.transform()});
     auto& box = ground.add_component<bh::BoxCollider2D>(Vec2{80, 4});
     box.set_offset({10, -2});
 }
@@ -184,8 +158,10 @@ void build_world(bh::World& world) {
 Column_Script& build_column(bh::World& world) {
     auto& column = world.create_object("Column");
     column.transform().set_position({kColumnX, 0, 0});
-    auto& visual = sprite_object(world, "Visual", art_sprite("column", {160, 420}, {80, 420}, kColumnScale), {},
-                                 kColumnLayer, &column.transform());
+    auto& visual = sprite_object(world, {.name = "Visual",
+                                         .sprite = art_sprite("column", {160, 420}, {80, 420}, kColumnScale),
+                                         .layer = kColumnLayer,
+                                         .parent = &column.transform()});
     auto& anim = visual.add_component<bh::Animator>();
     anim.add_clip("rock", clips::rock());
 
@@ -203,7 +179,8 @@ Column_Script& build_column(bh::World& world) {
     canvas.world_units_per_pixel = 124.0f / 128.0f / kScreenPixelsPerUnit;
     bar.add_component<bh::RectTransform>().size_delta = {128, 20};
     add_image(ui_fill(bar, "Frame"), "hpbar_frame");
-    auto& fill = add_image(ui_child(bar, "Fill", {0, 0}, {0, 0}, {0, 0}, {4, 4}, {120, 12}), "hpbar_fill_column");
+    auto& fill = add_image(ui_child(bar, {.name = "Fill", .pivot = {0, 0}, .pos = {4, 4}, .size = {120, 12}}),
+                           "hpbar_fill_column");
     fill.fill_method = bh::FillMethod::Horizontal;
 
     auto& cs = column.add_component<Column_Script>();
@@ -220,7 +197,9 @@ Column_Script& build_column(bh::World& world) {
 void build_input(bh::World& world) {
     auto& o = world.create_object("Usercharacter_Controller");
     auto& uc = o.add_component<Usercharacter_Controller>();
-    auto& marker = sprite_object(world, "PressMarker", art_sprite("press_marker", {64, 64}, {32, 32}), {}, kMarkerLayer);
+    auto& marker = sprite_object(world, {.name = "PressMarker",
+                                         .sprite = art_sprite("press_marker", {64, 64}, {32, 32}),
+                                         .layer = kMarkerLayer});
     marker.set_active(false);
     auto& line_obj = world.create_object("AimLine");
     auto& line = line_obj.add_component<bh::LineRenderer>();
@@ -231,6 +210,9 @@ void build_input(bh::World& world) {
     uc.linerenderer = &line;
 }
 
+/// The middle of the parent, for panels and windows.
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
 void build_persistent_ui(bh::World& world) {
     auto& root = screen_canvas(world, "UIs", 20);
     auto& uis = root.add_component<UIs>();
@@ -238,20 +220,28 @@ void build_persistent_ui(bh::World& world) {
     uis.Temptext_Parent_Obj = &ui_fill(root, "AlarmTexts");
 
     // The gift window: a dimmed screen, a panel with the bow, and OK.
+    constexpr auto kLeft = bh::TextAnchor::MiddleLeft;
+    constexpr auto kRight = bh::TextAnchor::MiddleRight;
     auto& window = ui_fill(root, "GiftWindow");
     add_image(window, "", bh::Color(0, 0, 0, 0.55f));
-    auto& panel = ui_child(window, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {560, 460});
+    auto& panel = ui_child(window, {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .pos = {0, 10},
+                                    .size = {560, 460}});
     add_image(panel, "result_panel");
     add_image(ui_at(panel, "Box", {280, 18}, {112, 112}), "gift_box");
-    add_shadowed_text(ui_at(panel, "Title", {280, 108}, {500, 56}), "Text", "A GIFT BOW FOR YOU!", 36, colour::gold, 3);
+    add_shadowed_text(ui_at(panel, "Title", {280, 108}, {500, 56}),
+                      {.text = "A GIFT BOW FOR YOU!", .size = 36, .colour = colour::gold, .offset = 3});
     auto& gift = window.add_component<giftWindowScript>();
     gift.giftimage = &add_image(ui_at(panel, "BowImage", {140, 250}, {80, 160}), "bow_0");
-    gift.bowname_text = &add_text(ui_at(panel, "BowName", {370, 180}, {300, 48}), "", 34, colour::dark_red);
-    add_text(ui_at(panel, "SpeedLabel", {330, 240}, {180, 40}), "Speed Lv.", 26, colour::outline, bh::TextAnchor::MiddleLeft);
-    gift.bowspd_text = &add_text(ui_at(panel, "Speed", {470, 240}, {100, 40}), "", 30, colour::outline, bh::TextAnchor::MiddleRight);
-    add_text(ui_at(panel, "TensionLabel", {330, 290}, {180, 40}), "Tension", 26, colour::outline, bh::TextAnchor::MiddleLeft);
-    gift.bowtension_text = &add_text(ui_at(panel, "Tension", {470, 290}, {100, 40}), "", 30, colour::outline, bh::TextAnchor::MiddleRight);
-    auto& ok = art_button(ui_at(panel, "OkButton", {280, 390}, {220, 82}), "OK", 36);
+    gift.bowname_text = &add_text(ui_at(panel, "BowName", {370, 180}, {300, 48}), {.size = 34, .colour = colour::dark_red});
+    add_text(ui_at(panel, "SpeedLabel", {330, 240}, {180, 40}),
+             {.text = "Speed Lv.", .size = 26, .colour = colour::outline, .align = kLeft});
+    gift.bowspd_text = &add_text(ui_at(panel, "Speed", {470, 240}, {100, 40}),
+                                 {.size = 30, .colour = colour::outline, .align = kRight});
+    add_text(ui_at(panel, "TensionLabel", {330, 290}, {180, 40}),
+             {.text = "Tension", .size = 26, .colour = colour::outline, .align = kLeft});
+    gift.bowtension_text = &add_text(ui_at(panel, "Tension", {470, 290}, {100, 40}),
+                                     {.size = 30, .colour = colour::outline, .align = kRight});
+    bh::Button& ok = *art_button(ui_at(panel, "OkButton", {280, 390}, {220, 82}), "OK", 36).button;
     bh::Ref<giftWindowScript> g = &gift;
     bh::Ref<UIs> u = &uis;
     ok.add_listener([u] {
@@ -261,43 +251,59 @@ void build_persistent_ui(bh::World& world) {
         if (g) g->okonclick();
     });
     window.set_active(false);
+
+    // Only the first copy survives between screens; a later one removes itself when it wakes.
+    const auto* shown = published<PersistentUiHandles>(world);
+    if (!shown || !shown->gift_ok) publish(world, PersistentUiHandles{.gift = &gift, .gift_ok = &ok});
 }
 
-struct MainUi {
-    bh::GameObject* taptostart_layer = nullptr;
-    bh::GameObject* start_prompt = nullptr;
-    victoryscript* panel = nullptr;
-};
-
-MainUi build_main_ui(bh::World& world) {
-    MainUi out;
-    auto& root = screen_canvas(world, "GameUI", 10);
-
-    // Tap-to-start: one button over the whole screen, the prompt, and the stage.
+/// Tap-to-start: one button over the whole screen, the prompt, and the stage.
+void build_tap_to_start(bh::GameObject& root, MainUi& out) {
     auto& layer = ui_fill(root, "UI_TAPTOSTART");
-    layer.add_component<bh::Button>();
-    auto& stage = ui_child(layer, "Stage", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {600, 80});
+    out.tap_to_start = &layer.add_component<bh::Button>();
+    auto& stage = ui_child(layer, {.name = "Stage", .anchor_min = {0.5f, 0}, .anchor_max = {0.5f, 0},
+                                   .pivot = {0.5f, 0}, .pos = {0, 40}, .size = {600, 80}});
     auto& stage_label = stage.add_component<StageLabel>();
-    stage_label.text = &add_shadowed_text(stage, "Text", "STAGE 1", 64, colour::dark_red, 3, bh::TextAnchor::MiddleCenter,
-                                          bh::Color(1.0f, 0.95f, 0.84f, 0.9f));
-    auto& prompt = ui_child(layer, "TapToStart", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {120, 250}, {560, 120});
-    add_shadowed_text(prompt, "Text", "TAP TO START", 60, colour::gold, 4);
-    add_image(ui_child(prompt, "Hand", {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {72, 84}), "hand_tap");
+    stage_label.text = &add_shadowed_text(stage, {.text = "STAGE 1", .size = 64, .colour = colour::dark_red,
+                                                  .offset = 3, .shadow = colour::light_shadow});
+    auto& prompt = ui_child(layer, {.name = "TapToStart", .anchor_min = {0.5f, 0}, .anchor_max = {0.5f, 0},
+                                    .pos = {120, 250}, .size = {560, 120}});
+    add_shadowed_text(prompt, {.text = "TAP TO START", .size = 60, .colour = colour::gold, .offset = 4});
+    add_image(ui_child(prompt, {.name = "Hand", .anchor_min = {0.5f, 1}, .anchor_max = {0.5f, 1},
+                                .pivot = {0.5f, 0}, .size = {72, 84}}),
+              "hand_tap");
     prompt.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     prompt.add_component<PlayOnEnable>("pulse");
     out.taptostart_layer = &layer;
     out.start_prompt = &prompt;
+}
 
-    // The result panel.
+/// The result panel's experience bar, its percentage and its label.
+void build_exp_bar(bh::GameObject& panel, victoryscript& vs) {
+    auto& exp = ui_at(panel, "ExpBar", {420, 275}, {300, 30});
+    add_image(exp, "expbar_frame");
+    auto& fill = add_image(ui_child(exp, {.name = "Fill", .anchor_max = {1, 1}, .size = {-12, -12}}), "expbar_fill");
+    fill.fill_method = bh::FillMethod::Horizontal;
+    vs.exppercentimage = &fill;
+    vs.exppercenttext = &add_shadowed_text(ui_fill(exp, "Percent"), {.size = 22, .colour = colour::cream, .offset = 2});
+    add_text(ui_at(panel, "ExpLabel", {420, 250}, {300, 20}),
+             {.text = "EXP", .size = 18, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
+}
+
+/// The result panel: the outcome banner, the bow, the stats and the experience bar, continue and
+/// the rewarded-ad offer.
+void build_result_panel(bh::GameObject& root, MainUi& out) {
     auto& result = ui_fill(root, "ResultPanel");
     add_image(result, "", bh::Color(0, 0, 0, 0.45f));
-    auto& panel = ui_child(result, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {640, 420});
+    auto& panel = ui_child(result, {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .pos = {0, 30},
+                                    .size = {640, 420}});
     add_image(panel, "result_panel");
     auto& banner = ui_at(panel, "Banner", {320, 0}, {512, 160});
     auto& banner_img = add_image(banner, "banner_victory");
-    auto& title_box = ui_child(banner, "Title", {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 84}, {-120, 64});
+    auto& title_box = ui_child(banner, {.name = "Title", .anchor_max = {1, 0}, .pos = {0, 84}, .size = {-120, 64}});
     auto& vs = result.add_component<victoryscript>();
-    vs.victorydefeattext = &add_shadowed_text(title_box, "Text", "VICTORY", 52, colour::cream, 3);
+    vs.victorydefeattext = &add_shadowed_text(title_box, {.text = "VICTORY", .size = 52, .colour = colour::cream,
+                                                          .offset = 3});
     auto& look = result.add_component<BannerLook>();
     look.title = vs.victorydefeattext;
     look.banner = &banner_img;
@@ -312,42 +318,48 @@ MainUi build_main_ui(bh::World& world) {
     vs.lvtext = &stat_row(panel, "Level", "STR Lv.", {420, 168});
     vs.dmgtext = &stat_row(panel, "Damage", "Damage", {420, 216});
 
-    auto& exp = ui_at(panel, "ExpBar", {420, 275}, {300, 30});
-    add_image(exp, "expbar_frame");
-    auto& fill = add_image(ui_child(exp, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, -12}), "expbar_fill");
-    fill.fill_method = bh::FillMethod::Horizontal;
-    vs.exppercentimage = &fill;
-    vs.exppercenttext = &add_shadowed_text(ui_fill(exp, "Percent"), "Text", "", 22, colour::cream, 2);
-    add_text(ui_at(panel, "ExpLabel", {420, 250}, {300, 20}), "EXP", 18, colour::outline, bh::TextAnchor::MiddleLeft);
+    build_exp_bar(panel, vs);
     vs.levelupeff_parent = &ui_at(panel, "LevelUp", {130, 215}, {10, 10});
     vs.levelupEff = levelup_effect_template();
 
-    auto& cont = ui_at(panel, "ToStartButton", {470, 362}, {240, 88});
-    auto& cont_btn = art_button(cont, "CONTINUE", 34);
+    const ArtButton cont = art_button(ui_at(panel, "ToStartButton", {470, 362}, {240, 88}), "CONTINUE", 34);
     auto& wait = result.add_component<WaitForPayout>();
     wait.panel = &vs;
-    wait.button = &cont_btn;
+    wait.button = cont.button;
 
     auto& reward = ui_at(panel, "RewardButton", {170, 362}, {240, 88});
-    auto& reward_btn = art_button(reward, "", 34);
-    add_image(ui_child(reward, "Icon", {0, 0.44f}, {0, 0.44f}, {0.5f, 0.5f}, {50, 0}, {64, 64}), "icon_ad");
-    add_image(ui_child(reward, "Coin", {1, 0.44f}, {1, 0.44f}, {0.5f, 0.5f}, {-48, 0}, {40, 40}), "icon_coin");
-    vs.rewardcointext = reward.transform().find("Label/Text")->game_object().get_component<bh::Text>();
+    const ArtButton reward_btn = art_button(reward, "", 34);
+    add_image(ui_child(reward, {.name = "Icon", .anchor_min = {0, 0.44f}, .anchor_max = {0, 0.44f}, .pos = {50, 0},
+                                .size = {64, 64}}),
+              "icon_ad");
+    add_image(ui_child(reward, {.name = "Coin", .anchor_min = {1, 0.44f}, .anchor_max = {1, 0.44f}, .pos = {-48, 0},
+                                .size = {40, 40}}),
+              "icon_coin");
+    vs.rewardcointext = reward_btn.label;
     vs.rewardBtnObj = &reward;
 
     bh::Ref<victoryscript> v = &vs;
-    cont_btn.add_listener([v] {
+    cont.button->add_listener([v] {
         if (v) v->tostartconclick();
     });
-    reward_btn.add_listener([v] {
+    reward_btn.button->add_listener([v] {
         if (v) v->rewardad_onclick();
     });
-    for (auto* b : {&cont_btn, &reward_btn})
-        b->add_listener([] {
+    for (const ArtButton* b : {&cont, &reward_btn})
+        b->button->add_listener([] {
             if (UIs::instance) UIs::instance->Play_btnonclicksound();
         });
     result.set_active(false);
     out.panel = &vs;
+    out.to_start = cont.button;
+    out.reward = reward_btn.button;
+}
+
+MainUi build_main_ui(bh::World& world) {
+    MainUi out;
+    auto& root = screen_canvas(world, "GameUI", 10);
+    build_tap_to_start(root, out);
+    build_result_panel(root, out);
     return out;
 }
 
@@ -376,7 +388,7 @@ void build_game_manager(bh::World& world, const MainUi& ui, Column_Script& colum
     gm.damage_xforce_max = 60;
 
     bh::Ref<GameManager> g = &gm;
-    ui.taptostart_layer->get_component<bh::Button>()->add_listener([g] {
+    ui.tap_to_start->add_listener([g] {
         if (g) g->TAPTOSTART_ONCLICK();
     });
 }
@@ -404,9 +416,10 @@ void build_game_scene(bh::World& world) {
     Column_Script& column = build_column(world);
     build_input(world);
     MainUi ui = build_main_ui(world);
-    build_hud(world);
+    HudHandles hud = build_hud(world);
     world.create_object("AdManager").add_component<AdManager>();
     build_game_manager(world, ui, column);
+    publish(world, GameSceneHandles{.ui = std::move(ui), .hud = std::move(hud)});
 }
 
 }  // namespace content

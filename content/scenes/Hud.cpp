@@ -9,9 +9,8 @@
 
 #include "content/Clips.h"
 #include "content/templates/UiBits.h"
-#include "game/common/NumberText.h"
-#include "game/common/Records.h"
-#include "game/data/UserDataClass.h"
+#include "content/views/PlayOnEnable.h"
+#include "content/views/UpgradePriceLabel.h"
 #include "game/screens/UI_Manager.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
@@ -29,23 +28,6 @@ constexpr float kIconGap = 8;
 constexpr float kMargin = 10;
 constexpr Vec2 kUpgradeSize{176, 84};
 
-/// Price of the next STR or column level, "MAX" at the top level; tinted while it cannot be paid.
-class UpgradePriceLabel : public bh::Component {
-public:
-    bh::Ref<bh::Text> price;
-    bool castle = false;
-    void update() override {
-        UserDataClass* rec = game_common::record();
-        if (!rec || !price) return;
-        const Per_AbilityLv::Param* row = UI_Manager::upgrade_row(castle ? rec->Get_CastlelV() : rec->Get_STRlV());
-        price->text = row ? game_common::double_text(row->upgradeCoin) : "MAX";
-        // Late prices run to ten characters ("1.444e+254"); they shrink to stay on one line.
-        const size_t n = price->text.size();
-        price->font_size = n <= 6 ? 22 : n <= 8 ? 17 : n <= 10 ? 14 : 12;
-        price->color = !row || row->upgradeCoin <= rec->coin() ? colour::cream : bh::Color::rgb8(0xff, 0xb4, 0xa8);
-    }
-};
-
 /// Binds the click sound and then the handler, as the HUD's buttons all carry both.
 void bind(bh::Button& button, UI_Manager& hud, void (UI_Manager::*handler)()) {
     bh::Ref<UI_Manager> h = &hud;
@@ -57,84 +39,123 @@ void bind(bh::Button& button, UI_Manager& hud, void (UI_Manager::*handler)()) {
     });
 }
 
-/// A round icon button at slot `slot` of the top-right row, counted from the right.
-bh::GameObject& icon_button(bh::GameObject& root, UI_Manager& hud, const std::string& name, const std::string& art,
-                            int slot, void (UI_Manager::*handler)()) {
-    const float right = static_cast<float>(slot) * (kIcon + kIconGap) + kMargin;
-    auto& o = ui_child(root, name, {1, 0}, {1, 0}, {1, 0}, {-right, kMargin}, {kIcon, kIcon});
-    add_image(o, art);
-    bind(o.add_component<bh::Button>(), hud, handler);
-    return o;
+/// A round icon button of the top-right row.
+struct IconButtonDef {
+    std::string name{}, art{};
+    int slot = 0;  // counted from the right
+    void (UI_Manager::*on_click)() = nullptr;
+};
+
+bh::Button& icon_button(bh::GameObject& root, UI_Manager& hud, const IconButtonDef& def) {
+    const float right = static_cast<float>(def.slot) * (kIcon + kIconGap) + kMargin;
+    auto& o = ui_child(root, {.name = def.name, .anchor_min = {1, 0}, .anchor_max = {1, 0}, .pivot = {1, 0},
+                              .pos = {-right, kMargin}, .size = {kIcon, kIcon}});
+    add_image(o, def.art);
+    auto& button = o.add_component<bh::Button>();
+    bind(button, hud, def.on_click);
+    return button;
 }
 
 /// An upgrade button: the icon on the left, its name and the price with a coin on the right.
-void upgrade_button(bh::GameObject& root, UI_Manager& hud, const std::string& name, const std::string& icon,
-                    const std::string& title, Vec2 top_right, bool castle, void (UI_Manager::*handler)()) {
-    auto& o = ui_child(root, name, {1, 0}, {1, 0}, {1, 0}, top_right, kUpgradeSize);
+struct UpgradeDef {
+    std::string name{}, icon{}, title{};
+    Vec2 top_right{};
+    bool castle = false;
+    void (UI_Manager::*on_click)() = nullptr;
+};
+
+UpgradeButton upgrade_button(bh::GameObject& root, UI_Manager& hud, const UpgradeDef& def) {
+    auto& o = ui_child(root, {.name = def.name, .anchor_min = {1, 0}, .anchor_max = {1, 0}, .pivot = {1, 0},
+                              .pos = def.top_right, .size = kUpgradeSize});
     add_image(o, "button");
-    bind(o.add_component<bh::Button>(), hud, handler);
-    add_image(ui_at(o, "Icon", {34, 38}, {44, 44}), icon);
-    add_shadowed_text(ui_at(o, "Title", {112, 24}, {112, 28}), "Text", title, 20, colour::cream, 2);
+    auto& button = o.add_component<bh::Button>();
+    bind(button, hud, def.on_click);
+    add_image(ui_at(o, "Icon", {34, 38}, {44, 44}), def.icon);
+    add_shadowed_text(ui_at(o, "Title", {112, 24}, {112, 28}),
+                      {.text = def.title, .size = 20, .colour = colour::cream, .offset = 2});
     add_image(ui_at(o, "Coin", {72, 54}, {22, 22}), "icon_coin");
     auto& label = o.add_component<UpgradePriceLabel>();
-    label.castle = castle;
-    label.price = &add_shadowed_text(ui_at(o, "Price", {131, 54}, {92, 28}), "Text", "", 22, colour::cream, 2,
-                                     bh::TextAnchor::MiddleLeft);
+    label.castle = def.castle;
+    label.price = &add_shadowed_text(ui_at(o, "Price", {131, 54}, {92, 28}),
+                                     {.size = 22, .colour = colour::cream, .offset = 2, .align = bh::TextAnchor::MiddleLeft});
+    return {.button = &button, .price = label.price};
+}
+
+/// A line of the board: a text on a rect whose left edge sits at `left` of the board.
+bh::Text& board_text(bh::GameObject& board, const std::string& name, Vec2 left, Vec2 size, const TextDef& text) {
+    auto& o = ui_child(board, {.name = name, .pivot = {0, 0.5f}, .pos = left, .size = size});
+    return add_text(o, text);
 }
 
 /// The board on the top left: coins, STR level and damage, stage.
 void build_board(bh::GameObject& root, UI_Manager& hud) {
-    auto& board = ui_child(root, "Board", {0, 0}, {0, 0}, {0, 0}, {kMargin, 8}, {320, 128});
+    constexpr auto kLeft = bh::TextAnchor::MiddleLeft;
+    auto& board = ui_child(root, {.name = "Board", .pivot = {0, 0}, .pos = {kMargin, 8}, .size = {320, 128}});
     add_image(board, "panel");
     add_image(ui_at(board, "CoinIcon", {40, 36}, {40, 40}), "icon_coin");
-    hud.CoinText = &add_text(ui_child(board, "Coins", {0, 0}, {0, 0}, {0, 0.5f}, {68, 36}, {236, 40}), "", 34,
-                             colour::dark_red, bh::TextAnchor::MiddleLeft);
+    hud.CoinText = &board_text(board, "Coins", {68, 36}, {236, 40},
+                               {.size = 34, .colour = colour::dark_red, .align = kLeft});
     add_image(ui_at(board, "StrIcon", {40, 73}, {30, 30}), "icon_str");
-    add_text(ui_child(board, "LvLabel", {0, 0}, {0, 0}, {0, 0.5f}, {66, 74}, {36, 30}), "Lv.", 20, colour::outline,
-             bh::TextAnchor::MiddleLeft);
-    hud.STRlV_TEXT = &add_text(ui_child(board, "STRLevel", {0, 0}, {0, 0}, {0, 0.5f}, {100, 73}, {64, 32}), "", 26,
-                               colour::dark_red, bh::TextAnchor::MiddleLeft);
-    add_text(ui_child(board, "DmgLabel", {0, 0}, {0, 0}, {0, 0.5f}, {166, 74}, {50, 30}), "DMG", 20, colour::outline,
-             bh::TextAnchor::MiddleLeft);
-    hud.dmg_text = &add_text(ui_child(board, "Damage", {0, 0}, {0, 0}, {0, 0.5f}, {222, 73}, {88, 32}), "", 26,
-                             colour::dark_red, bh::TextAnchor::MiddleLeft);
-    hud.stageText = &add_text(ui_child(board, "Stage", {0, 0}, {0, 0}, {0, 0.5f}, {28, 104}, {270, 26}), "", 20,
-                              colour::outline, bh::TextAnchor::MiddleLeft);
+    board_text(board, "LvLabel", {66, 74}, {36, 30}, {.text = "Lv.", .size = 20, .colour = colour::outline, .align = kLeft});
+    hud.STRlV_TEXT = &board_text(board, "STRLevel", {100, 73}, {64, 32},
+                                 {.size = 26, .colour = colour::dark_red, .align = kLeft});
+    board_text(board, "DmgLabel", {166, 74}, {50, 30}, {.text = "DMG", .size = 20, .colour = colour::outline, .align = kLeft});
+    hud.dmg_text = &board_text(board, "Damage", {222, 73}, {88, 32},
+                               {.size = 26, .colour = colour::dark_red, .align = kLeft});
+    hud.stageText = &board_text(board, "Stage", {28, 104}, {270, 26},
+                                {.size = 20, .colour = colour::outline, .align = kLeft});
 }
 
 }  // namespace
 
-UI_Manager& build_hud(bh::World& world) {
+HudHandles build_hud(bh::World& world) {
     auto& root = screen_canvas(world, "HUD", kHudOrder);
     auto& hud = root.add_component<UI_Manager>();
     build_board(root, hud);
+    HudHandles out{.manager = &hud};
 
     // Top right, from the right: no ads, victory, shop | effects, music.
-    icon_button(root, hud, "NoAdsButton", "icon_noads", 0, &UI_Manager::noads_onclick);
-    icon_button(root, hud, "VictoryButton", "icon_victory", 1, &UI_Manager::victorybtn);
-    auto& shop = icon_button(root, hud, "ShopButton", "icon_shop", 2, &UI_Manager::shopbtn_onclick);
-    auto& marker = ui_child(shop, "NewBow", {1, 0}, {1, 0}, {0.5f, 0.5f}, {-6, 6}, {28, 28});
+    out.no_ads = &icon_button(root, hud,
+                             {.name = "NoAdsButton", .art = "icon_noads", .slot = 0,
+                              .on_click = &UI_Manager::noads_onclick});
+    out.victory = &icon_button(root, hud,
+                             {.name = "VictoryButton", .art = "icon_victory", .slot = 1,
+                              .on_click = &UI_Manager::victorybtn});
+    auto& shop = icon_button(root, hud,
+                             {.name = "ShopButton", .art = "icon_shop", .slot = 2,
+                              .on_click = &UI_Manager::shopbtn_onclick});
+    out.shop = &shop;
+    auto& marker = ui_child(shop.game_object(), {.name = "NewBow", .anchor_min = {1, 0}, .anchor_max = {1, 0},
+                                                 .pos = {-6, 6}, .size = {28, 28}});
     add_image(marker, "marker_new");
     marker.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     marker.add_component<PlayOnEnable>("pulse");
     hud.newbowObj = &marker;
 
     // The switches show the "on" picture; the markers lay the other one over it.
-    auto& sound = icon_button(root, hud, "EffectSoundButton", "icon_sound_off", 3, &UI_Manager::effectsound_onlick);
-    auto& sound_on = ui_fill(sound, "EffectOn");
+    auto& sound = icon_button(root, hud,
+                             {.name = "EffectSoundButton", .art = "icon_sound_off", .slot = 3,
+                              .on_click = &UI_Manager::effectsound_onlick});
+    out.effect_sound = &sound;
+    auto& sound_on = ui_fill(sound.game_object(), "EffectOn");
     add_image(sound_on, "icon_sound_on");
     hud.effectoff = &sound_on;  // shown while effect sounds are on
-    auto& music = icon_button(root, hud, "MusicButton", "icon_music_on", 4, &UI_Manager::bgm_onclick);
-    auto& music_off = ui_fill(music, "MusicOff");
+    auto& music = icon_button(root, hud,
+                             {.name = "MusicButton", .art = "icon_music_on", .slot = 4,
+                              .on_click = &UI_Manager::bgm_onclick});
+    out.music = &music;
+    auto& music_off = ui_fill(music.game_object(), "MusicOff");
     add_image(music_off, "icon_music_off");
     hud.bgmoff = &music_off;
 
     const float row = kMargin + kIcon + kIconGap;
-    upgrade_button(root, hud, "ColumnUpButton", "icon_column", "COLUMN", {-kMargin, row}, true,
-                   &UI_Manager::castleup_onclick);
-    upgrade_button(root, hud, "StrUpButton", "icon_str", "STR UP", {-(kMargin + kUpgradeSize.x + kIconGap), row},
-                   false, &UI_Manager::strup_onclick);
-    return hud;
+    out.column_up = upgrade_button(root, hud, {.name = "ColumnUpButton", .icon = "icon_column", .title = "COLUMN",
+                                               .top_right = {-kMargin, row}, .castle = true,
+                                               .on_click = &UI_Manager::castleup_onclick});
+    out.str_up = upgrade_button(root, hud, {.name = "StrUpButton", .icon = "icon_str", .title = "STR UP",
+                                            .top_right = {-(kMargin + kUpgradeSize.x + kIconGap), row},
+                                            .on_click = &UI_Manager::strup_onclick});
+    return out;
 }
 
 }  // namespace content

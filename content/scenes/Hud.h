@@ -1,15 +1,31 @@
 #pragma once
+#include "platform/core/Ref.h"
 
 namespace bh {
+class Button;
+class Text;
 class World;
-}
+}  // namespace bh
 class UI_Manager;
 
 namespace content {
 
+/// A level upgrade of the HUD: its button and the price it shows.
+struct UpgradeButton {
+    bh::Ref<bh::Button> button{};
+    bh::Ref<bh::Text> price{};
+};
+
+/// What build_hud made that others reach: the manager and the buttons a player presses.
+struct HudHandles {
+    bh::Ref<UI_Manager> manager{};
+    bh::Ref<bh::Button> no_ads{}, victory{}, shop{}, effect_sound{}, music{};
+    UpgradeButton column_up{}, str_up{};
+};
+
 /// Builds the main screen's HUD: the coin, level, damage and stage board on the top left, the
 /// sound, shop, victory and no-ads buttons and the two level upgrades on the top right, clear of
 /// the archer, the monsters' lane and the ad banner. Needs the record loaded before it is enabled.
-UI_Manager& build_hud(bh::World& world);
+HudHandles build_hud(bh::World& world);
 
 }  // namespace content

@@ -5,8 +5,12 @@
 #include "content/Art.h"
 #include "content/Clips.h"
 #include "content/Layers.h"
-#include "content/templates/Effects.h"
 #include "content/templates/UiBits.h"
+#include "content/views/FlameLook.h"
+#include "content/views/GaugeLook.h"
+#include "content/views/PlayOnEnable.h"
+#include "content/views/RiseAndFade.h"
+#include "content/views/TriggerMirror.h"
 #include "game/battle/self_destoyed.h"
 #include "game/combat/BowCharacter.h"
 #include "game/combat/CoinScript.h"
@@ -26,10 +30,6 @@
 #include "platform/ui/Canvas.h"
 
 namespace content {
-
-void GaugeLook::update() {
-    if (auto* c = get_component<bh::Canvas>()) c->set_enabled(fill && fill->fill_amount() > 0);
-}
 
 namespace {
 
@@ -66,7 +66,7 @@ bh::Image& world_bar(bh::GameObject& parent, bh::Vec3 local, float screen_width,
     auto& root = canvas_obj.add_component<bh::RectTransform>();
     root.size_delta = {128, 20};
     add_image(ui_fill(canvas_obj, "Frame"), "hpbar_frame");
-    auto& fill_obj = ui_child(canvas_obj, "Fill", {0, 0}, {0, 0}, {0, 0}, {4, 4}, {120, 12});
+    auto& fill_obj = ui_child(canvas_obj, {.name = "Fill", .pivot = {0, 0}, .pos = {4, 4}, .size = {120, 12}});
     auto& fill = add_image(fill_obj, fill_art);
     fill.fill_method = bh::FillMethod::Horizontal;
     fill.fill_origin = bh::FillOrigin::Left;
@@ -128,7 +128,8 @@ bh::Template archer_template() {
                 canvas.world_units_per_pixel = 0.75f / kScreenPixelsPerUnit;
                 gauge.add_component<bh::RectTransform>().size_delta = {160, 32};
                 add_image(ui_fill(gauge, "Frame"), "gauge_frame");
-                auto& fill = add_image(ui_child(gauge, "Fill", {0, 0}, {0, 0}, {0, 0}, {8, 8}, {144, 16}), "gauge_fill");
+                auto& fill = add_image(ui_child(gauge, {.name = "Fill", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}}),
+                                       "gauge_fill");
                 fill.fill_method = bh::FillMethod::Horizontal;
                 fill.set_fill_amount(0);
                 gauge.add_component<GaugeLook>().fill = &fill;
@@ -230,16 +231,17 @@ bh::Template arrow_template(int bowNum) {
 
 namespace {
 
+/// How a monster kind looks and fights; the HP and EXP come from the tables.
 struct MonsterLook {
-    const char* name;
-    const char* art;
-    bh::Vec2 size, pivot;
-    bool flies;
-    AttackType attack;
-    float interval, range, speed;
-    bh::Vec2 body_size;    // the "Enemy" trigger, world units
-    float body_centre_y;   // above the pivot
-    float bar_y;           // HP bar above the pivot
+    const char* name = "";
+    const char* art = "";
+    bh::Vec2 size{}, pivot{};  // the art's pixel size and its pivot in pixels
+    bool flies = false;
+    AttackType attack = AttackType::butt;
+    float interval = 1, range = 1, speed = 1;
+    bh::Vec2 body_size{};      // the "Enemy" trigger, world units
+    float body_centre_y = 0;   // above the pivot
+    float bar_y = 0;           // HP bar above the pivot
 };
 
 /// Fliers keep their body this far above their path, so one at height 0 still clears the ground.
@@ -248,15 +250,25 @@ constexpr float kLift = 0.7f;
 MonsterLook look_of(MonsterKind k) {
     switch (k) {
         case MonsterKind::walk:
-            return {"Slime", "monster_walk", {96, 80}, {48, 78}, false, AttackType::butt, 1.2f, 1.9f, 1.3f, {1.3f, 1.1f}, 0.6f, 1.6f};
+            return {.name = "Slime", .art = "monster_walk", .size = {96, 80}, .pivot = {48, 78},
+                    .attack = AttackType::butt, .interval = 1.2f, .range = 1.9f, .speed = 1.3f,
+                    .body_size = {1.3f, 1.1f}, .body_centre_y = 0.6f, .bar_y = 1.6f};
         case MonsterKind::wing:
-            return {"Bat", "monster_wing", {80, 64}, {40, 32}, true, AttackType::butt, 1.0f, 1.8f, 1.6f, {1.0f, 0.8f}, kLift, kLift + 0.9f};
+            return {.name = "Bat", .art = "monster_wing", .size = {80, 64}, .pivot = {40, 32}, .flies = true,
+                    .attack = AttackType::butt, .interval = 1.0f, .range = 1.8f, .speed = 1.6f,
+                    .body_size = {1.0f, 0.8f}, .body_centre_y = kLift, .bar_y = kLift + 0.9f};
         case MonsterKind::onewing:
-            return {"Bird", "monster_onewing", {88, 64}, {44, 32}, true, AttackType::butt, 0.9f, 1.8f, 2.0f, {1.2f, 0.8f}, kLift, kLift + 0.9f};
+            return {.name = "Bird", .art = "monster_onewing", .size = {88, 64}, .pivot = {44, 32}, .flies = true,
+                    .attack = AttackType::butt, .interval = 0.9f, .range = 1.8f, .speed = 2.0f,
+                    .body_size = {1.2f, 0.8f}, .body_centre_y = kLift, .bar_y = kLift + 0.9f};
         case MonsterKind::humanwalk:
-            return {"Soldier", "monster_humanwalk", {96, 128}, {48, 128}, false, AttackType::sworddown, 1.5f, 2.1f, 1.0f, {1.1f, 1.9f}, 1.0f, 2.45f};
+            return {.name = "Soldier", .art = "monster_humanwalk", .size = {96, 128}, .pivot = {48, 128},
+                    .attack = AttackType::sworddown, .interval = 1.5f, .range = 2.1f, .speed = 1.0f,
+                    .body_size = {1.1f, 1.9f}, .body_centre_y = 1.0f, .bar_y = 2.45f};
         case MonsterKind::yetiwalk:
-            return {"Yeti", "monster_yetiwalk", {144, 144}, {72, 144}, false, AttackType::butt, 1.8f, 2.3f, 0.8f, {2.0f, 2.0f}, 1.1f, 2.7f};
+            return {.name = "Yeti", .art = "monster_yetiwalk", .size = {144, 144}, .pivot = {72, 144},
+                    .attack = AttackType::butt, .interval = 1.8f, .range = 2.3f, .speed = 0.8f,
+                    .body_size = {2.0f, 2.0f}, .body_centre_y = 1.1f, .bar_y = 2.7f};
     }
     return look_of(MonsterKind::walk);
 }
@@ -384,7 +396,7 @@ bh::Template floating_text_template() {
                 canvas.sort_order = 5;
                 root.add_component<bh::RectTransform>().size_delta = {600, 100};
                 // Child 0 carries the text the game sets; the root draws its shadow.
-                add_shadowed_text(root, "Text", "", 50, colour::red, 4, bh::TextAnchor::MiddleCenter, colour::cream);
+                add_shadowed_text(root, {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
                 self_remove(root, 0.9f);
             }};
 }
@@ -397,7 +409,7 @@ bh::Template alarm_text_template() {
                 auto& band = root.add_component<bh::Image>();
                 band.color = bh::Color(0.23f, 0.14f, 0.09f, 0.55f);
                 // Child 0 carries the text the game sets; the root draws the band and the shadow.
-                add_shadowed_text(root, "Text", "", 52, colour::gold, 3);
+                add_shadowed_text(root, {.size = 52, .colour = colour::gold, .offset = 3});
                 root.add_component<RiseAndFade>();
                 self_remove(root, 1.6f);
             }};

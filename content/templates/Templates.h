@@ -1,8 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Template.h"
-#include "platform/ui/Image.h"
 
 namespace content {
 
@@ -28,12 +25,5 @@ bh::Template floating_text_template();
 bh::Template alarm_text_template();
 /// The burst shown on the result panel when STR levels up.
 bh::Template levelup_effect_template();
-
-/// Shows the archer's charge gauge only while there is some charge.
-class GaugeLook : public bh::Component {
-public:
-    bh::Ref<bh::Image> fill;
-    void update() override;
-};
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/templates/UiBits.h"
 
 #include "content/Art.h"
+#include "content/views/TextShadow.h"
 #include "platform/core/World.h"
 #include "platform/render/Reference.h"
 #include "platform/ui/Button.h"
@@ -8,24 +9,23 @@
 
 namespace content {
 
-bh::GameObject& ui_child(bh::GameObject& parent, const std::string& name, bh::Vec2 anchor_min, bh::Vec2 anchor_max,
-                         bh::Vec2 pivot, bh::Vec2 pos, bh::Vec2 size) {
-    auto& o = parent.world().create_object(name, &parent.transform());
+bh::GameObject& ui_child(bh::GameObject& parent, const UiDef& def) {
+    auto& o = parent.world().create_object(def.name, &parent.transform());
     auto& rt = o.add_component<bh::RectTransform>();
-    rt.anchor_min = anchor_min;
-    rt.anchor_max = anchor_max;
-    rt.pivot = pivot;
-    rt.anchored_position = pos;
-    rt.size_delta = size;
+    rt.anchor_min = def.anchor_min;
+    rt.anchor_max = def.anchor_max;
+    rt.pivot = def.pivot;
+    rt.anchored_position = def.pos;
+    rt.size_delta = def.size;
     return o;
 }
 
 bh::GameObject& ui_at(bh::GameObject& parent, const std::string& name, bh::Vec2 centre, bh::Vec2 size) {
-    return ui_child(parent, name, {0, 0}, {0, 0}, {0.5f, 0.5f}, centre, size);
+    return ui_child(parent, {.name = name, .pos = centre, .size = size});
 }
 
 bh::GameObject& ui_fill(bh::GameObject& parent, const std::string& name) {
-    return ui_child(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    return ui_child(parent, {.name = name, .anchor_max = {1, 1}});
 }
 
 bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int order) {
@@ -36,12 +36,12 @@ bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int ord
     return o;
 }
 
-bh::Button& art_button(bh::GameObject& o, const std::string& label, int size) {
+ArtButton art_button(bh::GameObject& o, const std::string& label, int size) {
     add_image(o, "button");
     auto& b = o.add_component<bh::Button>();
-    auto& face = ui_child(o, "Label", {0, 0}, {1, 0.88f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    add_shadowed_text(face, "Text", label, size, colour::cream, 2);
-    return b;
+    auto& face = ui_child(o, {.name = "Label", .anchor_max = {1, 0.88f}});
+    auto& text = add_shadowed_text(face, {.text = label, .size = size, .colour = colour::cream, .offset = 2});
+    return {.button = &b, .label = &text};
 }
 
 bh::Image& add_image(bh::GameObject& o, const std::string& art, bh::Color tint) {
@@ -51,34 +51,23 @@ bh::Image& add_image(bh::GameObject& o, const std::string& art, bh::Color tint) 
     return img;
 }
 
-bh::Text& add_text(bh::GameObject& o, const std::string& text, int size, bh::Color colour, bh::TextAnchor align) {
-    auto& t = o.add_component<bh::Text>(text, size);
-    t.color = colour;
-    t.alignment = align;
+bh::Text& add_text(bh::GameObject& o, const TextDef& def) {
+    auto& t = o.add_component<bh::Text>(def.text, def.size);
+    t.color = def.colour;
+    t.alignment = def.align;
     return t;
 }
 
-void TextShadow::draw(bh::DrawContext& ctx, const bh::Rect& screen, float scale) {
-    if (bh::Text* s = source.get()) {
-        text = s->text;
-        font_size = s->font_size;
-        alignment = s->alignment;
-        color.a = alpha * s->color.a;
-    }
-    bh::Text::draw(ctx, screen, scale);
-}
-
-bh::Text& add_shadowed_text(bh::GameObject& holder, const std::string& name, const std::string& text, int size,
-                            bh::Color colour, float offset, bh::TextAnchor align, bh::Color shadow_colour) {
+bh::Text& add_shadowed_text(bh::GameObject& holder, const ShadowedTextDef& def) {
     auto& shadow = holder.add_component<TextShadow>();
-    shadow.color = shadow_colour;
-    shadow.alpha = shadow_colour.a;
-    auto& o = ui_child(holder, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-offset, -offset}, {0, 0});
-    auto& t = add_text(o, text, size, colour, align);
+    shadow.color = def.shadow;
+    shadow.alpha = def.shadow.a;
+    auto& o = ui_child(holder, {.name = def.name, .anchor_max = {1, 1}, .pos = {-def.offset, -def.offset}});
+    auto& t = add_text(o, {.text = def.text, .size = def.size, .colour = def.colour, .align = def.align});
     shadow.source = &t;
-    shadow.text = text;
-    shadow.font_size = size;
-    shadow.alignment = align;
+    shadow.text = def.text;
+    shadow.font_size = def.size;
+    shadow.alignment = def.align;
     return t;
 }
 
