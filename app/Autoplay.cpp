@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "content/GameScene.h"
+#include "content/Handles.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
@@ -19,6 +21,7 @@
 #include "platform/physics/Trajectory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Reference.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 namespace app {
@@ -184,7 +187,8 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
     // A gift is offered over whatever else shows: take it.
     if (UIs* ui = UIs::instance.get(); ui && ui->giftwindowscript &&
                                        ui->giftwindowscript->game_object().active_in_hierarchy()) {
-        if (bh::Transform* ok = ui->giftwindowscript->transform().find("Panel/OkButton")) {
+        const auto* shown = content::published<content::PersistentUiHandles>(world_);
+        if (bh::Button* ok = shown ? shown->gift_ok.get() : nullptr) {
             tap(screen_centre_of(ok->game_object()), out);
             return;
         }
@@ -211,7 +215,8 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
         case SCENE_STATE::GAMEVICTORY: {
             victoryscript* panel = gm->victoryscript.get();
             if (!panel || !panel->isexpupend) return;
-            if (bh::Transform* btn = panel->transform().find("Panel/ToStartButton")) {
+            const auto* screen = content::published<content::GameSceneHandles>(world_);
+            if (bh::Button* btn = screen ? screen->ui.to_start.get() : nullptr) {
                 // A short pause on the finished panel, as a player would read it.
                 if (++waited_ < 25) return;
                 waited_ = 0;

@@ -4,9 +4,11 @@
 
 #include "app/Autoplay.h"
 #include "content/GameScene.h"
+#include "content/Handles.h"
 #include "content/Layers.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
+#include "game/battle/giftWindowScript.h"
 #include "game/combat/CameraManager.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/data/ERDTable_Manager.h"
@@ -16,6 +18,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "tests/content/GameSceneHarness.h"
 
 namespace {
@@ -80,6 +83,35 @@ TEST(GameScene, SpawnAreaIsJustOffTheRightEdgeAndArrowsTouchOnlyMonstersAndGroun
     // The archer stands on the column rather than falling through it.
     for (int i = 0; i < 100; ++i) h.world.step();
     EXPECT_NEAR(GameManager::instance->currentMyCharacter->transform().position().y, content::kArcherStart.y, 0.6f);
+}
+
+TEST(GameScene, PublishedHandlesFollowTheScreenAndTheUiThatSurvives) {
+    GameSceneHarness h;
+    ASSERT_TRUE(h.load());
+    const auto* screen = content::published<content::GameSceneHandles>(h.world);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->ui.panel.get(), GameManager::instance->victoryscript.get());
+    EXPECT_EQ(screen->ui.panel->rewardcointext->transform().parent()->parent(), &screen->ui.reward->transform())
+        << "the reward's amount is the label on its face";
+    const auto* persistent = content::published<content::PersistentUiHandles>(h.world);
+    ASSERT_TRUE(persistent && persistent->gift_ok);
+    const giftWindowScript* gift = persistent->gift.get();
+    EXPECT_EQ(gift->transform().parent(), &UIs::instance->transform());
+
+    // The shop builds the persistent UI again; that copy removes itself and must not take the
+    // handles with it, while the main screen's own handles go with the main screen.
+    ASSERT_TRUE(h.world.load_scene_now("CharacterShopScene"));
+    h.world.step();
+    EXPECT_FALSE(screen->ui.panel);
+    EXPECT_FALSE(screen->hud.manager);
+    persistent = content::published<content::PersistentUiHandles>(h.world);
+    ASSERT_TRUE(persistent && persistent->gift_ok) << "the surviving gift window keeps its OK";
+    EXPECT_EQ(persistent->gift.get(), gift);
+
+    ASSERT_TRUE(h.world.load_scene_now("GameScene"));
+    screen = content::published<content::GameSceneHandles>(h.world);
+    ASSERT_TRUE(screen && screen->hud.manager && screen->ui.to_start);
+    EXPECT_EQ(screen->ui.panel.get(), GameManager::instance->victoryscript.get());
 }
 
 TEST(GameScene, AScriptedInputFileWinsStageZero) {

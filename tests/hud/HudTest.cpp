@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "content/GameScene.h"
+#include "content/Handles.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/UIs.h"
 #include "game/common/NumberText.h"
 #include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
@@ -23,6 +26,11 @@ namespace {
 
 using content_tests::GameSceneHarness;
 using content_tests::subscriptions_of;
+
+using IconButton = bh::Ref<bh::Button> content::HudHandles::*;
+using Upgrade = content::UpgradeButton content::HudHandles::*;
+constexpr Upgrade kStrUp = &content::HudHandles::str_up;
+constexpr Upgrade kColumnUp = &content::HudHandles::column_up;
 
 /// The main screen with a trace, its HUD and the record at hand.
 struct Hud {
@@ -47,10 +55,13 @@ struct Hud {
         static int n = 0;
         return n++;
     }
-    UI_Manager* the_hud() {
-        bh::GameObject* o = h.world.find("HUD");
-        return o ? o->get_component<UI_Manager>() : nullptr;
+    /// What the main screen's build handed back for its HUD.
+    const content::HudHandles& handles() {
+        const auto* screen = content::published<content::GameSceneHandles>(h.world);
+        EXPECT_TRUE(screen);
+        return screen->hud;
     }
+    UI_Manager* the_hud() { return handles().manager.get(); }
     /// Replaces the ability table with rows of these prices (level 1, 2, ...), each dealing 10 x level.
     void prices(const std::vector<double>& upgradeCoin) {
         auto t = std::make_shared<Per_AbilityLv>();
@@ -63,15 +74,11 @@ struct Hud {
         }
         ERDTable_Manager::instance->per_abilitylv_Table = t;
     }
-    bh::GameObject& object(const std::string& path) {
-        bh::Transform* t = hud->transform().find(path);
-        EXPECT_TRUE(t) << path;
-        return t->game_object();
-    }
-    void click(const std::string& button) { object(button).get_component<bh::Button>()->click(); }
-    std::string price(const std::string& button) {
+    void click(IconButton button) { (handles().*button)->click(); }
+    void click(Upgrade upgrade) { (handles().*upgrade).button->click(); }
+    std::string price(Upgrade upgrade) {
         h.world.step();  // the price labels follow the record every frame
-        return object(button + "/Price/Text").get_component<bh::Text>()->text;
+        return (handles().*upgrade).price->text;
     }
     std::vector<std::string> events(const std::string& name) {
         h.trace->close();
@@ -91,33 +98,34 @@ TEST(Hud, NewRecordShowsStageZeroLevelOneAndTheFirstRowsDamage) {
     EXPECT_EQ(t.hud->dmg_text->text, "10");  // STR_Value of the first ability row
     EXPECT_EQ(t.hud->CoinText->text, "0");
     EXPECT_FALSE(t.hud->newbowObj->active_self()) << "bow 1 costs 150";
-    EXPECT_EQ(t.price("StrUpButton"), "5");
+    EXPECT_EQ(t.price(kStrUp), "5");
 }
 
 TEST(Hud, PurchasesChargeTheRowOfTheLevelBeingLeft) {
     struct Case {
-        const char* button;
+        Upgrade button;
         double coins, upgradeCoin;
         double coins_after;
         int32_t level_after;
     };
     const Case cases[] = {
-        {"StrUpButton", 100, 100, 0, 2},
-        {"StrUpButton", 99, 100, 99, 1},      // short of the price: nothing happens
-        {"StrUpButton", 100, 40.5, 59, 2},    // the exact price, the rest rounded down
-        {"ColumnUpButton", 100, 40.5, 60, 2}, // the price cut to a whole number
-        {"ColumnUpButton", 40, 40.5, 40, 1},  // affordability compares the exact price
+        {kStrUp, 100, 100, 0, 2},
+        {kStrUp, 99, 100, 99, 1},         // short of the price: nothing happens
+        {kStrUp, 100, 40.5, 59, 2},       // the exact price, the rest rounded down
+        {kColumnUp, 100, 40.5, 60, 2},    // the price cut to a whole number
+        {kColumnUp, 40, 40.5, 40, 1},     // affordability compares the exact price
         // A late column price beyond 32 bits is charged, not wrapped into a gift.
-        {"ColumnUpButton", 5e9, 3e9 + 0.5, 2e9, 2},
+        {kColumnUp, 5e9, 3e9 + 0.5, 2e9, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.coins) + " / " + std::to_string(c.upgradeCoin));
+        const bool str = c.button == kStrUp;
+        SCOPED_TRACE(std::string(str ? "STR" : "column") + " " + std::to_string(c.coins) + " / " +
+                     std::to_string(c.upgradeCoin));
         Hud t;
         t.prices({c.upgradeCoin, 1000, 1000});
         t.rec->coin(c.coins);
         t.click(c.button);
         EXPECT_EQ(t.rec->coin(), c.coins_after);
-        const bool str = std::string(c.button) == "StrUpButton";
         EXPECT_EQ(str ? t.rec->Get_STRlV() : t.rec->Get_CastlelV(), c.level_after);
         EXPECT_EQ(str ? t.rec->Get_CastlelV() : t.rec->Get_STRlV(), 1) << "the other level stays";
         EXPECT_EQ(t.hud->CoinText->text, game_common::double_text(c.coins_after));
@@ -152,7 +160,7 @@ TEST(Hud, PurchaseShowsCoinsFirstAndTheLevelAndDamageSecond) {
     } probe{&t, {}};
     t.rec->coinevent().add(&probe, &Probe::coin);
     t.rec->STRlVchange_Event().add(&probe, &Probe::str);
-    t.click("StrUpButton");
+    t.click(kStrUp);
     t.rec->coinevent().remove(&probe, &Probe::coin);
     t.rec->STRlVchange_Event().remove(&probe, &Probe::str);
     EXPECT_EQ(probe.seen, (std::vector<std::string>{"coin: 0 / 1 / 10", "STR: 0 / 2 / 20"}));
@@ -164,17 +172,17 @@ TEST(Hud, TopLevelShowsMaxAndRefuses) {
     t.rec->coin(1000);
     t.rec->Set_STRlV(2);
     t.rec->Set_CastlelV(2);
-    EXPECT_EQ(t.price("StrUpButton"), "MAX");
-    EXPECT_EQ(t.price("ColumnUpButton"), "MAX");
-    t.click("StrUpButton");
-    t.click("ColumnUpButton");
+    EXPECT_EQ(t.price(kStrUp), "MAX");
+    EXPECT_EQ(t.price(kColumnUp), "MAX");
+    t.click(kStrUp);
+    t.click(kColumnUp);
     EXPECT_EQ(t.rec->coin(), 1000);
     EXPECT_EQ(t.rec->Get_STRlV(), 2);
     EXPECT_EQ(t.rec->Get_CastlelV(), 2);
     EXPECT_EQ(t.hud->dmg_text->text, "20") << "the level never leaves the table";
     // A level already past the table (EXP can carry it there) is refused the same way.
     t.rec->Set_STRlV(9);
-    t.click("StrUpButton");
+    t.click(kStrUp);
     EXPECT_EQ(t.rec->Get_STRlV(), 9);
     EXPECT_TRUE(t.events("level_bought").empty());
 }
@@ -211,15 +219,15 @@ TEST(Hud, SwitchMarkers) {
         EXPECT_EQ(t.hud->bgmoff->active_self(), c.bgmoff_shown);
         EXPECT_EQ(t.hud->effectoff->active_self(), c.effectoff_shown);
     }
-    t.click("MusicButton");
-    t.click("EffectSoundButton");
+    t.click(&content::HudHandles::music);
+    t.click(&content::HudHandles::effect_sound);
     EXPECT_TRUE(t.rec->Get_is_BgmSoundoff());
     EXPECT_TRUE(t.rec->Get_is_EffectSoundoff());
 }
 
 TEST(Hud, VictoryButtonWinsAndSetsTheNextStagesStartLevel) {
     Hud t;
-    t.click("VictoryButton");
+    t.click(&content::HudHandles::victory);
     EXPECT_EQ(GameManager::instance->Scenestate, SCENE_STATE::GAMEVICTORY);
     EXPECT_EQ(t.rec->Get_stageNum(), 1);
     EXPECT_EQ(t.rec->Get_STRlV(), 21);  // startSTRlv of stage 1
@@ -227,7 +235,7 @@ TEST(Hud, VictoryButtonWinsAndSetsTheNextStagesStartLevel) {
     EXPECT_EQ(t.hud->STRlV_TEXT->text, "21");
     // Pressed again while won: the stage stays, the level is set from the same row.
     t.rec->Set_STRlV(30);
-    t.click("VictoryButton");
+    t.click(&content::HudHandles::victory);
     EXPECT_EQ(t.rec->Get_stageNum(), 1);
     EXPECT_EQ(t.rec->Get_STRlV(), 21);
 }
@@ -241,11 +249,11 @@ TEST(Hud, VictoryButtonOnTheLastStageIsRefused) {
     t.rec->Set_stageNum(last);
     t.rec->Set_STRlV(7);
     GameManager::instance->to_TAPTOSTART();
-    t.click("VictoryButton");
+    t.click(&content::HudHandles::victory);
     EXPECT_EQ(t.rec->Get_stageNum(), last) << "the record never points past the stage table";
     EXPECT_EQ(t.rec->Get_STRlV(), 7);
     EXPECT_EQ(GameManager::instance->Scenestate, SCENE_STATE::TAPTOSTART);
-    EXPECT_TRUE(t.h.world.find("AlarmTexts")->transform().child_count() > 0) << "LAST STAGE! is shown";
+    EXPECT_TRUE(UIs::instance->Temptext_Parent_Obj->transform().child_count() > 0) << "LAST STAGE! is shown";
 }
 
 TEST(Hud, ATripToTheShopLeavesNoCallbackOfTheOldHud) {
@@ -257,7 +265,7 @@ TEST(Hud, ATripToTheShopLeavesNoCallbackOfTheOldHud) {
     };
     for (eventclass* e : holders()) EXPECT_EQ(subscriptions_of(*e, t.hud), 1);
     const UI_Manager* old = t.hud;
-    t.click("ShopButton");
+    t.click(&content::HudHandles::shop);
     t.h.world.step();  // the load happens at the end of the frame
     ASSERT_EQ(t.h.world.current_scene().name(), "CharacterShopScene");
     for (eventclass* e : holders()) EXPECT_EQ(subscriptions_of(*e, old), 0);
