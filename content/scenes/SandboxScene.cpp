@@ -24,12 +24,21 @@ namespace {
 
 std::string art(const char* name) { return std::string(BOWHOLD_CONTENT_DIR) + "/art/" + name + ".svg"; }
 
-bh::GameObject& sprite_object(bh::World& w, const char* name, const char* file, float ppu, bh::Vec3 at,
-                              int layer = 0, bh::Vec2 pivot = {0.5f, 0.5f}) {
-    auto& o = w.create_object(name);
-    o.transform().set_position(at);
-    auto& r = o.add_component<bh::SpriteRenderer>(bh::make_sprite(art(file), ppu, pivot));
-    r.sorting_layer = layer;
+/// A sprite of the art at a point of the world: `ppu` art pixels to a unit, pivoted at `pivot`.
+struct SpriteDef {
+    const char* name = "";
+    const char* art = "";
+    float ppu = 100;
+    bh::Vec3 at{};
+    int layer = 0;
+    bh::Vec2 pivot{0.5f, 0.5f};
+};
+
+bh::GameObject& sprite_object(bh::World& w, const SpriteDef& def) {
+    auto& o = w.create_object(def.name);
+    o.transform().set_position(def.at);
+    auto& r = o.add_component<bh::SpriteRenderer>(bh::make_sprite(art(def.art), def.ppu, def.pivot));
+    r.sorting_layer = def.layer;
     return o;
 }
 
@@ -58,7 +67,7 @@ public:
         }
     }
     void spawn_rock(float x) {
-        auto& rock = sprite_object(world(), "Rock", "rock", 160, {x, 7.0f, 0});
+        auto& rock = sprite_object(world(), {.name = "Rock", .art = "rock", .ppu = 160, .at = {x, 7.0f, 0}});
         rock.add_component<bh::Rigidbody2D>();
         rock.add_component<bh::BoxCollider2D>(bh::Vec2{0.55f, 0.4f});
         ++count;
@@ -81,19 +90,20 @@ void build_sandbox_scene(bh::World& world) {
     cam.transform().set_position({0, 2.5f, -10});
     cam.add_component<bh::Camera>().orthographic_size = 5;
 
-    sprite_object(world, "Sky", "sky", 72, {0, 2.5f, 0}, -10);
+    sprite_object(world, {.name = "Sky", .art = "sky", .ppu = 72, .at = {0, 2.5f, 0}, .layer = -10});
     auto& ground = world.create_object("Ground");
     ground.set_tag("Ground");
     ground.transform().set_position({0, -1.5f, 0});
     ground.add_component<bh::Rigidbody2D>(bh::Rigidbody2DDef{bh::BodyType::Static});
     ground.add_component<bh::BoxCollider2D>(bh::Vec2{20, 1});
     for (int i = -4; i <= 4; ++i) {
-        auto& tile = sprite_object(world, "GroundTile", "ground", 128, {i * 2.0f, -1.0f, 0}, -5, {0.5f, 1.0f});
+        auto& tile = sprite_object(world, {.name = "GroundTile", .art = "ground", .ppu = 128, .at = {i * 2.0f, -1.0f, 0},
+                                           .layer = -5, .pivot = {0.5f, 1.0f}});
         tile.transform().set_parent(&ground.transform());
     }
-    sprite_object(world, "Column", "column", 84, {-7, -1, 0}, 0, {0.5f, 0});
+    sprite_object(world, {.name = "Column", .art = "column", .ppu = 84, .at = {-7, -1, 0}, .pivot = {0.5f, 0}});
 
-    auto& bat = sprite_object(world, "Bat", "monster_wing", 80, {3, 4.5f, 0}, 2);
+    auto& bat = sprite_object(world, {.name = "Bat", .art = "monster_wing", .ppu = 80, .at = {3, 4.5f, 0}, .layer = 2});
     auto& anim = bat.add_component<bh::Animator>();
     bh::Clip hover;
     hover.loop = true;
@@ -147,7 +157,8 @@ void build_sandbox_scene(bh::World& world) {
     lt.color = {1, 1, 1};
     bh::World* w = &world;
     button.add_component<bh::Button>().add_listener([w, &speaker, rock_clip] {
-        auto& coin = sprite_object(*w, "Coin", "coin", 160, {w->random().range_float(-3, 3), 7, 0}, 3);
+        auto& coin = sprite_object(*w, {.name = "Coin", .art = "coin", .ppu = 160,
+                                        .at = {w->random().range_float(-3, 3), 7, 0}, .layer = 3});
         coin.add_component<bh::Rigidbody2D>().set_angular_velocity(w->random().range_float(-360, 360));
         coin.add_component<bh::CircleCollider2D>(0.2f);
         speaker.play();
