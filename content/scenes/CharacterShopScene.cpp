@@ -69,7 +69,8 @@ void bind(bh::Button& button, T& target, void (T::*method)()) {
 bh::GameObject& window_panel(bh::GameObject& layer, Vec2 size) {
     add_image(layer, "", bh::Color(0, 0, 0, 0.55f));
     layer.add_component<bh::Button>();  // swallows taps meant for the shop under the window
-    auto& panel = ui_child(layer, {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .size = size});
+    auto& panel =
+        ui_child(layer, {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .size = size});
     add_image(panel, "result_panel");
     return panel;
 }
@@ -97,7 +98,8 @@ Card bow_card(bh::GameObject& grid, int bow, const std::string& name) {
     auto& item = ui_child(grid, {.name = "Bow" + std::to_string(bow), .size = kCell});
     item.transform().set_local_scale({kCardScaleMin, kCardScaleMin, kCardScaleMin});
     c.item = item.get_component<bh::RectTransform>();
-    auto& card = ui_child(item, {.name = "Card", .anchor_min = kCentre, .anchor_max = kCentre, .size = kCard});
+    auto& card =
+        ui_child(item, {.name = "Card", .anchor_min = kCentre, .anchor_max = kCentre, .size = kCard});
     add_image(card, "shop_card");
     c.button = &card.add_component<bh::Button>();
     add_image(ui_at(card, "Picture", {100, 93}, {66, 132}), "bow_" + std::to_string(bow));
@@ -131,12 +133,19 @@ bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop) {
 
     auto& coins = ui_at(root, "Coins", {1112, 62}, {260, 76});
     add_image(coins, "button");
-    add_image(ui_child(coins, {.name = "Icon", .anchor_min = {0, 0.46f}, .anchor_max = {0, 0.46f}, .pos = {46, 0},
+    add_image(ui_child(coins, {.name = "Icon",
+                               .anchor_min = {0, 0.46f},
+                               .anchor_max = {0, 0.46f},
+                               .pos = {46, 0},
                                .size = {48, 48}}),
               "icon_coin");
-    auto& value = ui_child(coins, {.name = "Value", .anchor_max = {1, 0.9f}, .pos = {30, 0}, .size = {-100, 0}});
-    shop.coin_text = &add_shadowed_text(
-        value, {.text = "0", .size = 34, .colour = colour::cream, .offset = 2, .align = bh::TextAnchor::MiddleRight});
+    auto& value =
+        ui_child(coins, {.name = "Value", .anchor_max = {1, 0.9f}, .pos = {30, 0}, .size = {-100, 0}});
+    shop.coin_text = &add_shadowed_text(value, {.text = "0",
+                                                .size = 34,
+                                                .colour = colour::cream,
+                                                .offset = 2,
+                                                .align = bh::TextAnchor::MiddleRight});
     auto& anim = coins.add_component<bh::Animator>();
     anim.add_clip("rock", coin_rock());
     shop.coinrockanimator = &anim;
@@ -144,10 +153,14 @@ bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop) {
 }
 
 void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<std::string>& names) {
-    auto& view = ui_child(root, {.name = "Carousel", .anchor_max = {1, 0}, .pos = {0, 252}, .size = {0, 300}});
+    auto& view =
+        ui_child(root, {.name = "Carousel", .anchor_max = {1, 0}, .pos = {0, 252}, .size = {0, 300}});
     auto& scroll = view.add_component<bh::ScrollView>();
     scroll.deceleration_rate = 0.02f;  // a flick glides past a few cards, not the whole row
-    auto& content = ui_child(view, {.name = "Grid", .anchor_min = {0, 0.5f}, .anchor_max = {0, 0.5f}, .pivot = {0, 0.5f},
+    auto& content = ui_child(view, {.name = "Grid",
+                                    .anchor_min = {0, 0.5f},
+                                    .anchor_max = {0, 0.5f},
+                                    .pivot = {0, 0.5f},
                                     .size = {0, kCell.y}});
     auto& grid = content.add_component<bh::GridLayoutGroup>();
     grid.cell_size = kCell;
@@ -173,36 +186,48 @@ void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<s
         });
     }
     add_shadowed_text(ui_at(root, "Hint", {640, 416}, {700, 30}),
-                      {.text = "Drag to browse, tap a bow to select or buy it", .size = 22, .colour = colour::cream,
+                      {.text = "Drag to browse, tap a bow to select or buy it",
+                       .size = 22,
+                       .colour = colour::cream,
                        .offset = 2});
 }
 
 void build_info_panel(bh::GameObject& root, ShopManager& shop) {
     auto& panel = ui_at(root, "InfoPanel", {640, 542}, {560, 220});
     add_image(panel, "result_panel");
-    shop.Character_Nametext = &add_shadowed_text(ui_at(panel, "Name", {280, 50}, {440, 50}),
-                                                 {.size = 40, .colour = colour::dark_red, .offset = 2, .shadow = colour::light_shadow});
+    shop.Character_Nametext = &add_shadowed_text(
+        ui_at(panel, "Name", {280, 50}, {440, 50}),
+        {.size = 40, .colour = colour::dark_red, .offset = 2, .shadow = colour::light_shadow});
     shop.bow_tensiontext = &label_value(panel, "Tension", "Tension", {170, 108}, 220);
     shop.bow_spdtext = &label_value(panel, "Speed", "Speed Lv.", {170, 152}, 220);
 
     auto& cost = ui_at(panel, "Cost", {410, 130}, {200, 100});
-    add_text(ui_at(cost, "Label", {100, 22}, {200, 32}), {.text = "Price", .size = 26, .colour = colour::outline});
+    add_text(ui_at(cost, "Label", {100, 22}, {200, 32}),
+             {.text = "Price", .size = 26, .colour = colour::outline});
     add_image(ui_at(cost, "Coin", {44, 66}, {40, 40}), "icon_coin");
-    shop.Character_CoinText = &add_text(ui_at(cost, "Value", {136, 66}, {128, 44}),
-                                        {.size = 34, .colour = colour::dark_red, .align = bh::TextAnchor::MiddleLeft});
+    shop.Character_CoinText =
+        &add_text(ui_at(cost, "Value", {136, 66}, {128, 44}),
+                  {.size = 34, .colour = colour::dark_red, .align = bh::TextAnchor::MiddleLeft});
     shop.CharacterCostinfoObj = &cost;
 }
 
 void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
     auto& offer = ui_at(root, "RewardOffer", {170, 580}, {250, 92});
     bh::Button& button = *art_button(offer, "", 34).button;
-    add_image(ui_child(offer, {.name = "Icon", .anchor_min = {0, 0.44f}, .anchor_max = {0, 0.44f}, .pos = {52, 0},
+    add_image(ui_child(offer, {.name = "Icon",
+                               .anchor_min = {0, 0.44f},
+                               .anchor_max = {0, 0.44f},
+                               .pos = {52, 0},
                                .size = {64, 64}}),
               "icon_ad");
-    add_image(ui_child(offer, {.name = "Coin", .anchor_min = {1, 0.44f}, .anchor_max = {1, 0.44f}, .pos = {-42, 0},
+    add_image(ui_child(offer, {.name = "Coin",
+                               .anchor_min = {1, 0.44f},
+                               .anchor_max = {1, 0.44f},
+                               .pos = {-42, 0},
                                .size = {40, 40}}),
               "icon_coin");
-    auto& amount = ui_child(offer, {.name = "Amount", .anchor_max = {1, 0.88f}, .pos = {12, 0}, .size = {-60, 0}});
+    auto& amount =
+        ui_child(offer, {.name = "Amount", .anchor_max = {1, 0.88f}, .pos = {12, 0}, .size = {-60, 0}});
     shop.Coinrewardtext = &add_shadowed_text(amount, {.size = 34, .colour = colour::cream, .offset = 2});
     bind(button, shop, &ShopManager::rewardbtn_onclick);
     shop.CoinRewardObj = &offer;
@@ -211,14 +236,19 @@ void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
 void build_buy_window(bh::GameObject& root, ShopManager& shop) {
     auto& layer = ui_fill(root, "BuyWindow");
     auto& panel = window_panel(layer, {540, 340});
-    add_shadowed_text(ui_at(panel, "Title", {270, 62}, {460, 56}),
-                      {.text = "BUY THIS BOW?", .size = 42, .colour = colour::dark_red, .offset = 2, .shadow = colour::light_shadow});
+    add_shadowed_text(ui_at(panel, "Title", {270, 62}, {460, 56}), {.text = "BUY THIS BOW?",
+                                                                    .size = 42,
+                                                                    .colour = colour::dark_red,
+                                                                    .offset = 2,
+                                                                    .shadow = colour::light_shadow});
     add_image(ui_at(panel, "Coin", {200, 150}, {52, 52}), "icon_coin");
     auto& window = layer.add_component<Shop_Buywindow>();
     window.cointext = &add_text(ui_at(panel, "Price", {310, 150}, {180, 60}),
                                 {.size = 44, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
-    bind(*art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36).button, window, &Shop_Buywindow::yes_onclick);
-    bind(*art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36).button, window, &Shop_Buywindow::no_onclick);
+    bind(*art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36).button, window,
+         &Shop_Buywindow::yes_onclick);
+    bind(*art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36).button, window,
+         &Shop_Buywindow::no_onclick);
     shop.shop_buywindow = &window;
     layer.set_active(false);
 }
@@ -227,9 +257,11 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
     auto& layer = ui_fill(root, "CoinShop");
     auto& panel = window_panel(layer, {860, 500});
     auto& ui = layer.add_component<CoinShopUI>();
-    add_shadowed_text(ui_at(panel, "Title", {430, 58}, {700, 56}),
-                      {.text = "NEED MORE COINS?", .size = 42, .colour = colour::dark_red, .offset = 2,
-                       .shadow = colour::light_shadow});
+    add_shadowed_text(ui_at(panel, "Title", {430, 58}, {700, 56}), {.text = "NEED MORE COINS?",
+                                                                    .size = 42,
+                                                                    .colour = colour::dark_red,
+                                                                    .offset = 2,
+                                                                    .shadow = colour::light_shadow});
     struct Pack {
         const char* art;
         const char* amount;
@@ -278,8 +310,11 @@ void build_character_shop_scene(bh::World& world) {
 
     auto& root = screen_canvas(world, "ShopUI", 10);
     add_image(ui_fill(root, "Sky"), "sky");
-    add_image(ui_child(root, {.name = "Band", .anchor_max = {1, 0}, .pivot = {0.5f, 0}, .pos = {0, 102}, .size = {0, 300}}),
-              "", bh::Color(0.23f, 0.14f, 0.09f, 0.18f));
+    add_image(
+        ui_child(
+            root,
+            {.name = "Band", .anchor_max = {1, 0}, .pivot = {0.5f, 0}, .pos = {0, 102}, .size = {0, 300}}),
+        "", bh::Color(0.23f, 0.14f, 0.09f, 0.18f));
 
     auto& shop = root.add_component<ShopManager>();
     shop.x_distance_threshold = kPitch;

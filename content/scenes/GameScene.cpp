@@ -1,12 +1,13 @@
 // The main screen: the column on the left with the archer on top, monsters coming from the right,
 // the tap-to-start layer, the result panel, and the persistent managers and UI.
+#include "content/GameScene.h"
+
 #include <map>
 #include <memory>
 #include <string>
 
 #include "content/Art.h"
 #include "content/Clips.h"
-#include "content/GameScene.h"
 #include "content/Handles.h"
 #include "content/Layers.h"
 #include "content/Sounds.h"
@@ -224,15 +225,17 @@ void build_persistent_ui(bh::World& world) {
     constexpr auto kRight = bh::TextAnchor::MiddleRight;
     auto& window = ui_fill(root, "GiftWindow");
     add_image(window, "", bh::Color(0, 0, 0, 0.55f));
-    auto& panel = ui_child(window, {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .pos = {0, 10},
-                                    .size = {560, 460}});
+    auto& panel = ui_child(
+        window,
+        {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .pos = {0, 10}, .size = {560, 460}});
     add_image(panel, "result_panel");
     add_image(ui_at(panel, "Box", {280, 18}, {112, 112}), "gift_box");
     add_shadowed_text(ui_at(panel, "Title", {280, 108}, {500, 56}),
                       {.text = "A GIFT BOW FOR YOU!", .size = 36, .colour = colour::gold, .offset = 3});
     auto& gift = window.add_component<giftWindowScript>();
     gift.giftimage = &add_image(ui_at(panel, "BowImage", {140, 250}, {80, 160}), "bow_0");
-    gift.bowname_text = &add_text(ui_at(panel, "BowName", {370, 180}, {300, 48}), {.size = 34, .colour = colour::dark_red});
+    gift.bowname_text =
+        &add_text(ui_at(panel, "BowName", {370, 180}, {300, 48}), {.size = 34, .colour = colour::dark_red});
     add_text(ui_at(panel, "SpeedLabel", {330, 240}, {180, 40}),
              {.text = "Speed Lv.", .size = 26, .colour = colour::outline, .align = kLeft});
     gift.bowspd_text = &add_text(ui_at(panel, "Speed", {470, 240}, {100, 40}),
@@ -261,16 +264,29 @@ void build_persistent_ui(bh::World& world) {
 void build_tap_to_start(bh::GameObject& root, MainUi& out) {
     auto& layer = ui_fill(root, "UI_TAPTOSTART");
     out.tap_to_start = &layer.add_component<bh::Button>();
-    auto& stage = ui_child(layer, {.name = "Stage", .anchor_min = {0.5f, 0}, .anchor_max = {0.5f, 0},
-                                   .pivot = {0.5f, 0}, .pos = {0, 40}, .size = {600, 80}});
+    auto& stage = ui_child(layer, {.name = "Stage",
+                                   .anchor_min = {0.5f, 0},
+                                   .anchor_max = {0.5f, 0},
+                                   .pivot = {0.5f, 0},
+                                   .pos = {0, 40},
+                                   .size = {600, 80}});
     auto& stage_label = stage.add_component<StageLabel>();
-    stage_label.text = &add_shadowed_text(stage, {.text = "STAGE 1", .size = 64, .colour = colour::dark_red,
-                                                  .offset = 3, .shadow = colour::light_shadow});
-    auto& prompt = ui_child(layer, {.name = "TapToStart", .anchor_min = {0.5f, 0}, .anchor_max = {0.5f, 0},
-                                    .pos = {120, 250}, .size = {560, 120}});
+    stage_label.text = &add_shadowed_text(stage, {.text = "STAGE 1",
+                                                  .size = 64,
+                                                  .colour = colour::dark_red,
+                                                  .offset = 3,
+                                                  .shadow = colour::light_shadow});
+    auto& prompt = ui_child(layer, {.name = "TapToStart",
+                                    .anchor_min = {0.5f, 0},
+                                    .anchor_max = {0.5f, 0},
+                                    .pos = {120, 250},
+                                    .size = {560, 120}});
     add_shadowed_text(prompt, {.text = "TAP TO START", .size = 60, .colour = colour::gold, .offset = 4});
-    add_image(ui_child(prompt, {.name = "Hand", .anchor_min = {0.5f, 1}, .anchor_max = {0.5f, 1},
-                                .pivot = {0.5f, 0}, .size = {72, 84}}),
+    add_image(ui_child(prompt, {.name = "Hand",
+                                .anchor_min = {0.5f, 1},
+                                .anchor_max = {0.5f, 1},
+                                .pivot = {0.5f, 0},
+                                .size = {72, 84}}),
               "hand_tap");
     prompt.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     prompt.add_component<PlayOnEnable>("pulse");
@@ -282,10 +298,12 @@ void build_tap_to_start(bh::GameObject& root, MainUi& out) {
 void build_exp_bar(bh::GameObject& panel, victoryscript& vs) {
     auto& exp = ui_at(panel, "ExpBar", {420, 275}, {300, 30});
     add_image(exp, "expbar_frame");
-    auto& fill = add_image(ui_child(exp, {.name = "Fill", .anchor_max = {1, 1}, .size = {-12, -12}}), "expbar_fill");
+    auto& fill =
+        add_image(ui_child(exp, {.name = "Fill", .anchor_max = {1, 1}, .size = {-12, -12}}), "expbar_fill");
     fill.fill_method = bh::FillMethod::Horizontal;
     vs.exppercentimage = &fill;
-    vs.exppercenttext = &add_shadowed_text(ui_fill(exp, "Percent"), {.size = 22, .colour = colour::cream, .offset = 2});
+    vs.exppercenttext =
+        &add_shadowed_text(ui_fill(exp, "Percent"), {.size = 22, .colour = colour::cream, .offset = 2});
     add_text(ui_at(panel, "ExpLabel", {420, 250}, {300, 20}),
              {.text = "EXP", .size = 18, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
 }
@@ -295,15 +313,17 @@ void build_exp_bar(bh::GameObject& panel, victoryscript& vs) {
 void build_result_panel(bh::GameObject& root, MainUi& out) {
     auto& result = ui_fill(root, "ResultPanel");
     add_image(result, "", bh::Color(0, 0, 0, 0.45f));
-    auto& panel = ui_child(result, {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .pos = {0, 30},
-                                    .size = {640, 420}});
+    auto& panel = ui_child(
+        result,
+        {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .pos = {0, 30}, .size = {640, 420}});
     add_image(panel, "result_panel");
     auto& banner = ui_at(panel, "Banner", {320, 0}, {512, 160});
     auto& banner_img = add_image(banner, "banner_victory");
-    auto& title_box = ui_child(banner, {.name = "Title", .anchor_max = {1, 0}, .pos = {0, 84}, .size = {-120, 64}});
+    auto& title_box =
+        ui_child(banner, {.name = "Title", .anchor_max = {1, 0}, .pos = {0, 84}, .size = {-120, 64}});
     auto& vs = result.add_component<victoryscript>();
-    vs.victorydefeattext = &add_shadowed_text(title_box, {.text = "VICTORY", .size = 52, .colour = colour::cream,
-                                                          .offset = 3});
+    vs.victorydefeattext =
+        &add_shadowed_text(title_box, {.text = "VICTORY", .size = 52, .colour = colour::cream, .offset = 3});
     auto& look = result.add_component<BannerLook>();
     look.title = vs.victorydefeattext;
     look.banner = &banner_img;
@@ -329,10 +349,16 @@ void build_result_panel(bh::GameObject& root, MainUi& out) {
 
     auto& reward = ui_at(panel, "RewardButton", {170, 362}, {240, 88});
     const ArtButton reward_btn = art_button(reward, "", 34);
-    add_image(ui_child(reward, {.name = "Icon", .anchor_min = {0, 0.44f}, .anchor_max = {0, 0.44f}, .pos = {50, 0},
+    add_image(ui_child(reward, {.name = "Icon",
+                                .anchor_min = {0, 0.44f},
+                                .anchor_max = {0, 0.44f},
+                                .pos = {50, 0},
                                 .size = {64, 64}}),
               "icon_ad");
-    add_image(ui_child(reward, {.name = "Coin", .anchor_min = {1, 0.44f}, .anchor_max = {1, 0.44f}, .pos = {-48, 0},
+    add_image(ui_child(reward, {.name = "Coin",
+                                .anchor_min = {1, 0.44f},
+                                .anchor_max = {1, 0.44f},
+                                .pos = {-48, 0},
                                 .size = {40, 40}}),
               "icon_coin");
     vs.rewardcointext = reward_btn.label;

@@ -48,8 +48,12 @@ struct IconButtonDef {
 
 bh::Button& icon_button(bh::GameObject& root, UI_Manager& hud, const IconButtonDef& def) {
     const float right = static_cast<float>(def.slot) * (kIcon + kIconGap) + kMargin;
-    auto& o = ui_child(root, {.name = def.name, .anchor_min = {1, 0}, .anchor_max = {1, 0}, .pivot = {1, 0},
-                              .pos = {-right, kMargin}, .size = {kIcon, kIcon}});
+    auto& o = ui_child(root, {.name = def.name,
+                              .anchor_min = {1, 0},
+                              .anchor_max = {1, 0},
+                              .pivot = {1, 0},
+                              .pos = {-right, kMargin},
+                              .size = {kIcon, kIcon}});
     add_image(o, def.art);
     auto& button = o.add_component<bh::Button>();
     bind(button, hud, def.on_click);
@@ -65,8 +69,12 @@ struct UpgradeDef {
 };
 
 UpgradeButton upgrade_button(bh::GameObject& root, UI_Manager& hud, const UpgradeDef& def) {
-    auto& o = ui_child(root, {.name = def.name, .anchor_min = {1, 0}, .anchor_max = {1, 0}, .pivot = {1, 0},
-                              .pos = def.top_right, .size = kUpgradeSize});
+    auto& o = ui_child(root, {.name = def.name,
+                              .anchor_min = {1, 0},
+                              .anchor_max = {1, 0},
+                              .pivot = {1, 0},
+                              .pos = def.top_right,
+                              .size = kUpgradeSize});
     add_image(o, "button");
     auto& button = o.add_component<bh::Button>();
     bind(button, hud, def.on_click);
@@ -76,13 +84,15 @@ UpgradeButton upgrade_button(bh::GameObject& root, UI_Manager& hud, const Upgrad
     add_image(ui_at(o, "Coin", {72, 54}, {22, 22}), "icon_coin");
     auto& label = o.add_component<UpgradePriceLabel>();
     label.castle = def.castle;
-    label.price = &add_shadowed_text(ui_at(o, "Price", {131, 54}, {92, 28}),
-                                     {.size = 22, .colour = colour::cream, .offset = 2, .align = bh::TextAnchor::MiddleLeft});
+    label.price = &add_shadowed_text(
+        ui_at(o, "Price", {131, 54}, {92, 28}),
+        {.size = 22, .colour = colour::cream, .offset = 2, .align = bh::TextAnchor::MiddleLeft});
     return {.button = &button, .price = label.price};
 }
 
 /// A line of the board: a text on a rect whose left edge sits at `left` of the board.
-bh::Text& board_text(bh::GameObject& board, const std::string& name, Vec2 left, Vec2 size, const TextDef& text) {
+bh::Text& board_text(bh::GameObject& board, const std::string& name, Vec2 left, Vec2 size,
+                     const TextDef& text) {
     auto& o = ui_child(board, {.name = name, .pivot = {0, 0.5f}, .pos = left, .size = size});
     return add_text(o, text);
 }
@@ -96,10 +106,12 @@ void build_board(bh::GameObject& root, UI_Manager& hud) {
     hud.CoinText = &board_text(board, "Coins", {68, 36}, {236, 40},
                                {.size = 34, .colour = colour::dark_red, .align = kLeft});
     add_image(ui_at(board, "StrIcon", {40, 73}, {30, 30}), "icon_str");
-    board_text(board, "LvLabel", {66, 74}, {36, 30}, {.text = "Lv.", .size = 20, .colour = colour::outline, .align = kLeft});
+    board_text(board, "LvLabel", {66, 74}, {36, 30},
+               {.text = "Lv.", .size = 20, .colour = colour::outline, .align = kLeft});
     hud.STRlV_TEXT = &board_text(board, "STRLevel", {100, 73}, {64, 32},
                                  {.size = 26, .colour = colour::dark_red, .align = kLeft});
-    board_text(board, "DmgLabel", {166, 74}, {50, 30}, {.text = "DMG", .size = 20, .colour = colour::outline, .align = kLeft});
+    board_text(board, "DmgLabel", {166, 74}, {50, 30},
+               {.text = "DMG", .size = 20, .colour = colour::outline, .align = kLeft});
     hud.dmg_text = &board_text(board, "Damage", {222, 73}, {88, 32},
                                {.size = 26, .colour = colour::dark_red, .align = kLeft});
     hud.stageText = &board_text(board, "Stage", {28, 104}, {270, 26},
@@ -115,18 +127,19 @@ HudHandles build_hud(bh::World& world) {
     HudHandles out{.manager = &hud};
 
     // Top right, from the right: no ads, victory, shop | effects, music.
-    out.no_ads = &icon_button(root, hud,
-                             {.name = "NoAdsButton", .art = "icon_noads", .slot = 0,
-                              .on_click = &UI_Manager::noads_onclick});
-    out.victory = &icon_button(root, hud,
-                             {.name = "VictoryButton", .art = "icon_victory", .slot = 1,
-                              .on_click = &UI_Manager::victorybtn});
-    auto& shop = icon_button(root, hud,
-                             {.name = "ShopButton", .art = "icon_shop", .slot = 2,
-                              .on_click = &UI_Manager::shopbtn_onclick});
+    out.no_ads = &icon_button(
+        root, hud,
+        {.name = "NoAdsButton", .art = "icon_noads", .slot = 0, .on_click = &UI_Manager::noads_onclick});
+    out.victory = &icon_button(
+        root, hud,
+        {.name = "VictoryButton", .art = "icon_victory", .slot = 1, .on_click = &UI_Manager::victorybtn});
+    auto& shop = icon_button(
+        root, hud,
+        {.name = "ShopButton", .art = "icon_shop", .slot = 2, .on_click = &UI_Manager::shopbtn_onclick});
     out.shop = &shop;
-    auto& marker = ui_child(shop.game_object(), {.name = "NewBow", .anchor_min = {1, 0}, .anchor_max = {1, 0},
-                                                 .pos = {-6, 6}, .size = {28, 28}});
+    auto& marker = ui_child(
+        shop.game_object(),
+        {.name = "NewBow", .anchor_min = {1, 0}, .anchor_max = {1, 0}, .pos = {-6, 6}, .size = {28, 28}});
     add_image(marker, "marker_new");
     marker.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     marker.add_component<PlayOnEnable>("pulse");
@@ -134,27 +147,36 @@ HudHandles build_hud(bh::World& world) {
 
     // The switches show the "on" picture; the markers lay the other one over it.
     auto& sound = icon_button(root, hud,
-                             {.name = "EffectSoundButton", .art = "icon_sound_off", .slot = 3,
-                              .on_click = &UI_Manager::effectsound_onlick});
+                              {.name = "EffectSoundButton",
+                               .art = "icon_sound_off",
+                               .slot = 3,
+                               .on_click = &UI_Manager::effectsound_onlick});
     out.effect_sound = &sound;
     auto& sound_on = ui_fill(sound.game_object(), "EffectOn");
     add_image(sound_on, "icon_sound_on");
     hud.effectoff = &sound_on;  // shown while effect sounds are on
-    auto& music = icon_button(root, hud,
-                             {.name = "MusicButton", .art = "icon_music_on", .slot = 4,
-                              .on_click = &UI_Manager::bgm_onclick});
+    auto& music = icon_button(
+        root, hud,
+        {.name = "MusicButton", .art = "icon_music_on", .slot = 4, .on_click = &UI_Manager::bgm_onclick});
     out.music = &music;
     auto& music_off = ui_fill(music.game_object(), "MusicOff");
     add_image(music_off, "icon_music_off");
     hud.bgmoff = &music_off;
 
     const float row = kMargin + kIcon + kIconGap;
-    out.column_up = upgrade_button(root, hud, {.name = "ColumnUpButton", .icon = "icon_column", .title = "COLUMN",
-                                               .top_right = {-kMargin, row}, .castle = true,
-                                               .on_click = &UI_Manager::castleup_onclick});
-    out.str_up = upgrade_button(root, hud, {.name = "StrUpButton", .icon = "icon_str", .title = "STR UP",
-                                            .top_right = {-(kMargin + kUpgradeSize.x + kIconGap), row},
-                                            .on_click = &UI_Manager::strup_onclick});
+    out.column_up = upgrade_button(root, hud,
+                                   {.name = "ColumnUpButton",
+                                    .icon = "icon_column",
+                                    .title = "COLUMN",
+                                    .top_right = {-kMargin, row},
+                                    .castle = true,
+                                    .on_click = &UI_Manager::castleup_onclick});
+    out.str_up = upgrade_button(root, hud,
+                                {.name = "StrUpButton",
+                                 .icon = "icon_str",
+                                 .title = "STR UP",
+                                 .top_right = {-(kMargin + kUpgradeSize.x + kIconGap), row},
+                                 .on_click = &UI_Manager::strup_onclick});
     return out;
 }
 

@@ -97,13 +97,19 @@ void build_sandbox_scene(bh::World& world) {
     ground.add_component<bh::Rigidbody2D>(bh::Rigidbody2DDef{bh::BodyType::Static});
     ground.add_component<bh::BoxCollider2D>(bh::Vec2{20, 1});
     for (int i = -4; i <= 4; ++i) {
-        auto& tile = sprite_object(world, {.name = "GroundTile", .art = "ground", .ppu = 128, .at = {i * 2.0f, -1.0f, 0},
-                                           .layer = -5, .pivot = {0.5f, 1.0f}});
+        auto& tile = sprite_object(world, {.name = "GroundTile",
+                                           .art = "ground",
+                                           .ppu = 128,
+                                           .at = {i * 2.0f, -1.0f, 0},
+                                           .layer = -5,
+                                           .pivot = {0.5f, 1.0f}});
         tile.transform().set_parent(&ground.transform());
     }
-    sprite_object(world, {.name = "Column", .art = "column", .ppu = 84, .at = {-7, -1, 0}, .pivot = {0.5f, 0}});
+    sprite_object(world,
+                  {.name = "Column", .art = "column", .ppu = 84, .at = {-7, -1, 0}, .pivot = {0.5f, 0}});
 
-    auto& bat = sprite_object(world, {.name = "Bat", .art = "monster_wing", .ppu = 80, .at = {3, 4.5f, 0}, .layer = 2});
+    auto& bat = sprite_object(
+        world, {.name = "Bat", .art = "monster_wing", .ppu = 80, .at = {3, 4.5f, 0}, .layer = 2});
     auto& anim = bat.add_component<bh::Animator>();
     bh::Clip hover;
     hover.loop = true;
@@ -157,8 +163,11 @@ void build_sandbox_scene(bh::World& world) {
     lt.color = {1, 1, 1};
     bh::World* w = &world;
     button.add_component<bh::Button>().add_listener([w, &speaker, rock_clip] {
-        auto& coin = sprite_object(*w, {.name = "Coin", .art = "coin", .ppu = 160,
-                                        .at = {w->random().range_float(-3, 3), 7, 0}, .layer = 3});
+        auto& coin = sprite_object(*w, {.name = "Coin",
+                                        .art = "coin",
+                                        .ppu = 160,
+                                        .at = {w->random().range_float(-3, 3), 7, 0},
+                                        .layer = 3});
         coin.add_component<bh::Rigidbody2D>().set_angular_velocity(w->random().range_float(-360, 360));
         coin.add_component<bh::CircleCollider2D>(0.2f);
         speaker.play();

@@ -66,7 +66,8 @@ bh::Image& world_bar(bh::GameObject& parent, bh::Vec3 local, float screen_width,
     auto& root = canvas_obj.add_component<bh::RectTransform>();
     root.size_delta = {128, 20};
     add_image(ui_fill(canvas_obj, "Frame"), "hpbar_frame");
-    auto& fill_obj = ui_child(canvas_obj, {.name = "Fill", .pivot = {0, 0}, .pos = {4, 4}, .size = {120, 12}});
+    auto& fill_obj =
+        ui_child(canvas_obj, {.name = "Fill", .pivot = {0, 0}, .pos = {4, 4}, .size = {120, 12}});
     auto& fill = add_image(fill_obj, fill_art);
     fill.fill_method = bh::FillMethod::Horizontal;
     fill.fill_origin = bh::FillOrigin::Left;
@@ -128,8 +129,9 @@ bh::Template archer_template() {
                 canvas.world_units_per_pixel = 0.75f / kScreenPixelsPerUnit;
                 gauge.add_component<bh::RectTransform>().size_delta = {160, 32};
                 add_image(ui_fill(gauge, "Frame"), "gauge_frame");
-                auto& fill = add_image(ui_child(gauge, {.name = "Fill", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}}),
-                                       "gauge_fill");
+                auto& fill = add_image(
+                    ui_child(gauge, {.name = "Fill", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}}),
+                    "gauge_fill");
                 fill.fill_method = bh::FillMethod::Horizontal;
                 fill.set_fill_amount(0);
                 gauge.add_component<GaugeLook>().fill = &fill;
@@ -239,9 +241,9 @@ struct MonsterLook {
     bool flies = false;
     AttackType attack = AttackType::butt;
     float interval = 1, range = 1, speed = 1;
-    bh::Vec2 body_size{};      // the "Enemy" trigger, world units
-    float body_centre_y = 0;   // above the pivot
-    float bar_y = 0;           // HP bar above the pivot
+    bh::Vec2 body_size{};     // the "Enemy" trigger, world units
+    float body_centre_y = 0;  // above the pivot
+    float bar_y = 0;          // HP bar above the pivot
 };
 
 /// Fliers keep their body this far above their path, so one at height 0 still clears the ground.
@@ -250,25 +252,67 @@ constexpr float kLift = 0.7f;
 MonsterLook look_of(MonsterKind k) {
     switch (k) {
         case MonsterKind::walk:
-            return {.name = "Slime", .art = "monster_walk", .size = {96, 80}, .pivot = {48, 78},
-                    .attack = AttackType::butt, .interval = 1.2f, .range = 1.9f, .speed = 1.3f,
-                    .body_size = {1.3f, 1.1f}, .body_centre_y = 0.6f, .bar_y = 1.6f};
+            return {.name = "Slime",
+                    .art = "monster_walk",
+                    .size = {96, 80},
+                    .pivot = {48, 78},
+                    .attack = AttackType::butt,
+                    .interval = 1.2f,
+                    .range = 1.9f,
+                    .speed = 1.3f,
+                    .body_size = {1.3f, 1.1f},
+                    .body_centre_y = 0.6f,
+                    .bar_y = 1.6f};
         case MonsterKind::wing:
-            return {.name = "Bat", .art = "monster_wing", .size = {80, 64}, .pivot = {40, 32}, .flies = true,
-                    .attack = AttackType::butt, .interval = 1.0f, .range = 1.8f, .speed = 1.6f,
-                    .body_size = {1.0f, 0.8f}, .body_centre_y = kLift, .bar_y = kLift + 0.9f};
+            return {.name = "Bat",
+                    .art = "monster_wing",
+                    .size = {80, 64},
+                    .pivot = {40, 32},
+                    .flies = true,
+                    .attack = AttackType::butt,
+                    .interval = 1.0f,
+                    .range = 1.8f,
+                    .speed = 1.6f,
+                    .body_size = {1.0f, 0.8f},
+                    .body_centre_y = kLift,
+                    .bar_y = kLift + 0.9f};
         case MonsterKind::onewing:
-            return {.name = "Bird", .art = "monster_onewing", .size = {88, 64}, .pivot = {44, 32}, .flies = true,
-                    .attack = AttackType::butt, .interval = 0.9f, .range = 1.8f, .speed = 2.0f,
-                    .body_size = {1.2f, 0.8f}, .body_centre_y = kLift, .bar_y = kLift + 0.9f};
+            return {.name = "Bird",
+                    .art = "monster_onewing",
+                    .size = {88, 64},
+                    .pivot = {44, 32},
+                    .flies = true,
+                    .attack = AttackType::butt,
+                    .interval = 0.9f,
+                    .range = 1.8f,
+                    .speed = 2.0f,
+                    .body_size = {1.2f, 0.8f},
+                    .body_centre_y = kLift,
+                    .bar_y = kLift + 0.9f};
         case MonsterKind::humanwalk:
-            return {.name = "Soldier", .art = "monster_humanwalk", .size = {96, 128}, .pivot = {48, 128},
-                    .attack = AttackType::sworddown, .interval = 1.5f, .range = 2.1f, .speed = 1.0f,
-                    .body_size = {1.1f, 1.9f}, .body_centre_y = 1.0f, .bar_y = 2.45f};
+            return {.name = "Soldier",
+                    .art = "monster_humanwalk",
+                    .size = {96, 128},
+                    .pivot = {48, 128},
+                    .attack = AttackType::sworddown,
+                    .interval = 1.5f,
+                    .range = 2.1f,
+                    .speed = 1.0f,
+                    .body_size = {1.1f, 1.9f},
+                    .body_centre_y = 1.0f,
+                    .bar_y = 2.45f};
         case MonsterKind::yetiwalk:
-            return {.name = "Yeti", .art = "monster_yetiwalk", .size = {144, 144}, .pivot = {72, 144},
-                    .attack = AttackType::butt, .interval = 1.8f, .range = 2.3f, .speed = 0.8f,
-                    .body_size = {2.0f, 2.0f}, .body_centre_y = 1.1f, .bar_y = 2.7f};
+            return {.name = "Yeti",
+                    .art = "monster_yetiwalk",
+                    .size = {144, 144},
+                    .pivot = {72, 144},
+                    .attack = AttackType::butt,
+                    .interval = 1.8f,
+                    .range = 2.3f,
+                    .speed = 0.8f,
+                    .body_size = {2.0f, 2.0f},
+                    .body_centre_y = 1.1f,
+                    .bar_y = 2.7f};
     }
     return look_of(MonsterKind::walk);
 }
@@ -396,7 +440,8 @@ bh::Template floating_text_template() {
                 canvas.sort_order = 5;
                 root.add_component<bh::RectTransform>().size_delta = {600, 100};
                 // Child 0 carries the text the game sets; the root draws its shadow.
-                add_shadowed_text(root, {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
+                add_shadowed_text(root,
+                                  {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
                 self_remove(root, 0.9f);
             }};
 }

@@ -8,7 +8,7 @@ namespace content {
 
 /// The result panel's ribbon follows the outcome title the panel writes.
 class BannerLook : public bh::Component {
-public:
+  public:
     bh::Ref<bh::Text> title;
     bh::Ref<bh::Image> banner;
     bh::SpriteRef victory, defeat;

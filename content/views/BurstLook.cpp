@@ -11,7 +11,8 @@ void BurstLook::update() {
     if (!captured_) {
         captured_ = true;
         base_scale_ = transform().local_scale();
-        for (auto* g : game_object().get_components_in_children<bh::Tinted>(true)) base_.emplace_back(g, g->color.a);
+        for (auto* g : game_object().get_components_in_children<bh::Tinted>(true))
+            base_.emplace_back(g, g->color.a);
     }
     t_ += world().time().delta_time();
     const float g = grow > 0 ? std::clamp(t_ / grow, 0.0f, 1.0f) : 1.0f;

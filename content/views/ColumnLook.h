@@ -8,7 +8,7 @@ namespace content {
 
 /// Shows the cracked column once half of its HP is gone.
 class ColumnLook : public bh::Component {
-public:
+  public:
     bh::Ref<Column_Script> column;
     bh::Ref<bh::SpriteRenderer> renderer;
     bh::SpriteRef whole{}, cracked{};

@@ -8,11 +8,11 @@ namespace content {
 /// Keeps its object unturned in the world, whichever way its parent points, and flickers it a
 /// little: the flame riding on a fire arrow. It goes out when the arrow hits, as the burning stops.
 class FlameLook : public bh::Component {
-public:
+  public:
     bh::Ref<arrowScript> arrow;
     void update() override;
 
-private:
+  private:
     float t_ = 0;
 };
 

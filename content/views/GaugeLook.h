@@ -7,7 +7,7 @@ namespace content {
 
 /// Shows the archer's charge gauge only while there is some charge.
 class GaugeLook : public bh::Component {
-public:
+  public:
     bh::Ref<bh::Image> fill;
     void update() override;
 };

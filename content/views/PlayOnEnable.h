@@ -7,7 +7,7 @@ namespace content {
 
 /// Sets one trigger on its object's animator when enabled, for clips that simply play.
 class PlayOnEnable : public bh::Component {
-public:
+  public:
     explicit PlayOnEnable(std::string trigger = {}) : trigger(std::move(trigger)) {}
     std::string trigger;
     void on_enable() override;

@@ -14,7 +14,8 @@ void RiseAndFade::update() {
     if (auto* rt = get_component<bh::RectTransform>()) rt->anchored_position.y -= speed * dt;
     if (!captured_) {
         captured_ = true;
-        for (auto* g : game_object().get_components_in_children<bh::Tinted>(true)) base_.emplace_back(g, g->color.a);
+        for (auto* g : game_object().get_components_in_children<bh::Tinted>(true))
+            base_.emplace_back(g, g->color.a);
     }
     float a = t_ <= hold ? 1.0f : std::clamp(1.0f - (t_ - hold) / fade, 0.0f, 1.0f);
     for (auto& [g, base] : base_) g->color.a = base * a;

@@ -9,7 +9,7 @@ namespace content {
 
 /// Moves a UI element up the screen and fades its graphics out over its last part, for alarm texts.
 class RiseAndFade : public bh::Component {
-public:
+  public:
     /// Canvas pixels per second, upwards.
     float speed = 50;
     /// Seconds before the fade starts, and its length.
@@ -17,7 +17,7 @@ public:
     float fade = 0.6f;
     void update() override;
 
-private:
+  private:
     float t_ = 0;
     std::vector<std::pair<bh::Tinted*, float>> base_;  // each graphic's own alpha, taken on the first frame
     bool captured_ = false;

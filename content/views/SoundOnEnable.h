@@ -7,7 +7,7 @@ namespace content {
 
 /// Plays one effect clip by name when its object appears.
 class SoundOnEnable : public bh::Component {
-public:
+  public:
     std::string clip;
     void on_enable() override;
 };

@@ -7,7 +7,7 @@ namespace content {
 
 /// The stage number over the tap-to-start layer ("STAGE 1" for stage 0).
 class StageLabel : public bh::Component {
-public:
+  public:
     bh::Ref<bh::Text> text;
     void update() override;
 };

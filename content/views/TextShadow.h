@@ -9,7 +9,7 @@ namespace content {
 /// readable on the sky and the ground alike. It sits on the parent of the text's object, whose
 /// rect is the same as the text's but for the offset; it follows the text's words, size and alpha.
 class TextShadow : public bh::Text {
-public:
+  public:
     bh::Ref<bh::Text> source;
     /// The shadow's own alpha, multiplied by the text's.
     float alpha = colour::shadow.a;

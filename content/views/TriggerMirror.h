@@ -10,11 +10,11 @@ namespace content {
 /// Plays on its own object's animator every trigger that another animator receives, one frame
 /// later, so the limbs of a monster follow the body's animator without a rig.
 class TriggerMirror : public bh::Component {
-public:
+  public:
     bh::Ref<bh::Animator> source;
     void update() override;
 
-private:
+  private:
     size_t seen_ = 0;
 };
 

@@ -7,7 +7,7 @@ namespace content {
 
 /// Price of the next STR or column level, "MAX" at the top level; tinted while it cannot be paid.
 class UpgradePriceLabel : public bh::Component {
-public:
+  public:
     bh::Ref<bh::Text> price;
     bool castle = false;
     void update() override;

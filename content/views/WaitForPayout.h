@@ -8,7 +8,7 @@ namespace content {
 
 /// The continue button of the result panel shows that it waits for the payout.
 class WaitForPayout : public bh::Component {
-public:
+  public:
     bh::Ref<victoryscript> panel;
     bh::Ref<bh::Button> button;
     void update() override;

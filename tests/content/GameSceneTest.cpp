@@ -91,7 +91,8 @@ TEST(GameScene, PublishedHandlesFollowTheScreenAndTheUiThatSurvives) {
     const auto* screen = content::published<content::GameSceneHandles>(h.world);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->ui.panel.get(), GameManager::instance->victoryscript.get());
-    EXPECT_EQ(screen->ui.panel->rewardcointext->transform().parent()->parent(), &screen->ui.reward->transform())
+    EXPECT_EQ(screen->ui.panel->rewardcointext->transform().parent()->parent(),
+              &screen->ui.reward->transform())
         << "the reward's amount is the label on its face";
     const auto* persistent = content::published<content::PersistentUiHandles>(h.world);
     ASSERT_TRUE(persistent && persistent->gift_ok);

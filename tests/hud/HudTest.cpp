@@ -11,6 +11,7 @@
 
 #include "content/GameScene.h"
 #include "content/Handles.h"
+#include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "game/common/NumberText.h"
@@ -110,10 +111,10 @@ TEST(Hud, PurchasesChargeTheRowOfTheLevelBeingLeft) {
     };
     const Case cases[] = {
         {kStrUp, 100, 100, 0, 2},
-        {kStrUp, 99, 100, 99, 1},         // short of the price: nothing happens
-        {kStrUp, 100, 40.5, 59, 2},       // the exact price, the rest rounded down
-        {kColumnUp, 100, 40.5, 60, 2},    // the price cut to a whole number
-        {kColumnUp, 40, 40.5, 40, 1},     // affordability compares the exact price
+        {kStrUp, 99, 100, 99, 1},       // short of the price: nothing happens
+        {kStrUp, 100, 40.5, 59, 2},     // the exact price, the rest rounded down
+        {kColumnUp, 100, 40.5, 60, 2},  // the price cut to a whole number
+        {kColumnUp, 40, 40.5, 40, 1},   // affordability compares the exact price
         // A late column price beyond 32 bits is charged, not wrapped into a gift.
         {kColumnUp, 5e9, 3e9 + 0.5, 2e9, 2},
     };
