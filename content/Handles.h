@@ -8,7 +8,7 @@ namespace content {
 
 /// Builders publish the handles of what they made on the world, one set per handle type, so the
 /// app and the tests reach a screen's parts by field instead of walking names and child indices.
-/// A later build of the same screen replaces them; handles of a screen since left test false.
+/// A later build of the same screen replaces them; once a screen is left, its handles test false.
 template <class H>
 void publish(bh::World& world, H handles) {
     world.set_service(std::make_shared<H>(std::move(handles)));
