@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Ref.h"
+
 /// A change-notification holder: a list of callbacks without arguments, raised in subscription
 /// order.
 ///
@@ -10,6 +12,9 @@
 /// the member-function pointer), so a subscriber removes exactly what it added by naming the same
 /// object and method again, and subscribing the same pair twice gives two entries, of which a
 /// removal takes the most recently added one.
+///
+/// A subscriber that is a scene component is held by reference: once it has been destroyed its
+/// entry is skipped, not called, even if it never unsubscribed.
 class eventclass {
 public:
     struct Callback {
@@ -34,7 +39,13 @@ public:
             const M* y = std::any_cast<M>(&b);
             return x && y && *x == *y;
         };
-        c.call = [object, method] { (object->*method)(); };
+        if constexpr (requires { object->liveness(); }) {
+            c.call = [ref = bh::Ref<T>(object), method] {
+                if (T* live = ref.get()) (live->*method)();
+            };
+        } else {
+            c.call = [object, method] { (object->*method)(); };
+        }
         return c;
     }
 

@@ -248,3 +248,30 @@ TEST(eventclass, ACallbackThatUnsubscribesWhileRaisedChangesTheNextRaiseOnly) {
     EXPECT_EQ(b.calls, 1);
     EXPECT_TRUE(e.evevent.empty());
 }
+
+TEST(eventclass, ADestroyedComponentIsSkippedAndTheOthersStillHearTheRaise) {
+    struct Shown : bh::Component {
+        int* calls = nullptr;
+        void coinchanged() { ++*calls; }
+    };
+    int gone_calls = 0, kept_calls = 0;
+    bh::World w;
+    UserDataClass u;
+    auto& gone = w.create_object("gone").add_component<Shown>();
+    auto& kept = w.create_object("kept").add_component<Shown>();
+    gone.calls = &gone_calls;
+    kept.calls = &kept_calls;
+    u.coinevent().add(&gone, &Shown::coinchanged);  // never unsubscribes
+    u.coinevent().add(&kept, &Shown::coinchanged);
+    u.coin(5);
+    EXPECT_EQ(gone_calls, 1);
+
+    w.destroy(gone.game_object());
+    w.step();  // destruction happens at the end of the frame
+    u.coin(6);
+    EXPECT_EQ(gone_calls, 1) << "a destroyed subscriber must not be called";
+    EXPECT_EQ(kept_calls, 2);
+    u.coinevent().remove(&kept, &Shown::coinchanged);
+    u.coin(7);
+    EXPECT_EQ(kept_calls, 2);
+}
