@@ -9,6 +9,7 @@
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/common/Ads.h"
 #include "game/common/Alarm.h"
+#include "game/common/ContentFault.h"
 #include "game/common/Instance.h"
 #include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
@@ -109,17 +110,18 @@ void GameManager::to_TAPTOSTART() {
     UserDataClass* ud = record();
     if (!ud) return;
     const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
-    if (!row) return;
+    if (!row) return game_common::content_fault("GameManager: no stage row for stage " + std::to_string(ud->Get_stageNum()));
 
     DespawnAllEnemy();
     if (currentMyCharacter) world().destroy(*currentMyCharacter);
     if (Usercharacter_Controller::instance) Usercharacter_Controller::instance->to_Deactivated();
 
-    if (CHARACTER_PREFAB_LIST.empty() || !CHARACTER_PREFAB_LIST[0]) return;
+    if (CHARACTER_PREFAB_LIST.empty() || !CHARACTER_PREFAB_LIST[0])
+        return game_common::content_fault("GameManager: no archer template (CHARACTER_PREFAB_LIST entry 0)");
     bh::GameObject& archer = world().instantiate(CHARACTER_PREFAB_LIST[0]);
     currentMyCharacter = &archer;
     currentBowchar = archer.get_component<BowCharacter>();
-    if (!currentBowchar) return;
+    if (!currentBowchar) return game_common::content_fault("GameManager: the archer template has no BowCharacter");
     currentBowchar->set_Bow(ud->Get_selectedBowNum());
     archer.transform().set_position({mycharacterStartPos.x, mycharacterStartPos.y, 0});
 
@@ -171,8 +173,9 @@ bh::Routine GameManager::taptostart_routine() {
 
 void GameManager::TAPTOSTART_ONCLICK() {
     UserDataClass* ud = record();
-    const stage_Table::Param* row = ud ? game_common::stage_row(ud->Get_stageNum()) : nullptr;
-    if (!row) return;
+    if (!ud) return;
+    const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
+    if (!row) return game_common::content_fault("GameManager: no stage row for stage " + std::to_string(ud->Get_stageNum()));
     if (row->isLast) {
         game_common::create_alarmtext("LAST STAGE!");
         return;
@@ -257,7 +260,10 @@ bh::Routine GameManager::wave_routine() {
         columnScript->CurrentHp = 10;
     }
     const stage_Table::Param* stage = game_common::stage_row(battleStage);
-    if (!stage) co_return;
+    if (!stage) {
+        game_common::content_fault("GameManager: no stage row for stage " + std::to_string(battleStage));
+        co_return;
+    }
 
     // Every random choice of monster kind is drawn here, once per battle.
     std::vector<const monstertransTable::Param*> rows;
@@ -294,11 +300,18 @@ bh::Routine GameManager::wave_routine() {
         if (Scenestate != SCENE_STATE::INGAME) co_return;
 
         const monstertransTable::Param* kind = rows[static_cast<size_t>(nextIndex)];
-        if (!kind) co_return;  // a letter without a monster row: the content is broken
+        if (!kind) {
+            game_common::content_fault("GameManager: stage " + std::to_string(battleStage) + " names a monster without a monster row");
+            co_return;
+        }
         Monster_Controller* controller = SpawnEnemy(kind->monsterNum);
         if (!controller || !controller->monsterPrefab) co_return;
         const Perstage_monsterhpTable::Param* hp = hp_row(battleStage, kind->attackedCount);
-        if (!hp) co_return;
+        if (!hp) {
+            game_common::content_fault("GameManager: no monster HP row for stage " + std::to_string(battleStage) + ", attacked count " +
+                                      std::to_string(kind->attackedCount));
+            co_return;
+        }
         Monster& monster = *controller->monsterPrefab;
         monster.totalhp = (hp->Hpmin + hp->HpMax) * 0.5;
         monster.set_Hp(monster.totalhp);
@@ -323,13 +336,18 @@ bh::Routine GameManager::wave_routine() {
 }
 
 Monster_Controller* GameManager::SpawnEnemy(int32_t EnemyNum) {
-    if (EnemyNum < 0 || static_cast<size_t>(EnemyNum) >= EnemyPrefab_List.size() || !EnemyPrefab_List[static_cast<size_t>(EnemyNum)])
+    if (EnemyNum < 0 || static_cast<size_t>(EnemyNum) >= EnemyPrefab_List.size() || !EnemyPrefab_List[static_cast<size_t>(EnemyNum)]) {
+        game_common::content_fault("GameManager: no monster template for monster " + std::to_string(EnemyNum));
         return nullptr;
+    }
     bh::GameObject& object = world().instantiate(EnemyPrefab_List[static_cast<size_t>(EnemyNum)]);
     const float y = world().random().range_float(0.0f, 3.1f);
     object.transform().set_position({11.0f, y, 0});
     Monster* monster = object.get_component<Monster>();
-    if (!monster) return nullptr;
+    if (!monster) {
+        game_common::content_fault("GameManager: monster template " + std::to_string(EnemyNum) + " has no Monster");
+        return nullptr;
+    }
     monster->traceId = next_spawn_id(world());
     monster->monsterNum = EnemyNum;
     auto& controller = object.add_component<Monster_Controller>();
@@ -366,11 +384,12 @@ void GameManager::FlyAway(bh::Ref<bh::Rigidbody2D> rigid, bool isToLeft) {
 
 void GameManager::display_text(std::string text, int32_t textsize, bh::Vec2 position, bh::Vec2 force) {
     GameManager* owner = instance.get();
-    if (!owner || !owner->DAMAGE_OBJ) return;
+    if (!owner) return;
+    if (!owner->DAMAGE_OBJ) return game_common::content_fault("GameManager: no floating-text template (DAMAGE_OBJ)");
     bh::GameObject& object = world().instantiate(owner->DAMAGE_OBJ);
     bh::Transform* child = object.transform().child(0);
     bh::Text* label = child ? child->game_object().get_component<bh::Text>() : nullptr;
-    if (!label) return;
+    if (!label) return game_common::content_fault("GameManager: the floating-text template has no Text on its first child");
     label->text = text;
     label->font_size = textsize;
     bh::trace(world(), "text", {{"kind", "floating"}, {"text", text}});

@@ -1,5 +1,6 @@
 #include "game/battle/UIs.h"
 
+#include "game/common/ContentFault.h"
 #include "game/common/Instance.h"
 #include "game/common/Sounds.h"
 #include "platform/core/Trace.h"
@@ -11,11 +12,12 @@ void UIs::awake() {
 }
 
 void UIs::create_alarmtext(std::string alaramstr) {
-    if (!tmptextObj || !Temptext_Parent_Obj) return;
+    if (!tmptextObj) return game_common::content_fault("UIs: no alarm-text template (tmptextObj)");
+    if (!Temptext_Parent_Obj) return game_common::content_fault("UIs: no parent for alarm texts (Temptext_Parent_Obj)");
     bh::GameObject& alarm = world().instantiate(tmptextObj, &Temptext_Parent_Obj->transform());
     bh::Transform* child = alarm.transform().child(0);
     bh::Text* label = child ? child->game_object().get_component<bh::Text>() : nullptr;
-    if (!label) return;
+    if (!label) return game_common::content_fault("UIs: the alarm-text template has no Text on its first child");
     label->text = alaramstr;
     bh::trace(world(), "text", {{"kind", "alarm"}, {"text", alaramstr}});
 }

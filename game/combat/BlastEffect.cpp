@@ -2,6 +2,7 @@
 
 #include "game/combat/Battlefield.h"
 #include "game/combat/EffectArea.h"
+#include "game/common/ContentFault.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
@@ -19,7 +20,8 @@ void BlastEffect::on_trigger_exit(bh::Collider& other) { combat_detail::list_exi
 
 void BlastEffect::reachedCallback() {
     const bh::Template* visual = battlefield::blast_template(visual_);
-    if (!visual || !*visual) return;
+    if (!visual) return;
+    if (!*visual) return game_common::content_fault(std::string("GameManager: no ") + kind_ + " template for the blast");
     const double p = damage_percent;
     const double d = battlefield::current_damage();
     bh::Vec3 at = transform().position();

@@ -2,6 +2,7 @@
 
 #include "game/combat/Battlefield.h"
 #include "game/combat/CombatCommon.h"
+#include "game/common/ContentFault.h"
 #include "game/common/Names.h"
 #include "game/data/ERDTable_Manager.h"
 #include "platform/core/World.h"
@@ -37,8 +38,12 @@ void BowCharacter::Aim(bh::Vec2 directvector) {
 }
 
 bh::GameObject* BowCharacter::SHOT(bh::Vec2 directvector) {
+    if (!battlefield::live()) return nullptr;
     const bh::Template* prefab = battlefield::arrow_template(bowNum);
-    if (!prefab || !*prefab) return nullptr;
+    if (!prefab || !*prefab) {
+        game_common::content_fault("GameManager: no arrow template for bow " + std::to_string(bowNum));
+        return nullptr;
+    }
 
     bh::GameObject& arrow = world().instantiate(*prefab);
     bh::Vec3 from = bowImgObj ? bowImgObj->transform().position() : transform().position();

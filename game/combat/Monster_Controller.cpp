@@ -4,6 +4,7 @@
 
 #include "game/combat/Battlefield.h"
 #include "game/combat/Column_Script.h"
+#include "game/common/ContentFault.h"
 #include "game/common/GameConstants.h"
 #include "platform/core/Template.h"
 #include "platform/core/Trace.h"
@@ -49,7 +50,10 @@ bh::Routine Monster_Controller::move_to_column() {
         }
         // One step per rendered frame, sized by the fixed physics step.
         self.translate({-m->moveSpeed * world().time().fixed_delta_time(), 0, 0});
-        if (!column) co_return;  // no column to walk to: an authoring fault
+        if (!column) {
+            game_common::content_fault("GameManager: no column for the monsters to walk to (columnScript)");
+            co_return;
+        }
         if (std::fabs(self.position().x - column->transform().position().x) < m->attack_range) {
             if (m->animator) m->animator->set_trigger("calm");
             to_AttackMode();

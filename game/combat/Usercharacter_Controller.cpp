@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/combat/CombatCommon.h"
+#include "game/common/ContentFault.h"
 #include "game/common/Instance.h"
 #include "game/common/Records.h"
 #include "game/common/Sounds.h"
@@ -32,9 +33,10 @@ void Usercharacter_Controller::to_Activated(bh::Ref<BowCharacter> borcharacter) 
     // A direct list position (spdLv + 1), not the level lookup: the row of level spdLv + 2.
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     UserDataClass* data = record();
-    if (!tables || !data || !tables->per_abilitylv_Table) return;
+    if (!tables || !data) return;
+    if (!tables->per_abilitylv_Table) return game_common::content_fault("ERDTable_Manager: no ability table");
     const Per_BowTable::Param* bow = tables->getper_bowtable(data->Get_selectedBowNum());
-    if (!bow) return;
+    if (!bow) return game_common::content_fault("ERDTable_Manager: no bow row for bow " + std::to_string(data->Get_selectedBowNum()));
     if (const auto* row = combat_detail::entry(tables->per_abilitylv_Table->param, bow->spdLv + 1))
         Gage1Tick = row->SPD;
 }
@@ -97,13 +99,15 @@ void Usercharacter_Controller::release() {
     // A missing table row is an authoring fault: the release stops where it meets it.
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     UserDataClass* data = record();
-    if (!tables || !data || !tables->per_abilitylv_Table) return;
+    if (!tables || !data) return;
+    if (!tables->per_abilitylv_Table) return game_common::content_fault("ERDTable_Manager: no ability table");
     int32_t b = data->Get_selectedBowNum();
     const Per_BowTable::Param* bow = tables->getper_bowtable(b);
-    if (!bow) return;
+    if (!bow) return game_common::content_fault("ERDTable_Manager: no bow row for bow " + std::to_string(b));
     // The tension level truncated toward zero, then the level lookup (list position L - 1).
     const Per_AbilityLv::Param* row = tables->getAbilitylvRowdata(static_cast<int32_t>(bow->장력));
-    if (!row) return;
+    if (!row)
+        return game_common::content_fault("ERDTable_Manager: no ability row for the tension level of bow " + std::to_string(b));
 
     bh::Vec2 v = direct_Vec.normalized() * (row->tensionVal * gagevalue);
     BowCharacter* archer = bowcharacter.get();

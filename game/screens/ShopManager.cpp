@@ -6,6 +6,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/common/Alarm.h"
+#include "game/common/ContentFault.h"
 #include "game/common/Instance.h"
 #include "game/common/NumberText.h"
 #include "game/common/Records.h"
@@ -114,7 +115,8 @@ void ShopManager::set_charactercost_display(int32_t bow) {
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     UserDataClass* rec = game_common::record();
     const Per_BowTable::Param* row = tables ? tables->getper_bowtable(bow) : nullptr;
-    if (!row || !rec) return;  // a bow without a table row is an authoring fault
+    if (!rec) return;
+    if (!row) return game_common::content_fault("ShopManager: no bow row for bow " + std::to_string(bow));
     if (Character_Nametext) Character_Nametext->text = row->Name;
     show(CharacterCostinfoObj, !shop_detail::gift_row(*tables, bow) && !shop_detail::owns(*rec, bow));
     game_common::play_effect(game_common::EffectSound::shopbowchanged);
