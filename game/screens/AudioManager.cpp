@@ -26,8 +26,8 @@ void AudioManager::on_enable() {
 }
 
 void AudioManager::on_destroy() {
-    // The record normally outlives nothing but the run; remove the raw callback so a record that
-    // outlives this manager (a test, or the end of the run) never calls freed memory.
+    // The record normally outlives nothing but the run; a record that outlives this manager (a
+    // test, or the end of the run) would skip the gone entry, but it need not keep it either.
     if (!subscribed_) return;
     subscribed_ = false;
     if (UserDataClass* rec = record(); rec && rec == subscribed_record_)
