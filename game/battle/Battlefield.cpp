@@ -8,13 +8,19 @@ namespace battlefield {
 
 namespace {
 
-GameManager* gm() { return GameManager::instance.get(); }
+GameManager* gm() {
+    return GameManager::instance.get();
+}
 
 }  // namespace
 
-bool live() { return gm() != nullptr; }
+bool live() {
+    return gm() != nullptr;
+}
 
-double current_damage() { return gm() ? gm()->get_currentdamage() : 0.0; }
+double current_damage() {
+    return gm() ? gm()->get_currentdamage() : 0.0;
+}
 
 const bh::Template* arrow_template(int32_t bowNum) {
     return gm() ? combat_detail::entry(gm()->Arrow_PREFAB_LIST, bowNum) : nullptr;
@@ -25,19 +31,29 @@ const bh::Template* blast_template(Blast kind) {
     return kind == Blast::bomb ? &gm()->BombObj : &gm()->ThunderObj;
 }
 
-const bh::Template* coin_template() { return gm() ? &gm()->RealCoinPrefab : nullptr; }
+const bh::Template* coin_template() {
+    return gm() ? &gm()->RealCoinPrefab : nullptr;
+}
 
-const std::vector<float>* coin_forces() { return gm() ? &gm()->coinforcelist : nullptr; }
+const std::vector<float>* coin_forces() {
+    return gm() ? &gm()->coinforcelist : nullptr;
+}
 
-bh::GameObject* archer() { return gm() ? gm()->currentMyCharacter.get() : nullptr; }
+bh::GameObject* archer() {
+    return gm() ? gm()->currentMyCharacter.get() : nullptr;
+}
 
-Column_Script* column() { return gm() ? gm()->columnScript.get() : nullptr; }
+Column_Script* column() {
+    return gm() ? gm()->columnScript.get() : nullptr;
+}
 
 void display_text(std::string text, int32_t textsize, bh::Vec2 position, bh::Vec2 force) {
     if (gm()) gm()->display_text(std::move(text), textsize, position, force);
 }
 
-Range damage_xforce() { return gm() ? Range{gm()->damage_xforce_min, gm()->damage_xforce_max} : Range{}; }
+Range damage_xforce() {
+    return gm() ? Range{gm()->damage_xforce_min, gm()->damage_xforce_max} : Range{};
+}
 
 void FlyAway(bh::Rigidbody2D* rigid, bool isToLeft) {
     if (gm()) gm()->FlyAway(rigid, isToLeft);

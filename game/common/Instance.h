@@ -21,8 +21,9 @@ void destroy_duplicate(bh::Component& self);
 /// Moves the object's tree to the persistent scene.
 void survive_loads(bh::Component& self);
 
-/// Applies the rule for `self` (stored in `T::instance`) at its creation. True when `self` is now the live instance; false for
-/// a duplicate, whose object is already on its way out and which must take no further part.
+/// Applies the rule for `self` (stored in `T::instance`) at its creation. True when `self` is now
+/// the live instance; false for a duplicate, whose object is already on its way out and which must
+/// take no further part.
 template <class T>
 bool claim_instance(T& self, InstanceRule rule) {
     bh::Ref<T>& instance = T::instance;

@@ -11,7 +11,9 @@ UserDataClass* record() {
     return s ? s->Userdata.get() : nullptr;
 }
 
-ERDTable_Manager* tables() { return ERDTable_Manager::instance.get(); }
+ERDTable_Manager* tables() {
+    return ERDTable_Manager::instance.get();
+}
 
 const stage_Table* stage_table() {
     ERDTable_Manager* t = tables();

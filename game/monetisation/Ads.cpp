@@ -13,6 +13,8 @@ void showInterstitialAd() {
     if (AdManager::instance) AdManager::instance->showInterstitialAd();
 }
 
-bool isRewardAd_Possible() { return AdManager::instance && AdManager::instance->isRewardAd_Possible(); }
+bool isRewardAd_Possible() {
+    return AdManager::instance && AdManager::instance->isRewardAd_Possible();
+}
 
 }  // namespace game_common

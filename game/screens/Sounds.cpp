@@ -9,10 +9,14 @@ namespace {
 
 const bh::AudioClip& clip_of(const AudioManager& audio, EffectSound sound) {
     switch (sound) {
-        case EffectSound::buttonclick: return audio.buttonclick;
-        case EffectSound::shopbowchanged: return audio.shopbowchanged;
-        case EffectSound::getcoin: return audio.getcoin;
-        case EffectSound::tick: break;
+        case EffectSound::buttonclick:
+            return audio.buttonclick;
+        case EffectSound::shopbowchanged:
+            return audio.shopbowchanged;
+        case EffectSound::getcoin:
+            return audio.getcoin;
+        case EffectSound::tick:
+            break;
     }
     return audio.tick;
 }

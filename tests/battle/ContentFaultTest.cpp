@@ -29,17 +29,20 @@ TEST(ContentFault, EachFaultIsToldOnceUnderItsOwnName) {
     game_common::content_fault("a test fault that no scene has");
     game_common::content_fault("another test fault");
     game_common::content_fault("a test fault that no scene has");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"content: a test fault that no scene has", "content: another test fault"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"content: a test fault that no scene has",
+                                                   "content: another test fault"}));
 }
 
 TEST(ContentFault, AWaveThatNamesAMonsterWithoutARowStopsThereAndSaysSo) {
     // Stage 7's line starts with a known monster, then a letter the monster table lacks.
-    BattleScene s(SceneSetup{.stages = {{7, "a z a"}}, .record = [](UserDataClass& r) { r.Set_stageNum(7); }});
+    BattleScene s(
+        SceneSetup{.stages = {{7, "a z a"}}, .record = [](UserDataClass& r) { r.Set_stageNum(7); }});
     CapturedLog log;
     s.tap_button->click();
     s.frames(200);
     EXPECT_EQ(s.gm->Scenestate, SCENE_STATE::INGAME);
     EXPECT_EQ(s.gm->CurrentEnemyList.size(), 1u) << "the wave stops at the unknown letter";
     const std::string expected = "content: GameManager: stage 7 names a monster without a monster row";
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), expected), 1) << "log has " << log.lines.size() << " lines";
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), expected), 1)
+        << "log has " << log.lines.size() << " lines";
 }

@@ -19,15 +19,19 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Include {
-    std::string file;    // relative to the root, with '/'
+    std::string file;  // relative to the root, with '/'
     int line = 0;
     std::string target;  // as written between the quotes or angle brackets
     bool angled = false;
 };
 
-bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool starts_with(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
-std::string where(const Include& i) { return i.file + ":" + std::to_string(i.line); }
+std::string where(const Include& i) {
+    return i.file + ":" + std::to_string(i.line);
+}
 
 /// Every include line of the shipped code (app, content, game, platform) under root.
 std::vector<Include> read_includes(const fs::path& root) {
@@ -45,7 +49,8 @@ std::vector<Include> read_includes(const fs::path& root) {
                 ++n;
                 std::smatch m;
                 if (std::regex_search(text, m, line_re))
-                    out.push_back({fs::relative(entry.path(), root).generic_string(), n, m[2].str(), m[1].str() == "<"});
+                    out.push_back({fs::relative(entry.path(), root).generic_string(), n, m[2].str(),
+                                   m[1].str() == "<"});
             }
         }
     }
@@ -127,10 +132,11 @@ std::string folder_loop(const std::vector<Include>& includes) {
 
 /// A throwaway tree of files, each holding the given lines.
 class Tree {
-public:
+  public:
     Tree() {
-        root_ = fs::temp_directory_path() / ("bowhold_includes_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() /
+                ("bowhold_includes_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
     }
     ~Tree() { fs::remove_all(root_); }
@@ -140,7 +146,7 @@ public:
     }
     const fs::path& root() const { return root_; }
 
-private:
+  private:
     fs::path root_;
 };
 
@@ -148,7 +154,8 @@ private:
 
 TEST(IncludeRules, TheTreeKeepsEveryDirection) {
     const auto includes = read_includes(BOWHOLD_SOURCE_DIR);
-    ASSERT_GT(includes.size(), 100u) << "the include lines of the tree were not found under " << BOWHOLD_SOURCE_DIR;
+    ASSERT_GT(includes.size(), 100u) << "the include lines of the tree were not found under "
+                                     << BOWHOLD_SOURCE_DIR;
     for (const std::string& v : forbidden(includes)) ADD_FAILURE() << v;
     EXPECT_EQ(folder_loop(includes), "");
 }
@@ -160,14 +167,20 @@ TEST(IncludeRules, EachForbiddenDirectionIsNamedWithItsLine) {
         const char* expected;  // empty: allowed
     };
     const Case cases[] = {
-        {"platform/core/A.h", R"(#include "game/data/UserDataClass.h")", "platform/core/A.h:2: the engine layer must not include the game"},
-        {"platform/ui/B.cpp", R"(#include "content/Layers.h")", "must not include content (content/Layers.h)"},
+        {"platform/core/A.h", R"(#include "game/data/UserDataClass.h")",
+         "platform/core/A.h:2: the engine layer must not include the game"},
+        {"platform/ui/B.cpp", R"(#include "content/Layers.h")",
+         "must not include content (content/Layers.h)"},
         {"platform/ui/C.cpp", R"(#include "app/Options.h")", "the engine layer must not include the command"},
-        {"game/data/D.cpp", R"(#include "content/Tables.h")", "game/data/D.cpp:2: the game must not include content"},
+        {"game/data/D.cpp", R"(#include "content/Tables.h")",
+         "game/data/D.cpp:2: the game must not include content"},
         {"game/battle/E.cpp", R"(  # include "app/Autoplay.h")", "the game must not include the command"},
-        {"game/sidemodes/duel/F.cpp", R"(#include "game/battle/GameManager.h")", "a side mode must not include the battle's internals"},
-        {"game/sidemodes/flight/G.h", R"(#include "game/combat/Monster.h")", "a side mode must not include combat's internals"},
-        {"content/scenes/H.cpp", "#include <SDL2/SDL.h>", "only the engine layer may include SDL or Box2D (SDL2/SDL.h)"},
+        {"game/sidemodes/duel/F.cpp", R"(#include "game/battle/GameManager.h")",
+         "a side mode must not include the battle's internals"},
+        {"game/sidemodes/flight/G.h", R"(#include "game/combat/Monster.h")",
+         "a side mode must not include combat's internals"},
+        {"content/scenes/H.cpp", "#include <SDL2/SDL.h>",
+         "only the engine layer may include SDL or Box2D (SDL2/SDL.h)"},
         {"game/combat/I.cpp", "#include <box2d/box2d.h>", "only the engine layer may include SDL or Box2D"},
         {"app/J.cpp", "#include <SDL.h>", "only the engine layer may include SDL or Box2D"},
         {"game/sidemodes/duel/K.cpp", R"(#include "game/common/Records.h")", ""},
@@ -208,5 +221,6 @@ TEST(IncludeRules, SideModesAreFoldersOfTheirOwn) {
     Tree tree;
     tree.add("game/sidemodes/duel/Duel.h", R"(#include "game/sidemodes/flight/Wing.h")");
     tree.add("game/sidemodes/flight/Wing.cpp", R"(#include "game/sidemodes/duel/Duel.h")");
-    EXPECT_NE(folder_loop(read_includes(tree.root())).find("game/sidemodes/duel -> game/sidemodes/flight"), std::string::npos);
+    EXPECT_NE(folder_loop(read_includes(tree.root())).find("game/sidemodes/duel -> game/sidemodes/flight"),
+              std::string::npos);
 }
