@@ -18,6 +18,7 @@
 #include "game/combat/arrowScript.h"
 #include "game/combat/bombarrow_effect.h"
 #include "game/combat/firearroweffect.h"
+#include "game/common/BowType.h"
 #include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
@@ -29,7 +30,10 @@
 
 namespace {
 
-constexpr int kFirebow = 3, kBombbow = 4, kThunderbow = 5;
+using game_common::BowType;
+using game_common::bow_number;
+constexpr int kFirebow = bow_number(BowType::firebow), kBombbow = bow_number(BowType::bombbow),
+              kThunderbow = bow_number(BowType::thunderbow);
 
 class ArrowEffects : public ::testing::Test {
 protected:
