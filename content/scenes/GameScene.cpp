@@ -233,6 +233,7 @@ void build_persistent_ui(bh::World& world) {
     add_shadowed_text(ui_at(panel, "Title", {280, 108}, {500, 56}),
                       {.text = "A GIFT BOW FOR YOU!", .size = 36, .colour = colour::gold, .offset = 3});
     auto& gift = window.add_component<giftWindowScript>();
+    uis.giftwindowscript = &gift;
     gift.giftimage = &add_image(ui_at(panel, "BowImage", {140, 250}, {80, 160}), "bow_0");
     gift.bowname_text =
         &add_text(ui_at(panel, "BowName", {370, 180}, {300, 48}), {.size = 34, .colour = colour::dark_red});

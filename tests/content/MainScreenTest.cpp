@@ -1,0 +1,77 @@
+// The main screen as it ships, played through its own buttons: gift bows, windows that hold the
+// taps beside them, coins and the ad button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "game/battle/UIs.h"
+#include "game/battle/giftWindowScript.h"
+#include "game/combat/BowCharacter.h"
+#include "game/data/Userdata_DefeatEventData.h"
+#include "game/data/Userdata_PerStage.h"
+#include "platform/render/SpriteRenderer.h"
+#include "tests/content/MainScreen.h"
+
+namespace {
+
+using content_tests::MainScreen;
+
+// The shipped gift rows: stage 9 gives bow 4 at its second defeat, stage 24 gives bow 5.
+constexpr int kGiftStage = 9;
+constexpr int kGiftDefeats = 2;
+constexpr int kGiftBow = 4;
+
+std::shared_ptr<Userdata_PerStage> stage_entry(int stage, int defeats) {
+    auto e = std::make_shared<Userdata_PerStage>();
+    e->stageNum = stage;
+    e->defeatCount = defeats;
+    return e;
+}
+
+bh::GameObject& gift_window() { return UIs::instance->giftwindowscript->game_object(); }
+bh::GameObject& gift_ok() { return gift_window().transform().find("Panel/OkButton")->game_object(); }
+
+bool owns(int bow) {
+    auto& list = MainScreen::record().currentBowList();
+    return std::find(list.begin(), list.end(), bow) != list.end();
+}
+
+TEST(MainScreenGift, TheSecondDefeatOnTheGiftStageOffersTheBowAndOkHandsItOver) {
+    MainScreen s;
+    s.save_record([](UserDataClass& r) {
+        r.Set_stageNum(kGiftStage);
+        r.UserStageList.push_back(stage_entry(kGiftStage, kGiftDefeats));
+    });
+    ASSERT_TRUE(s.load());
+    ASSERT_TRUE(UIs::instance->giftwindowscript);
+    ASSERT_TRUE(gift_window().active_self());
+    EXPECT_EQ(UIs::instance->giftwindowscript->bowname_text->text, "Bomb Bow");
+    s.step();
+    s.tap_on(gift_ok());
+    EXPECT_FALSE(gift_window().active_self());
+    EXPECT_TRUE(owns(kGiftBow));
+    EXPECT_EQ(s.record().Get_selectedBowNum(), kGiftBow);
+    EXPECT_NE(s.gm().currentBowchar->bowspriteren->sprite->path.find("bow_4"), std::string::npos);
+    EXPECT_TRUE(s.record().get_userdefeateventdata(kGiftStage)->is_activated);
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);  // OK started no battle
+}
+
+TEST(MainScreenGift, APlayerPastAnUntakenGiftStageIsOfferedItAndADefeatCountPastItIsNot) {
+    struct Case {
+        int stage, defeats;
+        bool offered;
+    };
+    for (Case c : {Case{kGiftStage + 1, 0, true}, Case{kGiftStage, kGiftDefeats + 1, false},
+                   Case{kGiftStage, kGiftDefeats - 1, false}}) {
+        MainScreen s;
+        s.save_record([c](UserDataClass& r) {
+            r.Set_stageNum(c.stage);
+            r.UserStageList.push_back(stage_entry(c.stage, c.defeats));
+        });
+        ASSERT_TRUE(s.load());
+        EXPECT_EQ(gift_window().active_self(), c.offered) << c.stage << " " << c.defeats;
+    }
+}
+
+}  // namespace
