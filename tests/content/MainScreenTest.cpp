@@ -32,29 +32,42 @@ std::shared_ptr<Userdata_PerStage> stage_entry(int stage, int defeats) {
 bh::GameObject& gift_window() { return UIs::instance->giftwindowscript->game_object(); }
 bh::GameObject& gift_ok() { return gift_window().transform().find("Panel/OkButton")->game_object(); }
 
-bool owns(int bow) {
-    auto& list = MainScreen::record().currentBowList();
-    return std::find(list.begin(), list.end(), bow) != list.end();
-}
+struct Raises {
+    int bowlist = 0, selection = 0;
+    void bowlist_changed() { ++bowlist; }
+    void selection_changed() { ++selection; }
+};
 
-TEST(MainScreenGift, TheSecondDefeatOnTheGiftStageOffersTheBowAndOkHandsItOver) {
-    MainScreen s;
-    s.save_record([](UserDataClass& r) {
-        r.Set_stageNum(kGiftStage);
-        r.UserStageList.push_back(stage_entry(kGiftStage, kGiftDefeats));
-    });
-    ASSERT_TRUE(s.load());
-    ASSERT_TRUE(UIs::instance->giftwindowscript);
-    ASSERT_TRUE(gift_window().active_self());
-    EXPECT_EQ(UIs::instance->giftwindowscript->bowname_text->text, "Bomb Bow");
-    s.step();
-    s.tap_on(gift_ok());
-    EXPECT_FALSE(gift_window().active_self());
-    EXPECT_TRUE(owns(kGiftBow));
-    EXPECT_EQ(s.record().Get_selectedBowNum(), kGiftBow);
-    EXPECT_NE(s.gm().currentBowchar->bowspriteren->sprite->path.find("bow_4"), std::string::npos);
-    EXPECT_TRUE(s.record().get_userdefeateventdata(kGiftStage)->is_activated);
-    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);  // OK started no battle
+TEST(MainScreenGift, TheSecondDefeatOnTheGiftStageOffersTheBowAndOkHandsItOverRaisingOnlyTheSelection) {
+    for (bool owned_before : {false, true}) {
+        SCOPED_TRACE(owned_before ? "bow already owned" : "new bow");
+        MainScreen s;
+        s.save_record([owned_before](UserDataClass& r) {
+            r.Set_stageNum(kGiftStage);
+            r.UserStageList.push_back(stage_entry(kGiftStage, kGiftDefeats));
+            r.currentBowList() = owned_before ? std::vector<int32_t>{0, kGiftBow} : std::vector<int32_t>{0};
+        });
+        ASSERT_TRUE(s.load());
+        ASSERT_TRUE(UIs::instance->giftwindowscript);
+        ASSERT_TRUE(gift_window().active_self());
+        EXPECT_EQ(UIs::instance->giftwindowscript->bowname_text->text, "Bomb Bow");
+        Raises raises;
+        s.record().bowlistchanged_Event().add(&raises, &Raises::bowlist_changed);
+        s.record().selectedBowNumchange_Event().add(&raises, &Raises::selection_changed);
+        s.step();
+        s.tap_on(gift_ok());
+        s.record().bowlistchanged_Event().remove(&raises, &Raises::bowlist_changed);
+        s.record().selectedBowNumchange_Event().remove(&raises, &Raises::selection_changed);
+
+        EXPECT_FALSE(gift_window().active_self());
+        EXPECT_EQ(s.record().currentBowList(), (std::vector<int32_t>{0, kGiftBow}));  // never twice
+        EXPECT_EQ(s.record().Get_selectedBowNum(), owned_before ? 0 : kGiftBow);
+        EXPECT_EQ(s.gm().currentBowchar->bowspriteren->sprite->path.find("bow_4") != std::string::npos, !owned_before);
+        EXPECT_EQ(raises.bowlist, 0);
+        EXPECT_EQ(raises.selection, owned_before ? 0 : 1);
+        EXPECT_TRUE(s.record().get_userdefeateventdata(kGiftStage)->is_activated);
+        EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);  // OK started no battle
+    }
 }
 
 TEST(MainScreenGift, APlayerPastAnUntakenGiftStageIsOfferedItAndADefeatCountPastItIsNot) {
