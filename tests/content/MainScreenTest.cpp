@@ -8,8 +8,11 @@
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
 #include "game/combat/BowCharacter.h"
+#include "game/combat/CoinScript.h"
 #include "game/data/Userdata_DefeatEventData.h"
 #include "game/data/Userdata_PerStage.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/content/MainScreen.h"
 
@@ -84,6 +87,46 @@ TEST(MainScreenGift, APlayerPastAnUntakenGiftStageIsOfferedItAndADefeatCountPast
         });
         ASSERT_TRUE(s.load());
         EXPECT_EQ(gift_window().active_self(), c.offered) << c.stage << " " << c.defeats;
+    }
+}
+
+// A coin held still where it is dropped, so only its own routine moves it.
+CoinScript& drop_coin(MainScreen& s, bh::Vec2 at) {
+    bh::GameObject& coin = s.h.world.instantiate(s.gm().RealCoinPrefab);
+    auto* body = coin.get_component<bh::Rigidbody2D>();
+    body->set_gravity_scale(0);
+    body->set_velocity({0, 0});
+    body->set_position(at);
+    coin.transform().set_position(bh::Vec3(at));
+    return *coin.get_component<CoinScript>();
+}
+
+TEST(MainScreenCoin, ACoinIsCreditedOnItsFirstGlidingFrameWhenNearItsArcherOrWhenItsArcherIsGone) {
+    struct Case {
+        const char* name;
+        bh::Vec2 offset;       // from the archer
+        bool new_tap_to_start;  // during the tumble
+        bool credited_at_once;
+    };
+    for (Case c : {Case{"far, same archer", {12, -3}, false, false}, Case{"within 1.5", {1.2f, 0.6f}, false, true},
+                   Case{"archer replaced", {12, -3}, true, true}}) {
+        SCOPED_TRACE(c.name);
+        MainScreen s;
+        ASSERT_TRUE(s.load());
+        s.step(5);  // the archer settles on the column
+        const bh::Vec2 archer = s.gm().currentMyCharacter->transform().position().xy();
+        CoinScript& coin = drop_coin(s, archer + c.offset);
+        bh::Ref<CoinScript> alive = &coin;
+        const double coins = s.record().coin();
+        s.step(10);
+        if (c.new_tap_to_start) s.gm().to_TAPTOSTART();
+        ASSERT_TRUE(s.run_until([&] { return !alive || !alive->rigid; }, 200));
+        EXPECT_EQ(!alive, c.credited_at_once) << "removed on the first gliding frame";
+        EXPECT_EQ(s.record().coin() - coins, c.credited_at_once ? 1 : 0);
+        if (!c.credited_at_once) {
+            ASSERT_TRUE(s.run_until([&] { return !alive; }, 200));
+            EXPECT_EQ(s.record().coin() - coins, 1);
+        }
     }
 }
 
