@@ -9,6 +9,7 @@
 #include "game/battle/giftWindowScript.h"
 #include "game/combat/BowCharacter.h"
 #include "game/combat/CoinScript.h"
+#include "game/combat/Usercharacter_Controller.h"
 #include "game/data/Userdata_DefeatEventData.h"
 #include "game/data/Userdata_PerStage.h"
 #include "platform/core/World.h"
@@ -128,6 +129,73 @@ TEST(MainScreenCoin, ACoinIsCreditedOnItsFirstGlidingFrameWhenNearItsArcherOrWhe
             EXPECT_EQ(s.record().coin() - coins, 1);
         }
     }
+}
+
+bh::GameObject& hud_button(MainScreen& s, const char* name) {
+    return s.h.world.find("HUD")->transform().find(name)->game_object();
+}
+
+// Beside the gift window's panel and the result panel, on the open battlefield.
+constexpr bh::Vec2 kBeside{200, 600};
+
+TEST(MainScreenWindows, ATapBesideTheGiftWindowOrOnTheHudUnderItDoesNothingUntilOkClosesIt) {
+    MainScreen s;
+    s.save_record([](UserDataClass& r) {
+        r.Set_stageNum(kGiftStage);
+        r.UserStageList.push_back(stage_entry(kGiftStage, kGiftDefeats));
+        r.coin(1e6);
+    });
+    ASSERT_TRUE(s.load());
+    ASSERT_TRUE(gift_window().active_self());
+    s.step();
+    const int str = s.record().Get_STRlV();
+    s.tap(kBeside);
+    s.tap_on(hud_button(s, "StrUpButton"));
+    EXPECT_TRUE(gift_window().active_self());
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);
+    EXPECT_EQ(s.record().Get_STRlV(), str);
+
+    s.tap_on(gift_ok());
+    s.tap(kBeside);
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::INGAME);  // with the window gone the same tap starts
+}
+
+TEST(MainScreenWindows, WhileTheResultPanelIsUpOnlyItsButtonsWork) {
+    MainScreen s;
+    s.save_record([](UserDataClass& r) { r.coin(1e6); });
+    ASSERT_TRUE(s.load());
+    s.step();
+    s.tap_on(hud_button(s, "VictoryButton"));
+    ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEVICTORY);
+    const int str = s.record().Get_STRlV();
+    const double coins = s.record().coin();
+    s.tap_on(hud_button(s, "StrUpButton"));
+    s.tap(kBeside);
+    EXPECT_EQ(s.record().Get_STRlV(), str);
+    EXPECT_EQ(s.record().coin(), coins);
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEVICTORY);
+}
+
+TEST(MainScreenWindows, APressOnAHudButtonInBattleNeverStartsAnAim) {
+    MainScreen s;
+    s.save_record([](UserDataClass& r) { r.coin(1e6); });
+    ASSERT_TRUE(s.load());
+    s.step();
+    s.tap({640, 360});
+    ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::INGAME);
+    Usercharacter_Controller& input = *Usercharacter_Controller::instance;
+    const int str = s.record().Get_STRlV();
+    s.press(s.centre(hud_button(s, "StrUpButton")));
+    s.step();
+    EXPECT_FALSE(input.isDown);
+    EXPECT_FALSE(input.blackcircle->active_self());
+    s.release(s.centre(hud_button(s, "StrUpButton")));
+    s.step();
+    EXPECT_EQ(s.record().Get_STRlV(), str + 1);  // the button itself works in battle
+
+    s.press({640, 360});
+    s.step();
+    EXPECT_TRUE(input.isDown);  // a press on the battlefield aims
 }
 
 }  // namespace
