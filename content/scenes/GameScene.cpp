@@ -392,7 +392,7 @@ MainUi build_main_ui(bh::World& world) {
     return out;
 }
 
-void build_game_manager(bh::World& world, const MainUi& ui, Column_Script& column) {
+GameManager& build_game_manager(bh::World& world, const MainUi& ui, Column_Script& column) {
     auto& o = world.create_object("GameManager");
     auto& gm = o.add_component<GameManager>();
     gm.UI_TAPTOSTART = ui.taptostart_layer;
@@ -420,6 +420,7 @@ void build_game_manager(bh::World& world, const MainUi& ui, Column_Script& colum
     ui.tap_to_start->add_listener([g] {
         if (g) g->TAPTOSTART_ONCLICK();
     });
+    return gm;
 }
 
 }  // namespace
@@ -447,7 +448,7 @@ void build_game_scene(bh::World& world) {
     MainUi ui = build_main_ui(world);
     HudHandles hud = build_hud(world);
     world.create_object("AdManager").add_component<AdManager>();
-    build_game_manager(world, ui, column);
+    add_ad_button(hud, build_game_manager(world, ui, column));
     publish(world, GameSceneHandles{.ui = std::move(ui), .hud = std::move(hud)});
 }
 

@@ -12,6 +12,7 @@
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/data/Userdata_DefeatEventData.h"
 #include "game/data/Userdata_PerStage.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -196,6 +197,19 @@ TEST(MainScreenWindows, APressOnAHudButtonInBattleNeverStartsAnAim) {
     s.press({640, 360});
     s.step();
     EXPECT_TRUE(input.isDown);  // a press on the battlefield aims
+}
+
+TEST(MainScreenAds, TheHudsAdButtonShowsAnInterstitialThatTakesThePresses) {
+    MainScreen s;
+    ASSERT_TRUE(s.load());
+    bh::AdNetwork& ads = *s.h.world.service<bh::AdNetwork>();
+    s.step(3);  // the interstitial asked for at start-up has loaded
+    EXPECT_FALSE(ads.display().overlay_shown());
+    s.tap_on(hud_button(s, "AdButton"));
+    ASSERT_TRUE(ads.display().overlay_shown());
+    EXPECT_EQ(ads.display().overlay().kind, bh::AdKind::Interstitial);
+    s.tap({640, 360});
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART) << "the ad took the tap";
 }
 
 }  // namespace
