@@ -33,7 +33,7 @@ struct MainScreen {
     GameSceneHarness h;
     QueuedInput* input = nullptr;
 
-    explicit MainScreen(uint64_t seed = 1) : h(seed) {
+    explicit MainScreen(uint64_t seed = 1, const std::string& trace_path = {}) : h(seed, false, trace_path) {
         input = &h.world.service<bh::Input>()->set_source(std::make_unique<QueuedInput>());
     }
 

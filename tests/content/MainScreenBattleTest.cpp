@@ -1,0 +1,188 @@
+// Battle flow on the shipped main screen: taps in every state, gifts due together, defeats with
+// monsters still to come, the monster schedule, the payout and the drag.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/battle/UIs.h"
+#include "game/battle/giftWindowScript.h"
+#include "game/battle/victoryscript.h"
+#include "game/combat/Usercharacter_Controller.h"
+#include "game/data/ERDTable_Manager.h"
+#include "game/data/Userdata_DefeatEventData.h"
+#include "game/data/Userdata_PerStage.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "support/CommandLine.h"
+#include "tests/content/MainScreen.h"
+
+namespace {
+
+using content_tests::MainScreen;
+
+constexpr bh::Vec2 kField{640, 360};
+
+std::shared_ptr<Userdata_PerStage> stage_entry(int stage, int defeats) {
+    auto e = std::make_shared<Userdata_PerStage>();
+    e->stageNum = stage;
+    e->defeatCount = defeats;
+    return e;
+}
+
+// A player past the gift stages who took both gifts, so no window waits at tap-to-start.
+void on_stage_with_gifts_taken(UserDataClass& r, int stage) {
+    r.Set_stageNum(stage);
+    for (int given : {9, 24}) {
+        auto e = std::make_shared<Userdata_DefeatEventData>();
+        e->stageNum = given;
+        e->is_activated = true;
+        r.UserEventList.push_back(e);
+    }
+}
+
+giftWindowScript& gift() { return *UIs::instance->giftwindowscript; }
+
+void start_battle(MainScreen& s) {
+    s.step();
+    s.tap(kField);
+    ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::INGAME);
+}
+
+TEST(MainScreenStates, ATapOutsideTapToStartChangesNothing) {
+    for (SCENE_STATE state : {SCENE_STATE::INGAME, SCENE_STATE::GAMEOVER, SCENE_STATE::GAMEVICTORY}) {
+        SCOPED_TRACE(to_string(state));
+        MainScreen s;
+        ASSERT_TRUE(s.load());
+        start_battle(s);
+        if (state == SCENE_STATE::GAMEOVER) s.gm().columnScript->TakeDamage(10);
+        if (state == SCENE_STATE::GAMEVICTORY) s.gm().to_GameVictory();
+        ASSERT_EQ(s.gm().Scenestate, state);
+        const int stage = s.record().Get_stageNum();
+        const int defeats = s.record().get_userstagelist(0)->defeatCount;
+        s.tap(kField);
+        s.gm().TAPTOSTART_ONCLICK();  // the tap-to-start button's own handler, hidden or not
+        EXPECT_EQ(s.gm().Scenestate, state);
+        EXPECT_EQ(s.record().Get_stageNum(), stage);
+        EXPECT_EQ(s.record().get_userstagelist(0)->defeatCount, defeats);
+    }
+}
+
+TEST(MainScreenStates, OnTheLastStageATapOnlyShowsLastStage) {
+    MainScreen s;
+    s.save_record([](UserDataClass& r) { on_stage_with_gifts_taken(r, 50); });
+    ASSERT_TRUE(s.load());
+    EXPECT_FALSE(s.gm().taptostart_obj->active_self());
+    auto& texts = UIs::instance->Temptext_Parent_Obj->transform();
+    const size_t before = texts.children().size();
+    s.step();
+    s.tap(kField);
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);
+    ASSERT_EQ(texts.children().size(), before + 1);
+    EXPECT_EQ(texts.children().back()->child(0)->game_object().get_component<bh::Text>()->text, "LAST STAGE!");
+}
+
+TEST(MainScreenGifts, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
+    // Stage 9 gives bow 4 at its second defeat, stage 24 bow 5.
+    struct Case {
+        const char* name;
+        int stage, defeats;
+        int first, second;
+    };
+    for (Case c : {Case{"a catch-up gift over the defeat gift of this stage", 24, 2, 4, 5},
+                   Case{"two earlier stages: the later row first", 25, 0, 5, 4}}) {
+        SCOPED_TRACE(c.name);
+        MainScreen s;
+        s.save_record([c](UserDataClass& r) {
+            r.Set_stageNum(c.stage);
+            r.UserStageList.push_back(stage_entry(c.stage, c.defeats));
+        });
+        ASSERT_TRUE(s.load());
+        ASSERT_TRUE(gift().game_object().active_self());
+        EXPECT_NE(gift().giftimage->sprite->path.find("bow_" + std::to_string(c.first)), std::string::npos);
+        s.step();
+        s.tap_on(gift().game_object().transform().find("Panel/OkButton")->game_object());
+        EXPECT_EQ(s.record().Get_selectedBowNum(), c.first);
+        s.gm().to_TAPTOSTART();  // the next tap-to-start, as the result panel's button enters it
+        ASSERT_TRUE(gift().game_object().active_self());
+        EXPECT_NE(gift().giftimage->sprite->path.find("bow_" + std::to_string(c.second)), std::string::npos);
+    }
+}
+
+TEST(MainScreenBattle, ADefeatWhileMonstersAreStillScheduledEndsTheWave) {
+    MainScreen s;
+    ASSERT_TRUE(s.load());
+    start_battle(s);  // stage 0: three monsters a second apart
+    ASSERT_TRUE(s.run_until([&] { return s.gm().CurrentEnemyList.size() == 1; }, 100));
+    s.gm().columnScript->TakeDamage(10);
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEOVER);
+    s.step(200);
+    EXPECT_TRUE(s.gm().CurrentEnemyList.empty());
+    EXPECT_TRUE(s.h.world.find_all_with_tag("Enemy").empty()) << "no monster came after the defeat";
+    EXPECT_EQ(s.gm().deadenemyCount, 0);
+    EXPECT_EQ(s.gm().totalEnemyCount, 3);
+    EXPECT_EQ(s.record().get_userstagelist(0)->defeatCount, 1);
+}
+
+TEST(MainScreenBattle, FlyAwayPushesAwayFromTheColumnUnlessToldToTheLeft) {
+    MainScreen s;
+    ASSERT_TRUE(s.load());
+    auto& o = s.h.world.create_object("Body");
+    auto& body = o.add_component<bh::Rigidbody2D>();
+    body.set_gravity_scale(0);
+    for (bool left : {false, true})
+        for (int i = 0; i < 20; ++i) {
+            body.set_velocity({0, 0});
+            s.gm().FlyAway(&body, left);
+            s.step();
+            EXPECT_EQ(body.velocity().x < 0, left) << i;
+            EXPECT_NE(body.velocity().x, 0);
+        }
+}
+
+TEST(MainScreenBattle, ALetterWithSeveralRowsDrawsANewKindPerBattleAndPerPlace) {
+    // Stage 10 is "ar a ar arc ab rb a"; "r" is a row of monster 1 and a row of monster 2.
+    const std::string trace = (std::filesystem::temp_directory_path() / "bowhold-letters.jsonl").string();
+    {
+        MainScreen s(5, trace);
+        s.save_record([](UserDataClass& r) { on_stage_with_gifts_taken(r, 10); });
+        ASSERT_TRUE(s.load());
+        for (int battle = 0; battle < 3; ++battle) {
+            start_battle(s);
+            s.gm().columnScript->CurrentHp = 1 << 20;  // the column outlasts the whole schedule
+            ASSERT_TRUE(s.run_until([&] { return s.gm().CurrentEnemyList.size() == 11; }, 2000));
+            s.gm().to_GAMEOVER();
+            s.gm().to_TAPTOSTART();
+        }
+        s.h.trace->close();
+    }
+    const std::string text = testing_support::slurp(trace);
+    std::vector<int> kinds;
+    for (size_t at = text.find("\"spawn\""); at != std::string::npos; at = text.find("\"spawn\"", at + 1)) {
+        size_t k = text.find("\"monsterNum\":", at);
+        kinds.push_back(std::stoi(text.substr(k + 13)));
+    }
+    ASSERT_EQ(kinds.size(), 33u);
+    const int places[] = {1, 4, 6, 10};  // the letters "r" in spawn order
+    std::set<std::vector<int>> battles;
+    std::set<int> within_first;
+    for (int b = 0; b < 3; ++b) {
+        std::vector<int> drawn;
+        for (int p : places) {
+            int kind = kinds[static_cast<size_t>(b * 11 + p)];
+            EXPECT_TRUE(kind == 1 || kind == 2) << kind;
+            drawn.push_back(kind);
+            if (b == 0) within_first.insert(kind);
+        }
+        battles.insert(drawn);
+    }
+    EXPECT_EQ(within_first.size(), 2u) << "places of one battle draw apart";
+    EXPECT_GT(battles.size(), 1u) << "battles draw apart";
+    std::filesystem::remove(trace);
+}
+
+}  // namespace
