@@ -13,6 +13,8 @@
 #include "game/battle/giftWindowScript.h"
 #include "game/battle/victoryscript.h"
 #include "game/combat/Usercharacter_Controller.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Userdata_DefeatEventData.h"
 #include "game/data/Userdata_PerStage.h"
@@ -183,6 +185,48 @@ TEST(MainScreenBattle, ALetterWithSeveralRowsDrawsANewKindPerBattleAndPerPlace) 
     EXPECT_EQ(within_first.size(), 2u) << "places of one battle draw apart";
     EXPECT_GT(battles.size(), 1u) << "battles draw apart";
     std::filesystem::remove(trace);
+}
+
+bh::GameObject& hud_button(MainScreen& s, const char* name) {
+    return s.h.world.find("HUD")->transform().find(name)->game_object();
+}
+
+TEST(MainScreenPayout, AVictoryWithNoExpStillTicksThirtyTimesWithItsSound) {
+    const std::string trace = (std::filesystem::temp_directory_path() / "bowhold-payout.jsonl").string();
+    {
+        MainScreen s(1, trace);
+        ASSERT_TRUE(s.load());
+        s.step();
+        s.tap_on(hud_button(s, "VictoryButton"));  // from tap-to-start: no battle, no EXP
+        ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEVICTORY);
+        EXPECT_EQ(s.gm().totalExp, 0);
+        s.step(40);
+        EXPECT_TRUE(s.gm().victoryscript->isexpupend);
+        EXPECT_EQ(s.record().Get_STRExp(), 0);
+        s.h.trace->close();
+    }
+    const std::string text = testing_support::slurp(trace);
+    EXPECT_EQ(testing_support::count_of(text, "\"event\":\"exp_tick\",\"amount\":0.0,"), 30);
+    EXPECT_EQ(testing_support::count_of(text, "\"clip\":\"tick\""), 30);
+    std::filesystem::remove(trace);
+}
+
+TEST(MainScreenPayout, TheBarRestartsFromTheRemainderAfterALevelUp) {
+    // Level 1 needs 5 EXP and level 2 needs 8: from 4 EXP, ticks of 2 reach level 2 with 1 over.
+    MainScreen s;
+    s.save_record([](UserDataClass& r) { r.Set_STRExp(4); });
+    ASSERT_TRUE(s.load());
+    start_battle(s);
+    s.gm().columnScript->TakeDamage(10);  // a defeat pays 0.7 of the battle's EXP
+    ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEOVER);
+    s.gm().totalExp = 60 / 0.7;
+    victoryscript& panel = *s.gm().victoryscript;
+    panel.activate(false);  // the payout of this total, as the defeat opens it
+    s.step();
+    ASSERT_EQ(s.record().Get_STRlV(), 2);
+    EXPECT_NEAR(s.record().Get_STRExp(), 1, 1e-9);
+    EXPECT_NEAR(panel.exppercentimage->fill_amount(), 1.0f / 8, 1e-6f);
+    EXPECT_EQ(panel.exppercenttext->text, "13%");
 }
 
 }  // namespace
