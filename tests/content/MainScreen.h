@@ -11,6 +11,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"
+#include "game/data/Userdata_PerStage.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
 #include "platform/storage/Storage.h"
@@ -30,6 +31,9 @@ public:
 };
 
 struct MainScreen {
+    /// Open battlefield, clear of the HUD and of every window's panel.
+    static constexpr bh::Vec2 kField{640, 360};
+
     GameSceneHarness h;
     QueuedInput* input = nullptr;
 
@@ -74,6 +78,24 @@ struct MainScreen {
     static bh::Vec2 centre(const bh::GameObject& element) {
         const bh::Rect& r = element.get_component<bh::RectTransform>()->screen_rect();
         return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+
+    /// Taps the battlefield from tap-to-start; the battle is on after it.
+    void start_battle() {
+        step();
+        tap(kField);
+        ASSERT_EQ(gm().Scenestate, SCENE_STATE::INGAME);
+    }
+    /// A button of the HUD by its object's name ("StrUpButton", "VictoryButton", "AdButton").
+    bh::GameObject& hud_button(const char* name) {
+        return h.world.find("HUD")->transform().find(name)->game_object();
+    }
+    /// A record entry for one stage's defeats.
+    static std::shared_ptr<Userdata_PerStage> stage_entry(int stage, int defeats) {
+        auto e = std::make_shared<Userdata_PerStage>();
+        e->stageNum = stage;
+        e->defeatCount = defeats;
+        return e;
     }
 
     static GameManager& gm() { return *GameManager::instance; }

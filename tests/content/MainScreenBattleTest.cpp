@@ -27,15 +27,6 @@ namespace {
 
 using content_tests::MainScreen;
 
-constexpr bh::Vec2 kField{640, 360};
-
-std::shared_ptr<Userdata_PerStage> stage_entry(int stage, int defeats) {
-    auto e = std::make_shared<Userdata_PerStage>();
-    e->stageNum = stage;
-    e->defeatCount = defeats;
-    return e;
-}
-
 // A player past the gift stages who took both gifts, so no window waits at tap-to-start.
 void on_stage_with_gifts_taken(UserDataClass& r, int stage) {
     r.Set_stageNum(stage);
@@ -49,24 +40,18 @@ void on_stage_with_gifts_taken(UserDataClass& r, int stage) {
 
 giftWindowScript& gift() { return *UIs::instance->giftwindowscript; }
 
-void start_battle(MainScreen& s) {
-    s.step();
-    s.tap(kField);
-    ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::INGAME);
-}
-
 TEST(MainScreenStates, ATapOutsideTapToStartChangesNothing) {
     for (SCENE_STATE state : {SCENE_STATE::INGAME, SCENE_STATE::GAMEOVER, SCENE_STATE::GAMEVICTORY}) {
         SCOPED_TRACE(to_string(state));
         MainScreen s;
         ASSERT_TRUE(s.load());
-        start_battle(s);
+        s.start_battle();
         if (state == SCENE_STATE::GAMEOVER) s.gm().columnScript->TakeDamage(10);
         if (state == SCENE_STATE::GAMEVICTORY) s.gm().to_GameVictory();
         ASSERT_EQ(s.gm().Scenestate, state);
         const int stage = s.record().Get_stageNum();
         const int defeats = s.record().get_userstagelist(0)->defeatCount;
-        s.tap(kField);
+        s.tap(MainScreen::kField);
         s.gm().TAPTOSTART_ONCLICK();  // the tap-to-start button's own handler, hidden or not
         EXPECT_EQ(s.gm().Scenestate, state);
         EXPECT_EQ(s.record().Get_stageNum(), stage);
@@ -82,13 +67,67 @@ TEST(MainScreenStates, OnTheLastStageATapOnlyShowsLastStage) {
     auto& texts = UIs::instance->Temptext_Parent_Obj->transform();
     const size_t before = texts.children().size();
     s.step();
-    s.tap(kField);
+    s.tap(MainScreen::kField);
     EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);
     ASSERT_EQ(texts.children().size(), before + 1);
     EXPECT_EQ(texts.children().back()->child(0)->game_object().get_component<bh::Text>()->text, "LAST STAGE!");
+    s.tap(MainScreen::kField);
+    EXPECT_EQ(texts.children().size(), before + 2) << "a second alarm text does not replace the first";
+    EXPECT_TRUE(s.gm().CurrentEnemyList.empty());
+    EXPECT_FALSE(Usercharacter_Controller::instance->isActivated);
 }
 
-TEST(MainScreenGifts, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
+TEST(MainScreenStates, TheArcherHopsEveryTwoAndAHalfSecondsAndEachTapToStartMakesANewOne) {
+    MainScreen s;
+    s.save_record([](UserDataClass& r) {
+        r.currentBowList() = {0, 4};
+        r.Set_selectedBowNum(4);
+    });
+    ASSERT_TRUE(s.load());
+    EXPECT_EQ(s.h.world.time().target_frame_rate(), 50);
+    EXPECT_EQ(s.gm().currentBowchar->bowNum, 4);
+    s.step(20);  // it lands on the column
+    bh::Rigidbody2D& body = *s.gm().currentBowchar->rigid;
+    int hops = 0;
+    float last_vy = body.velocity().y;
+    for (int f = 20; f < 270; ++f) {
+        s.step();
+        if (body.velocity().y > 1 && last_vy <= 1) ++hops;  // upward at once; a landing only stops it
+        last_vy = body.velocity().y;
+        if (f < 120) {
+            EXPECT_EQ(hops, 0) << "a hop before 2.5 s, at frame " << f;
+        }
+    }
+    EXPECT_EQ(hops, 2);
+
+    bh::Ref<bh::GameObject> first = s.gm().currentMyCharacter;
+    s.gm().to_TAPTOSTART();
+    s.step();
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(s.gm().currentMyCharacter);
+    EXPECT_EQ(s.gm().currentBowchar->bowNum, 4);
+}
+
+TEST(MainScreenBattle, ADefeatReportedTwiceCountsOnceAndOpensThePanelOnce) {
+    MainScreen s;
+    ASSERT_TRUE(s.load());
+    s.start_battle();
+    s.gm().totalExp = 30;
+    // Two strikes that fall due in one frame: the second reports the defeat again.
+    s.gm().columnScript->TakeDamage(10);
+    s.gm().columnScript->TakeDamage(1);
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEOVER);
+    EXPECT_EQ(s.record().get_userstagelist(0)->defeatCount, 1);
+    EXPECT_EQ(content_tests::subscriptions_of(s.record().strexpchange_Event(), s.gm().victoryscript.get()), 1);
+    s.step(40);
+    // Paid once: 0.7 of 30, whatever levels it bought on the way.
+    double paid = s.record().Get_STRExp();
+    for (int level = 1; level < s.record().Get_STRlV(); ++level)
+        paid += ERDTable_Manager::instance->getAbilitylvRowdata(level)->upgradeCoin;
+    EXPECT_NEAR(paid, 21.0, 1e-9);
+}
+
+TEST(MainScreenGift, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
     // Stage 9 gives bow 4 at its second defeat, stage 24 bow 5.
     struct Case {
         const char* name;
@@ -101,7 +140,7 @@ TEST(MainScreenGifts, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
         MainScreen s;
         s.save_record([c](UserDataClass& r) {
             r.Set_stageNum(c.stage);
-            r.UserStageList.push_back(stage_entry(c.stage, c.defeats));
+            r.UserStageList.push_back(MainScreen::stage_entry(c.stage, c.defeats));
         });
         ASSERT_TRUE(s.load());
         ASSERT_TRUE(gift().game_object().active_self());
@@ -113,12 +152,19 @@ TEST(MainScreenGifts, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
         ASSERT_TRUE(gift().game_object().active_self());
         EXPECT_NE(gift().giftimage->sprite->path.find("bow_" + std::to_string(c.second)), std::string::npos);
     }
+    // What the window says of a bow: its name, its speed level, its tension in shortest form.
+    MainScreen s;
+    s.save_record([](UserDataClass& r) { r.Set_stageNum(25); });
+    ASSERT_TRUE(s.load());
+    EXPECT_EQ(gift().bowname_text->text, "Thunder Bow");
+    EXPECT_EQ(gift().bowspd_text->text, "6");
+    EXPECT_EQ(gift().bowtension_text->text, "7.5");
 }
 
 TEST(MainScreenBattle, ADefeatWhileMonstersAreStillScheduledEndsTheWave) {
     MainScreen s;
     ASSERT_TRUE(s.load());
-    start_battle(s);  // stage 0: three monsters a second apart
+    s.start_battle();  // stage 0: three monsters a second apart
     ASSERT_TRUE(s.run_until([&] { return s.gm().CurrentEnemyList.size() == 1; }, 100));
     s.gm().columnScript->TakeDamage(10);
     EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEOVER);
@@ -154,7 +200,7 @@ TEST(MainScreenBattle, ALetterWithSeveralRowsDrawsANewKindPerBattleAndPerPlace) 
         s.save_record([](UserDataClass& r) { on_stage_with_gifts_taken(r, 10); });
         ASSERT_TRUE(s.load());
         for (int battle = 0; battle < 3; ++battle) {
-            start_battle(s);
+            s.start_battle();
             s.gm().columnScript->CurrentHp = 1 << 20;  // the column outlasts the whole schedule
             ASSERT_TRUE(s.run_until([&] { return s.gm().CurrentEnemyList.size() == 11; }, 2000));
             s.gm().to_GAMEOVER();
@@ -187,17 +233,13 @@ TEST(MainScreenBattle, ALetterWithSeveralRowsDrawsANewKindPerBattleAndPerPlace) 
     std::filesystem::remove(trace);
 }
 
-bh::GameObject& hud_button(MainScreen& s, const char* name) {
-    return s.h.world.find("HUD")->transform().find(name)->game_object();
-}
-
 TEST(MainScreenPayout, AVictoryWithNoExpStillTicksThirtyTimesWithItsSound) {
     const std::string trace = (std::filesystem::temp_directory_path() / "bowhold-payout.jsonl").string();
     {
         MainScreen s(1, trace);
         ASSERT_TRUE(s.load());
         s.step();
-        s.tap_on(hud_button(s, "VictoryButton"));  // from tap-to-start: no battle, no EXP
+        s.tap_on(s.hud_button("VictoryButton"));  // from tap-to-start: no battle, no EXP
         ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEVICTORY);
         EXPECT_EQ(s.gm().totalExp, 0);
         s.step(40);
@@ -216,7 +258,7 @@ TEST(MainScreenPayout, TheBarRestartsFromTheRemainderAfterALevelUp) {
     MainScreen s;
     s.save_record([](UserDataClass& r) { r.Set_STRExp(4); });
     ASSERT_TRUE(s.load());
-    start_battle(s);
+    s.start_battle();
     s.gm().columnScript->TakeDamage(10);  // a defeat pays 0.7 of the battle's EXP
     ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEOVER);
     s.gm().totalExp = 60 / 0.7;

@@ -19,20 +19,12 @@ namespace {
 
 using content_tests::MainScreen;
 
-constexpr bh::Vec2 kField{640, 360};
-
-void start_battle(MainScreen& s) {
-    s.step();
-    s.tap(kField);
-    ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::INGAME);
-}
-
 std::vector<bh::GameObject*> arrows(MainScreen& s) { return s.h.world.find_all_with_tag("arrow"); }
 
 TEST(MainScreenAim, AReleaseExactlyOnThePressPointShootsAStillArrow) {
     MainScreen s;
     ASSERT_TRUE(s.load());
-    start_battle(s);
+    s.start_battle();
     s.press({900, 400});
     s.step(5);
     s.release({900, 400});
@@ -54,7 +46,7 @@ TEST(MainScreenAim, AReleaseExactlyOnThePressPointShootsAStillArrow) {
 TEST(MainScreenAim, DeactivatingMidDragLeavesTheMarkerLineHandAndGuideAsTheyWere) {
     MainScreen s;
     ASSERT_TRUE(s.load());
-    start_battle(s);
+    s.start_battle();
     Usercharacter_Controller& input = *Usercharacter_Controller::instance;
     BowCharacter& archer = *s.gm().currentBowchar;
     s.press({900, 400});
@@ -88,7 +80,7 @@ TEST(MainScreenArrows, AnArrowTouchingAMonsterKilledInTheSameStepStillSticksAndS
     {
         MainScreen s(1, trace);
         ASSERT_TRUE(s.load());
-        start_battle(s);
+        s.start_battle();
         ASSERT_TRUE(s.run_until([&] { return !s.gm().CurrentEnemyList.empty(); }, 100));
         Monster& monster = *s.gm().CurrentEnemyList.front()->monsterPrefab;
         monster.set_Hp(1);  // the first arrow kills it

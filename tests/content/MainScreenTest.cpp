@@ -12,6 +12,7 @@
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/data/Userdata_DefeatEventData.h"
 #include "game/data/Userdata_PerStage.h"
+#include "game/screens/ShopManager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -27,15 +28,42 @@ constexpr int kGiftStage = 9;
 constexpr int kGiftDefeats = 2;
 constexpr int kGiftBow = 4;
 
-std::shared_ptr<Userdata_PerStage> stage_entry(int stage, int defeats) {
-    auto e = std::make_shared<Userdata_PerStage>();
-    e->stageNum = stage;
-    e->defeatCount = defeats;
-    return e;
-}
-
 bh::GameObject& gift_window() { return UIs::instance->giftwindowscript->game_object(); }
 bh::GameObject& gift_ok() { return gift_window().transform().find("Panel/OkButton")->game_object(); }
+
+// Loses the battle of the current stage as a player who never shoots does, then goes back to
+// tap-to-start through the result panel.
+void lose_and_continue(MainScreen& s) {
+    s.tap(MainScreen::kField);
+    ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::INGAME);
+    ASSERT_TRUE(s.run_until([&] { return s.gm().Scenestate == SCENE_STATE::GAMEOVER; }, 5000));
+    ASSERT_TRUE(s.run_until([&] { return s.gm().victoryscript->isexpupend; }, 100));
+    s.step();
+    s.tap_on(s.gm().victoryscript->transform().find("Panel/ToStartButton")->game_object());
+    ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);
+}
+
+TEST(MainScreenGift, LosingTheGiftStageTwiceOffersItsBowWhichTheShopThenShowsOwnedAndSelected) {
+    MainScreen s;
+    s.save_record([](UserDataClass& r) { r.Set_stageNum(kGiftStage); });
+    ASSERT_TRUE(s.load());
+    s.step();
+    lose_and_continue(s);
+    EXPECT_FALSE(gift_window().active_self()) << "one defeat: not due yet";
+    lose_and_continue(s);
+    ASSERT_EQ(s.record().get_userstagelist(kGiftStage)->defeatCount, kGiftDefeats);
+    ASSERT_TRUE(gift_window().active_self());
+    s.step();
+    s.tap_on(gift_ok());
+    s.step();
+    s.tap_on(s.hud_button("ShopButton"));
+    s.step();
+    ASSERT_TRUE(ShopManager::instance);
+    ShopManager& shop = *ShopManager::instance;
+    EXPECT_TRUE(shop.selectedTransList[kGiftBow]->game_object().active_self());
+    EXPECT_FALSE(shop.selectedTransList[0]->game_object().active_self());
+    EXPECT_FALSE(shop.LockobjList[kGiftBow]->active_self());
+}
 
 struct Raises {
     int bowlist = 0, selection = 0;
@@ -49,7 +77,7 @@ TEST(MainScreenGift, TheSecondDefeatOnTheGiftStageOffersTheBowAndOkHandsItOverRa
         MainScreen s;
         s.save_record([owned_before](UserDataClass& r) {
             r.Set_stageNum(kGiftStage);
-            r.UserStageList.push_back(stage_entry(kGiftStage, kGiftDefeats));
+            r.UserStageList.push_back(MainScreen::stage_entry(kGiftStage, kGiftDefeats));
             r.currentBowList() = owned_before ? std::vector<int32_t>{0, kGiftBow} : std::vector<int32_t>{0};
         });
         ASSERT_TRUE(s.load());
@@ -72,6 +100,8 @@ TEST(MainScreenGift, TheSecondDefeatOnTheGiftStageOffersTheBowAndOkHandsItOverRa
         EXPECT_EQ(raises.selection, owned_before ? 0 : 1);
         EXPECT_TRUE(s.record().get_userdefeateventdata(kGiftStage)->is_activated);
         EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);  // OK started no battle
+        s.gm().to_TAPTOSTART();
+        EXPECT_FALSE(gift_window().active_self()) << "a taken gift is not offered again";
     }
 }
 
@@ -85,7 +115,7 @@ TEST(MainScreenGift, APlayerPastAnUntakenGiftStageIsOfferedItAndADefeatCountPast
         MainScreen s;
         s.save_record([c](UserDataClass& r) {
             r.Set_stageNum(c.stage);
-            r.UserStageList.push_back(stage_entry(c.stage, c.defeats));
+            r.UserStageList.push_back(MainScreen::stage_entry(c.stage, c.defeats));
         });
         ASSERT_TRUE(s.load());
         EXPECT_EQ(gift_window().active_self(), c.offered) << c.stage << " " << c.defeats;
@@ -132,10 +162,6 @@ TEST(MainScreenCoin, ACoinIsCreditedOnItsFirstGlidingFrameWhenNearItsArcherOrWhe
     }
 }
 
-bh::GameObject& hud_button(MainScreen& s, const char* name) {
-    return s.h.world.find("HUD")->transform().find(name)->game_object();
-}
-
 // Beside the gift window's panel and the result panel, on the open battlefield.
 constexpr bh::Vec2 kBeside{200, 600};
 
@@ -143,7 +169,7 @@ TEST(MainScreenWindows, ATapBesideTheGiftWindowOrOnTheHudUnderItDoesNothingUntil
     MainScreen s;
     s.save_record([](UserDataClass& r) {
         r.Set_stageNum(kGiftStage);
-        r.UserStageList.push_back(stage_entry(kGiftStage, kGiftDefeats));
+        r.UserStageList.push_back(MainScreen::stage_entry(kGiftStage, kGiftDefeats));
         r.coin(1e6);
     });
     ASSERT_TRUE(s.load());
@@ -151,7 +177,7 @@ TEST(MainScreenWindows, ATapBesideTheGiftWindowOrOnTheHudUnderItDoesNothingUntil
     s.step();
     const int str = s.record().Get_STRlV();
     s.tap(kBeside);
-    s.tap_on(hud_button(s, "StrUpButton"));
+    s.tap_on(s.hud_button("StrUpButton"));
     EXPECT_TRUE(gift_window().active_self());
     EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);
     EXPECT_EQ(s.record().Get_STRlV(), str);
@@ -166,11 +192,11 @@ TEST(MainScreenWindows, WhileTheResultPanelIsUpOnlyItsButtonsWork) {
     s.save_record([](UserDataClass& r) { r.coin(1e6); });
     ASSERT_TRUE(s.load());
     s.step();
-    s.tap_on(hud_button(s, "VictoryButton"));
+    s.tap_on(s.hud_button("VictoryButton"));
     ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEVICTORY);
     const int str = s.record().Get_STRlV();
     const double coins = s.record().coin();
-    s.tap_on(hud_button(s, "StrUpButton"));
+    s.tap_on(s.hud_button("StrUpButton"));
     s.tap(kBeside);
     EXPECT_EQ(s.record().Get_STRlV(), str);
     EXPECT_EQ(s.record().coin(), coins);
@@ -182,19 +208,19 @@ TEST(MainScreenWindows, APressOnAHudButtonInBattleNeverStartsAnAim) {
     s.save_record([](UserDataClass& r) { r.coin(1e6); });
     ASSERT_TRUE(s.load());
     s.step();
-    s.tap({640, 360});
+    s.tap(MainScreen::kField);
     ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::INGAME);
     Usercharacter_Controller& input = *Usercharacter_Controller::instance;
     const int str = s.record().Get_STRlV();
-    s.press(s.centre(hud_button(s, "StrUpButton")));
+    s.press(s.centre(s.hud_button("StrUpButton")));
     s.step();
     EXPECT_FALSE(input.isDown);
     EXPECT_FALSE(input.blackcircle->active_self());
-    s.release(s.centre(hud_button(s, "StrUpButton")));
+    s.release(s.centre(s.hud_button("StrUpButton")));
     s.step();
     EXPECT_EQ(s.record().Get_STRlV(), str + 1);  // the button itself works in battle
 
-    s.press({640, 360});
+    s.press(MainScreen::kField);
     s.step();
     EXPECT_TRUE(input.isDown);  // a press on the battlefield aims
 }
@@ -205,10 +231,10 @@ TEST(MainScreenAds, TheHudsAdButtonShowsAnInterstitialThatTakesThePresses) {
     bh::AdNetwork& ads = *s.h.world.service<bh::AdNetwork>();
     s.step(3);  // the interstitial asked for at start-up has loaded
     EXPECT_FALSE(ads.display().overlay_shown());
-    s.tap_on(hud_button(s, "AdButton"));
+    s.tap_on(s.hud_button("AdButton"));
     ASSERT_TRUE(ads.display().overlay_shown());
     EXPECT_EQ(ads.display().overlay().kind, bh::AdKind::Interstitial);
-    s.tap({640, 360});
+    s.tap(MainScreen::kField);
     EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART) << "the ad took the tap";
 }
 
