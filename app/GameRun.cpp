@@ -5,6 +5,7 @@
 #include "app/StoreOption.h"
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/PlatformOverlay.h"
 #include "content/Content.h"
 #include "content/Tables.h"
 #include "platform/audio/AudioService.h"
@@ -67,13 +68,6 @@ private:
     bool paused_ = false;
     float scale_before_ = 1;
 };
-
-void draw_pause_overlay(bh::DrawContext& ctx) {
-    ctx.sprite(nullptr, {0, 0, 1280, 720}, 0, {0, 0}, {0, 0, 0, 0.6f});
-    ctx.text("Paused", 72, {1, 1, 1}, {0, 260, 1280, 100}, bh::TextAnchor::MiddleCenter);
-    ctx.text("Press Esc or come back to the window to play on", 28, {0.9f, 0.9f, 0.9f}, {0, 370, 1280, 50},
-             bh::TextAnchor::MiddleCenter);
-}
 
 /// Where input comes from: a script for replays, else the window (or nothing, headless).
 bool attach_input(bh::World& world, const Options& opt, std::string& error) {
@@ -138,11 +132,10 @@ int run_windowed(bh::World& world, const Options& opt) {
     window->on_screenshot_key = [&r, &world] {
         r.request_screenshot("bowhold-" + std::to_string(world.time().frame_count()) + ".png");
     };
-    bh::UiSystem::install(world);
     GameHost host(world, *window);
-    r.add_overlay([&host](bh::World&, bh::DrawContext& ctx) {
-        if (host.paused()) draw_pause_overlay(ctx);
-    });
+    // Before the UI, so a press on the veil is taken from the input before any button sees it.
+    install_platform_overlay(world, pause_overlay([&host] { return host.paused(); }), false);
+    bh::UiSystem::install(world);
     if (!world.load_scene_now(opt.scene)) return fail("--scene: no scene is called \"" + opt.scene + "\"");
     if (opt.frames >= 0) {
         // A bounded windowed run, for screenshots and checks under a virtual display.

@@ -43,7 +43,23 @@ struct OverlayFrame {
     }
 };
 
+void draw_pause(bh::DrawContext& ctx) {
+    ctx.sprite(nullptr, {0, 0, 1280, 720}, 0, {0, 0}, {0, 0, 0, 0.6f});
+    ctx.text("Paused", 72, {1, 1, 1}, {0, 260, 1280, 100}, bh::TextAnchor::MiddleCenter);
+    ctx.text("Press Esc or come back to the window to play on", 28, {0.9f, 0.9f, 0.9f}, {0, 370, 1280, 50},
+             bh::TextAnchor::MiddleCenter);
+}
+
 }  // namespace
+
+PlatformOverlay pause_overlay(std::function<bool()> paused) {
+    PlatformOverlay overlay;
+    overlay.click = [paused](float, float) { return paused(); };
+    overlay.draw = [paused](bh::DrawContext& ctx) {
+        if (paused()) draw_pause(ctx);
+    };
+    return overlay;
+}
 
 void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless) {
     auto frame = std::make_shared<OverlayFrame>(OverlayFrame{&world, std::move(overlay), headless});

@@ -37,6 +37,10 @@ inline bh::Rect to_rect(const bh::ScreenRect& r) { return {r.x, r.y, r.w, r.h}; 
 /// press only when the earlier ones left it.
 void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless);
 
+/// The game's pause veil: while `paused` holds it takes every press and draws over everything, so
+/// nothing under it (a button, a battle) starts while the clock stands still.
+PlatformOverlay pause_overlay(std::function<bool()> paused);
+
 /// Makes `service` (the ad network, the store) a world service and wires its overlay, the
 /// `(service.*display)()` that takes clicks and ticks, into the frame; headless frames settle on
 /// the service's worker. `draw` draws what the overlay shows.

@@ -65,10 +65,8 @@ void bind(bh::Button& button, T& target, void (T::*method)()) {
     });
 }
 
-/// A dimmed layer over the whole screen with a parchment panel in its middle; returns the panel.
+/// A parchment panel in the middle of a window's layer; returns the panel.
 bh::GameObject& window_panel(bh::GameObject& layer, Vec2 size) {
-    add_image(layer, "", bh::Color(0, 0, 0, 0.55f));
-    layer.add_component<bh::Button>();  // swallows taps meant for the shop under the window
     auto& panel =
         ui_child(layer, {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .size = size});
     add_image(panel, "result_panel");
@@ -234,7 +232,7 @@ void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
 }
 
 void build_buy_window(bh::GameObject& root, ShopManager& shop) {
-    auto& layer = ui_fill(root, "BuyWindow");
+    auto& layer = modal_layer(root, "BuyWindow", 0.55f);
     auto& panel = window_panel(layer, {540, 340});
     add_shadowed_text(ui_at(panel, "Title", {270, 62}, {460, 56}), {.text = "BUY THIS BOW?",
                                                                     .size = 42,
@@ -254,7 +252,7 @@ void build_buy_window(bh::GameObject& root, ShopManager& shop) {
 }
 
 void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
-    auto& layer = ui_fill(root, "CoinShop");
+    auto& layer = modal_layer(root, "CoinShop", 0.55f);
     auto& panel = window_panel(layer, {860, 500});
     auto& ui = layer.add_component<CoinShopUI>();
     add_shadowed_text(ui_at(panel, "Title", {430, 58}, {700, 56}), {.text = "NEED MORE COINS?",

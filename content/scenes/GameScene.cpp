@@ -57,6 +57,10 @@ constexpr int kGroundLayer = 0;
 constexpr int kColumnLayer = 1;
 constexpr int kMarkerLayer = 9;
 constexpr float kColumnScale = 0.8f;
+// Screen canvases: the tap-to-start layer under the HUD (15), the result panel over it, and the
+// persistent alarm texts and gift window over everything.
+constexpr int kMainUiOrder = 10;
+constexpr int kResultOrder = 17;
 constexpr float kColumnTop = (420.0f - 6.0f) * kColumnScale / kScreenPixelsPerUnit;  // the platform's surface
 
 /// An object that shows one sprite, at `at` in its parent (or in the world).
@@ -223,8 +227,7 @@ void build_persistent_ui(bh::World& world) {
     // The gift window: a dimmed screen, a panel with the bow, and OK.
     constexpr auto kLeft = bh::TextAnchor::MiddleLeft;
     constexpr auto kRight = bh::TextAnchor::MiddleRight;
-    auto& window = ui_fill(root, "GiftWindow");
-    add_image(window, "", bh::Color(0, 0, 0, 0.55f));
+    auto& window = modal_layer(root, "GiftWindow", 0.55f);
     auto& panel = ui_child(
         window,
         {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .pos = {0, 10}, .size = {560, 460}});
@@ -233,6 +236,7 @@ void build_persistent_ui(bh::World& world) {
     add_shadowed_text(ui_at(panel, "Title", {280, 108}, {500, 56}),
                       {.text = "A GIFT BOW FOR YOU!", .size = 36, .colour = colour::gold, .offset = 3});
     auto& gift = window.add_component<giftWindowScript>();
+    uis.giftwindowscript = &gift;
     gift.giftimage = &add_image(ui_at(panel, "BowImage", {140, 250}, {80, 160}), "bow_0");
     gift.bowname_text =
         &add_text(ui_at(panel, "BowName", {370, 180}, {300, 48}), {.size = 34, .colour = colour::dark_red});
@@ -311,8 +315,7 @@ void build_exp_bar(bh::GameObject& panel, victoryscript& vs) {
 /// The result panel: the outcome banner, the bow, the stats and the experience bar, continue and
 /// the rewarded-ad offer.
 void build_result_panel(bh::GameObject& root, MainUi& out) {
-    auto& result = ui_fill(root, "ResultPanel");
-    add_image(result, "", bh::Color(0, 0, 0, 0.45f));
+    auto& result = modal_layer(root, "ResultPanel", 0.45f);
     auto& panel = ui_child(
         result,
         {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .pos = {0, 30}, .size = {640, 420}});
@@ -383,13 +386,13 @@ void build_result_panel(bh::GameObject& root, MainUi& out) {
 
 MainUi build_main_ui(bh::World& world) {
     MainUi out;
-    auto& root = screen_canvas(world, "GameUI", 10);
-    build_tap_to_start(root, out);
-    build_result_panel(root, out);
+    build_tap_to_start(screen_canvas(world, "GameUI", kMainUiOrder), out);
+    // On a canvas of its own over the HUD: while the panel is up, only its buttons work.
+    build_result_panel(screen_canvas(world, "ResultUI", kResultOrder), out);
     return out;
 }
 
-void build_game_manager(bh::World& world, const MainUi& ui, Column_Script& column) {
+GameManager& build_game_manager(bh::World& world, const MainUi& ui, Column_Script& column) {
     auto& o = world.create_object("GameManager");
     auto& gm = o.add_component<GameManager>();
     gm.UI_TAPTOSTART = ui.taptostart_layer;
@@ -417,6 +420,7 @@ void build_game_manager(bh::World& world, const MainUi& ui, Column_Script& colum
     ui.tap_to_start->add_listener([g] {
         if (g) g->TAPTOSTART_ONCLICK();
     });
+    return gm;
 }
 
 }  // namespace
@@ -444,7 +448,7 @@ void build_game_scene(bh::World& world) {
     MainUi ui = build_main_ui(world);
     HudHandles hud = build_hud(world);
     world.create_object("AdManager").add_component<AdManager>();
-    build_game_manager(world, ui, column);
+    add_ad_button(hud, build_game_manager(world, ui, column));
     publish(world, GameSceneHandles{.ui = std::move(ui), .hud = std::move(hud)});
 }
 

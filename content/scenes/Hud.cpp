@@ -11,6 +11,7 @@
 #include "content/templates/UiBits.h"
 #include "content/views/PlayOnEnable.h"
 #include "content/views/UpgradePriceLabel.h"
+#include "game/battle/GameManager.h"
 #include "game/screens/UI_Manager.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
@@ -46,7 +47,8 @@ struct IconButtonDef {
     void (UI_Manager::*on_click)() = nullptr;
 };
 
-bh::Button& icon_button(bh::GameObject& root, UI_Manager& hud, const IconButtonDef& def) {
+/// The button of an icon slot, its handlers not yet bound.
+bh::Button& icon_slot(bh::GameObject& root, const IconButtonDef& def) {
     const float right = static_cast<float>(def.slot) * (kIcon + kIconGap) + kMargin;
     auto& o = ui_child(root, {.name = def.name,
                               .anchor_min = {1, 0},
@@ -55,7 +57,11 @@ bh::Button& icon_button(bh::GameObject& root, UI_Manager& hud, const IconButtonD
                               .pos = {-right, kMargin},
                               .size = {kIcon, kIcon}});
     add_image(o, def.art);
-    auto& button = o.add_component<bh::Button>();
+    return o.add_component<bh::Button>();
+}
+
+bh::Button& icon_button(bh::GameObject& root, UI_Manager& hud, const IconButtonDef& def) {
+    auto& button = icon_slot(root, def);
     bind(button, hud, def.on_click);
     return button;
 }
@@ -119,6 +125,21 @@ void build_board(bh::GameObject& root, UI_Manager& hud) {
 }
 
 }  // namespace
+
+void add_ad_button(HudHandles& hud, GameManager& manager) {
+    if (!hud.manager) return;
+    // Left of the music switch, the first slot a player scans for extras.
+    bh::Button& button = icon_slot(hud.manager->game_object(), {.name = "AdButton", .art = "icon_adlook", .slot = 5});
+    bh::Ref<UI_Manager> h = hud.manager;
+    bh::Ref<GameManager> m = &manager;
+    button.add_listener([h] {
+        if (h) h->playbuttonsound();
+    });
+    button.add_listener([m] {
+        if (m) m->ADLookbtn_onclick();
+    });
+    hud.ad_look = &button;
+}
 
 HudHandles build_hud(bh::World& world) {
     auto& root = screen_canvas(world, "HUD", kHudOrder);

@@ -6,6 +6,7 @@ class Button;
 class Text;
 class World;
 }  // namespace bh
+class GameManager;
 class UI_Manager;
 
 namespace content {
@@ -20,6 +21,8 @@ struct UpgradeButton {
 struct HudHandles {
     bh::Ref<UI_Manager> manager{};
     bh::Ref<bh::Button> no_ads{}, victory{}, shop{}, effect_sound{}, music{};
+    /// Added by add_ad_button once the game manager is built.
+    bh::Ref<bh::Button> ad_look{};
     UpgradeButton column_up{}, str_up{};
 };
 
@@ -27,5 +30,8 @@ struct HudHandles {
 /// sound, shop, victory and no-ads buttons and the two level upgrades on the top right, clear of
 /// the archer, the monsters' lane and the ad banner. Needs the record loaded before it is enabled.
 HudHandles build_hud(bh::World& world);
+/// Adds the ad button to the HUD's top-right row, left of the sound switches: it shows an
+/// interstitial through the game manager.
+void add_ad_button(HudHandles& hud, GameManager& manager);
 
 }  // namespace content

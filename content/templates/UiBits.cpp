@@ -28,6 +28,13 @@ bh::GameObject& ui_fill(bh::GameObject& parent, const std::string& name) {
     return ui_child(parent, {.name = name, .anchor_max = {1, 1}});
 }
 
+bh::GameObject& modal_layer(bh::GameObject& parent, const std::string& name, float dim) {
+    auto& layer = ui_fill(parent, name);
+    layer.get_component<bh::RectTransform>()->modal = true;
+    add_image(layer, "", bh::Color(0, 0, 0, dim));
+    return layer;
+}
+
 bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int order) {
     auto& o = world.create_object(name);
     o.add_component<bh::Canvas>().sort_order = order;

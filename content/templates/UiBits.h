@@ -62,6 +62,10 @@ bh::GameObject& ui_fill(bh::GameObject& parent, const std::string& name);
 bh::Image& add_image(bh::GameObject& o, const std::string& art, bh::Color tint = {});
 bh::Text& add_text(bh::GameObject& o, const TextDef& def);
 
+/// A window's layer over the whole of `parent`: it dims what lies under it and, while shown, takes
+/// every press, so a tap beside the window reaches nothing under it.
+bh::GameObject& modal_layer(bh::GameObject& parent, const std::string& name, float dim);
+
 /// A screen canvas of the 1280x720 reference size, drawn by `order` among the screen canvases.
 bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int order);
 /// Makes `o` a button from the art with a shadowed label on its face (its text at "Label/Text").

@@ -74,7 +74,8 @@ void accept_gift(bh::World& world, bh::Ref<GameManager> manager, int32_t stageNu
     if (!ud) return;
     auto& owned = ud->currentBowList();
     if (std::find(owned.begin(), owned.end(), bowNum) == owned.end()) {
-        ud->addBow(bowNum);
+        // Straight into the list, not through addBow: a gift raises only the selection's event.
+        owned.push_back(bowNum);
         ud->Set_selectedBowNum(bowNum);
         if (manager && manager->currentBowchar) manager->currentBowchar->set_Bow(bowNum);
     }

@@ -10,7 +10,12 @@
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
-void CoinScript::on_enable() { start_routine(to_User()); }
+void CoinScript::on_enable() {
+    // Taken now, not while gliding: a new tap-to-start during the tumble makes a new archer, and
+    // this coin belongs to the battle that dropped it.
+    archer = battlefield::archer();
+    start_routine(to_User());
+}
 
 bh::Routine CoinScript::to_User() {
     co_await bh::wait_seconds(1.3f);  // tumbling: physics only, with the push of the drop
@@ -21,7 +26,6 @@ bh::Routine CoinScript::to_User() {
     if (coll) coll->set_enabled(false);
 
     for (;;) {
-        bh::GameObject* archer = battlefield::archer();
         if (!archer) {
             Destroy_GetCoin();
             co_return;

@@ -7,7 +7,8 @@
 #include "platform/physics/Rigidbody2D.h"
 
 /// A coin dropped by a killed monster: tumbles under physics for 1.3 s, then glides to
-/// the archer (GameManager::currentMyCharacter) and credits one coin, once.
+/// the archer it was dropped for (GameManager::currentMyCharacter when it appeared) and credits one
+/// coin, once.
 class CoinScript : public bh::Component {
 public:
     /// The coin's body while it tumbles; destroyed when it starts gliding, and then none (authored).
@@ -19,7 +20,10 @@ public:
     /// True once the coin has been credited.
     bool is_getcoincomplete = false;
 
-    /// Starts to_User.
+    /// The archer this coin flies to; once tap-to-start has replaced it, the coin is credited at once.
+    bh::Ref<bh::GameObject> archer;
+
+    /// Takes the current archer and starts to_User.
     void on_enable() override;
     /// The glide routine.
     bh::Routine to_User();

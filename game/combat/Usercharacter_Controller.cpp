@@ -58,7 +58,8 @@ void Usercharacter_Controller::update() {
         case bh::DragPhase::Press: press(); break;
         case bh::DragPhase::Held: hold(); break;
         case bh::DragPhase::Release: release(); break;
-        case bh::DragPhase::None: break;
+        // A press on a HUD button or a window is the UI's: no aim, and a drag left unreleased is over.
+        case bh::DragPhase::None: isDown = isDown && drag_.dragging(); break;
     }
 }
 

@@ -18,7 +18,8 @@ class DragGesture {
 public:
     /// Reads this frame's pointer edges with the finger point in world units.
     DragPhase read(bool went_down, bool held, bool went_up, Vec2 finger);
-    /// Reads the input service's primary pointer through the main camera.
+    /// Reads the input service's primary pointer through the main camera. A press the UI took
+    /// (Input::press_taken) starts no drag and ends one in progress.
     DragPhase read(const Input& input);
 
     /// A press began and has not been released yet.

@@ -30,7 +30,7 @@ void Input::stop_recording() {
 }
 
 void Input::begin_frame(uint64_t frame) {
-    down_ = up_ = false;
+    down_ = up_ = press_taken_ = false;
     down_keys_.clear();
     up_keys_.clear();
     pending_.clear();

@@ -31,6 +31,10 @@ public:
     Vec2 pointer_position() const { return position_; }
     /// The pointer through the main camera's screen-to-world; (0, 0) when there is no main camera.
     Vec2 pointer_world() const;
+    /// This frame's press went to the UI (a button, a scroll view, a shown modal window), so the
+    /// game leaves it alone. Cleared at the start of each frame.
+    bool press_taken() const { return press_taken_; }
+    void take_press() { press_taken_ = down_; }
 
     /// Keys by lower-case SDL name ("a", "left", "space", "escape", "left shift").
     bool key_held(std::string_view name) const;
@@ -57,7 +61,7 @@ public:
 private:
     std::unique_ptr<InputSource> source_;
     std::vector<InputEvent> pending_;
-    bool down_ = false, held_ = false, up_ = false;
+    bool down_ = false, held_ = false, up_ = false, press_taken_ = false;
     Vec2 position_{};
     std::set<std::string, std::less<>> held_keys_, down_keys_, up_keys_;
     std::ofstream record_;

@@ -18,6 +18,9 @@ public:
     Vec2 anchored_position{};
     /// The size beyond what the anchors span; the plain size when both anchors meet.
     Vec2 size_delta{100, 100};
+    /// A window: while shown it takes every press, whether or not it lands on one of its buttons.
+    /// Nothing drawn under it (nor the game) sees a press; what it holds and what lies above it do.
+    bool modal = false;
 
     /// The element's rect in its canvas's layout pixels (before transform scales), as last laid out.
     const Rect& rect() const { return rect_; }

@@ -109,22 +109,37 @@ void draw_tree(Transform& t, DrawContext& ctx) {
     for (Transform* child : t.children()) draw_tree(*child, ctx);
 }
 
-// Buttons and scroll views in drawing order, so the last one hit is the one on top.
-void collect(Transform& t, std::vector<Button*>& buttons, std::vector<ScrollView*>& scrolls) {
+// What can take a press, in drawing order, so the last one hit is the one on top. A shown modal
+// window hides everything drawn before it.
+struct Targets {
+    std::vector<Button*> buttons;
+    std::vector<ScrollView*> scrolls;
+    bool modal = false;
+};
+
+void collect(Transform& t, Targets& out) {
     GameObject& o = t.game_object();
-    if (!o.active_self() || !o.get_component<RectTransform>()) {
-        if (o.active_self())
-            for (Transform* c : t.children()) collect(*c, buttons, scrolls);
-        return;
+    if (!o.active_self()) return;
+    if (RectTransform* rt = o.get_component<RectTransform>()) {
+        if (rt->modal) {
+            out.buttons.clear();
+            out.scrolls.clear();
+            out.modal = true;
+        }
+        if (Button* b = enabled<Button>(o)) out.buttons.push_back(b);
+        if (ScrollView* s = enabled<ScrollView>(o)) out.scrolls.push_back(s);
     }
-    if (Button* b = enabled<Button>(o)) buttons.push_back(b);
-    if (ScrollView* s = enabled<ScrollView>(o)) scrolls.push_back(s);
-    for (Transform* c : t.children()) collect(*c, buttons, scrolls);
+    for (Transform* c : t.children()) collect(*c, out);
 }
 
 bool hit(const Component& c, Vec2 p) {
     RectTransform* rt = c.game_object().get_component<RectTransform>();
     return rt && rt->screen_rect().contains(p);
+}
+
+// A disabled button holds a press as an enabled one does.
+bool any_hit(const std::vector<Button*>& buttons, Vec2 p) {
+    return std::any_of(buttons.begin(), buttons.end(), [p](Button* b) { return hit(*b, p); });
 }
 
 }  // namespace
@@ -135,9 +150,10 @@ UiSystem& UiSystem::install(World& world) {
     world.hooks().read_input = [before, &world, &ui] {
         if (before) before();
         // The UI sees the same pointer as the game, whatever its source (window, script, bot).
-        if (Input* in = world.service<Input>())
-            ui.set_pointer({in->pointer_position(), in->pointer_down(), in->pointer_held(), in->pointer_up()});
+        Input* in = world.service<Input>();
+        if (in) ui.set_pointer({in->pointer_position(), in->pointer_down(), in->pointer_held(), in->pointer_up()});
         ui.update(world);
+        if (in && ui.press_taken()) in->take_press();  // the game leaves a press the UI took
     };
     if (Renderer* r = world.service<Renderer>()) r->add_overlay([&ui](World& w, DrawContext& c) { ui.draw(w, c); });
     return ui;
@@ -167,9 +183,11 @@ void UiSystem::lay_out(const std::vector<Canvas*>& roots, World& world) {
 void UiSystem::update(World& world) {
     const std::vector<Canvas*> roots = canvases(world);
     lay_out(roots, world);
-    std::vector<Button*> buttons;
-    std::vector<ScrollView*> scrolls;
-    for (Canvas* c : roots) collect(c->transform(), buttons, scrolls);
+    press_taken_ = false;
+    Targets targets;
+    for (Canvas* c : roots) collect(c->transform(), targets);
+    const std::vector<Button*>& buttons = targets.buttons;
+    const std::vector<ScrollView*>& scrolls = targets.scrolls;
     Vec2 p = pointer_.position;
     auto layout_point = [p](ScrollView& s) {
         RectTransform* rt = s.game_object().get_component<RectTransform>();
@@ -192,6 +210,7 @@ void UiSystem::update(World& world) {
             }
         if (pressed_button_) pressed_button_->pressed_ = true;
         if (pressed_scroll_) pressed_scroll_->begin_press(layout_point(*pressed_scroll_));
+        press_taken_ = targets.modal || pressed_scroll_ || any_hit(buttons, p);
     } else if (pointer_.held && pressed_scroll_) {
         if (pressed_scroll_->drag_to(layout_point(*pressed_scroll_), dt) && pressed_button_) {
             pressed_button_->pressed_ = false;  // a drag is not a click

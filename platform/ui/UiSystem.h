@@ -22,6 +22,9 @@ public:
     /// The pointer for the next update; its down and up flags count for that update only.
     void set_pointer(const PointerState& pointer) { pointer_ = pointer; }
     const PointerState& pointer() const { return pointer_; }
+    /// The last update's press landed on a button or a scroll view, or came while a modal window
+    /// was shown.
+    bool press_taken() const { return press_taken_; }
 
     /// Layout, then pointer handling (presses, clicks, drags, glides), then layout again.
     void update(World& world);
@@ -32,6 +35,7 @@ public:
 private:
     void lay_out(const std::vector<Canvas*>& roots, World& world);
     PointerState pointer_;
+    bool press_taken_ = false;
     Ref<Button> pressed_button_;
     Ref<ScrollView> pressed_scroll_;
 };

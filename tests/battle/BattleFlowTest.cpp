@@ -1,5 +1,6 @@
-// Scene tests of the battle flow: tap-to-start, the wave schedule, both endings, the result panel's
-// payout and the gift window.
+// Battle flow on a small main screen with tables of its own: the wave schedule, the EXP shares and
+// the payout, where the shipped tables would not show the case. The rest runs on the shipped screen
+// (tests/content/MainScreen*Test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,81 +10,6 @@
 
 using battle_test::BattleScene;
 using battle_test::SceneSetup;
-
-namespace {
-
-std::string text_of_child0(bh::GameObject& o) {
-    return o.transform().child(0)->game_object().get_component<bh::Text>()->text;
-}
-
-}  // namespace
-
-TEST(BattleFlow, StartUpEntersTapToStartWithAFreshArcherThatHops) {
-    BattleScene s(SceneSetup{.record = [](UserDataClass& r) { r.addBow(4); r.Set_selectedBowNum(4); }});
-    // Enabling GameManager entered tap-to-start inside the scene load, before any frame.
-    ASSERT_EQ(GameManager::instance.get(), s.gm);
-    EXPECT_EQ(s.gm->Scenestate, SCENE_STATE::TAPTOSTART);
-    EXPECT_EQ(s.world.time().target_frame_rate(), 50);
-    ASSERT_TRUE(s.gm->currentMyCharacter);
-    ASSERT_TRUE(s.gm->currentBowchar);
-    EXPECT_EQ(s.gm->currentBowchar->bowNum, 4);
-    EXPECT_EQ(s.gm->currentMyCharacter->transform().position(), bh::Vec3(-3.5f, 1.25f, 0));
-    EXPECT_TRUE(s.gm->UI_TAPTOSTART->active_self());
-    EXPECT_TRUE(s.gm->taptostart_obj->active_self());
-    EXPECT_FALSE(s.panel->game_object().active_self());
-    EXPECT_FALSE(s.input->isActivated);
-    EXPECT_EQ(s.column->CurrentHp, 25);
-    EXPECT_EQ(s.column->TotalHp, 25);
-
-    // The hop: force (0, 400) once the timer passes 2.5 s, then again 2.5 s later.
-    bh::Rigidbody2D& body = *s.gm->currentBowchar->rigid;
-    int hops = 0;
-    float last_vy = 0;
-    for (int f = 0; f < 260; ++f) {
-        s.frames(1);
-        if (body.velocity().y > last_vy + 1) ++hops;
-        last_vy = body.velocity().y;
-        if (f < 120) {
-            EXPECT_EQ(hops, 0) << "hop before 2.5 s at frame " << f;
-        }
-    }
-    EXPECT_EQ(hops, 2);
-
-    // A new tap-to-start replaces the archer.
-    bh::Ref<bh::GameObject> first = s.gm->currentMyCharacter;
-    s.gm->to_TAPTOSTART();
-    s.frames(1);
-    EXPECT_FALSE(first);
-    EXPECT_TRUE(s.gm->currentMyCharacter);
-
-    auto states = BattleScene::with_event(s.trace_lines(), "state");
-    ASSERT_FALSE(states.empty());
-    EXPECT_NE(states[0].find("\"frame\":0"), std::string::npos) << states[0];
-    EXPECT_NE(states[0].find("\"value\":\"TAPTOSTART\""), std::string::npos) << states[0];
-}
-
-TEST(BattleFlow, ATapOnTheLastStageOnlyShowsLastStage) {
-    BattleScene s(SceneSetup{.record = [](UserDataClass& r) { r.Set_stageNum(3); }});
-    EXPECT_FALSE(s.gm->taptostart_obj->active_self());
-    s.frames(2);
-    s.tap_button->click();
-    s.frames(60);
-    EXPECT_EQ(s.gm->Scenestate, SCENE_STATE::TAPTOSTART);
-    EXPECT_FALSE(s.input->isActivated);
-    EXPECT_TRUE(s.gm->CurrentEnemyList.empty());
-    EXPECT_EQ(s.column->TotalHp, 25) << "the wave routine must not have run";
-    ASSERT_EQ(s.alarm_parent->transform().child_count(), 1);
-    EXPECT_EQ(text_of_child0(s.alarm_parent->transform().child(0)->game_object()), "LAST STAGE!");
-
-    s.tap_button->click();
-    EXPECT_EQ(s.alarm_parent->transform().child_count(), 2) << "a second alarm text does not replace the first";
-    auto lines = s.trace_lines();
-    EXPECT_EQ(BattleScene::with_event(lines, "state").size(), 1u);
-    EXPECT_EQ(BattleScene::with_event(lines, "spawn").size(), 0u);
-    auto texts = BattleScene::with_event(lines, "text");
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NE(texts[0].find("\"kind\":\"alarm\",\"text\":\"LAST STAGE!\""), std::string::npos) << texts[0];
-}
 
 TEST(BattleFlow, SpawnScheduleRunsOnTheFrameCountedClock) {
     BattleScene s;  // stage 0: pieces a, bc, d
@@ -229,76 +155,3 @@ TEST(BattleFlow, ExpBarPercentText) {
     EXPECT_EQ(exp_percent_text(1.0f), "100%");
 }
 
-TEST(BattleFlow, ADefeatReportedTwiceCountsOnceAndOpensThePanelOnce) {
-    BattleScene s;
-    s.tap_button->click();
-    s.frames(3);
-    s.gm->totalExp = 30;
-    // Two strikes that fall due in one frame: the second reports the defeat again.
-    s.column->TakeDamage(10);
-    s.column->TakeDamage(1);
-    EXPECT_EQ(s.gm->Scenestate, SCENE_STATE::GAMEOVER);
-    EXPECT_EQ(s.record().get_userstagelist(0)->defeatCount, 1);
-    EXPECT_EQ(s.record().strexpchange_Event().evevent.size(), 1u);
-    s.frames(40);
-    EXPECT_NEAR(s.record().Get_STRExp(), 21.0, 1e-9);
-    EXPECT_TRUE(s.gm->CurrentEnemyList.empty());
-    auto lines = s.trace_lines();
-    EXPECT_EQ(BattleScene::with_event(lines, "exp_tick").size(), 30u);
-    size_t gameovers = 0;
-    for (auto& l : BattleScene::with_event(lines, "state")) gameovers += l.find("GAMEOVER") != std::string::npos;
-    EXPECT_EQ(gameovers, 1u);
-}
-
-TEST(BattleFlow, TheGiftWindowOpensAtTheGiftsDefeatCountAndOkHandsTheBowOver) {
-    BattleScene s;  // stage 0 gives bow 2 at 2 defeats
-    s.tap_button->click();
-    s.lose_and_return();
-    EXPECT_FALSE(s.gift->game_object().active_self()) << "one defeat: not due yet";
-    s.tap_button->click();
-    s.lose_and_return();
-    ASSERT_EQ(s.record().get_userstagelist(0)->defeatCount, 2);
-    ASSERT_TRUE(s.gift->game_object().active_self());
-    EXPECT_EQ(s.gift->bowname_text->text, "bow2");
-    EXPECT_EQ(s.gift->bowtension_text->text, "1.5");
-    EXPECT_EQ(s.gift->bowspd_text->text, "2");
-    EXPECT_EQ(s.gift->giftimage->sprite->path, "bow2.svg");
-
-    s.gift->okonclick();
-    EXPECT_FALSE(s.gift->game_object().active_self());
-    EXPECT_EQ(s.record().currentBowList(), (std::vector<int32_t>{0, 2}));
-    EXPECT_EQ(s.record().Get_selectedBowNum(), 2);
-    EXPECT_EQ(s.gm->currentBowchar->bowNum, 2);
-    EXPECT_TRUE(s.record().get_userdefeateventdata(0)->is_activated);
-
-    // Accepted gifts are not offered again, and a passed count no longer triggers anything.
-    s.tap_button->click();
-    s.lose_and_return();
-    EXPECT_FALSE(s.gift->game_object().active_self());
-    auto lines = s.trace_lines();
-    EXPECT_EQ(BattleScene::with_event(lines, "gift_offered").size(), 1u);
-    EXPECT_EQ(BattleScene::with_event(lines, "gift_accepted").size(), 1u);
-}
-
-TEST(BattleFlow, CatchUpGiftsComeOneAtATimeLaterRowFirst) {
-    BattleScene s(SceneSetup{.record = [](UserDataClass& r) {
-        r.Set_stageNum(2);
-        r.addBow(3);  // stage 1's gift is already owned
-    }});
-    ASSERT_TRUE(s.gift->game_object().active_self());
-    EXPECT_EQ(s.gift->bowname_text->text, "bow3") << "the later row in table order takes the window";
-    s.gift->okonclick();
-    EXPECT_EQ(s.record().Get_selectedBowNum(), 0) << "an owned bow changes nothing";
-    EXPECT_EQ(s.record().currentBowList(), (std::vector<int32_t>{0, 3}));
-    EXPECT_TRUE(s.record().get_userdefeateventdata(1)->is_activated);
-    EXPECT_FALSE(s.record().get_userdefeateventdata(0)->is_activated);
-
-    s.gm->to_TAPTOSTART();
-    ASSERT_TRUE(s.gift->game_object().active_self());
-    EXPECT_EQ(s.gift->bowname_text->text, "bow2");
-    s.gift->okonclick();
-    EXPECT_EQ(s.record().Get_selectedBowNum(), 2);
-    EXPECT_EQ(s.gm->currentBowchar->bowNum, 2);
-    s.gm->to_TAPTOSTART();
-    EXPECT_FALSE(s.gift->game_object().active_self());
-}

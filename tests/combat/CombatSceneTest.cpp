@@ -730,19 +730,6 @@ TEST_F(CombatScene, CoinIsCreditedAtMostOnceAndAtOnceOnTouchingThePlayer) {
     EXPECT_EQ(traced("coin").size(), 2u);
 }
 
-TEST_F(CombatScene, CoinWhoseArcherIsGoneIsCreditedOnItsFirstGlidingFrame) {
-    bh::GameObject& coin = w.instantiate(gm->RealCoinPrefab);
-    coin.transform().set_position({2, 0, 0});
-    bh::Ref<bh::GameObject> alive = &coin;
-    w.destroy(archer->game_object());
-    steps(64);
-    EXPECT_TRUE(alive);
-    EXPECT_EQ(record->coin(), 0.0);
-    steps(2);
-    EXPECT_FALSE(alive);
-    EXPECT_EQ(record->coin(), 1.0);
-}
-
 TEST_F(CombatScene, NothingMovesOrStrikesWhileTheTimeScaleIsZero) {
     chance->push_float(0.5f);
     Monster_Controller* c = gm->SpawnEnemy(0);

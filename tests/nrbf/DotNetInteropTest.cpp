@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "game/data/Savedatamanager.h"
 #include "nrbf/NrbfTestSupport.h"
+#include "platform/nrbf/Reader.h"
 #include "platform/storage/Storage.h"
 
 namespace fs = std::filesystem;
@@ -148,4 +151,36 @@ TEST_F(Interop, FilesDotNetWritesLoadWithEveryField) {
         EXPECT_EQ(describe(*back), describe(*u));
     }
     EXPECT_EQ(files, 7);
+}
+
+TEST_F(Interop, OurFileOfARecordIsTheFileDotNetWritesForIt) {
+    run("mono " + mirror().string() + " write " + dir.string() + " 2>&1");
+    const auto dotnet_bytes = nrbf_test::load((dir / "0_0_0.dat").string());
+    ASSERT_FALSE(dotnet_bytes.empty());
+    // The mirror's record with no stage or event entries, in lists of the same capacities.
+    UserDataClass u;
+    u.is_BgmSoundoff = true;
+    u.left_rewardad_time = 123;
+    u.currentBowList() = {0, 2, 5};
+    u.selectedBowNum = 2;
+    u.STRLv = 7;
+    u.STRExp = 12.5;
+    u.castleLv = 3;
+    u.Coin = 9001;
+    u.stageNum = 0;
+    Savedatamanager::Shapes shapes;
+    shapes.bows.capacity = 9;
+    const auto ours = Savedatamanager::encode(u, shapes);
+
+    auto theirs_graph = bh::nrbf::read(dotnet_bytes);
+    auto ours_graph = bh::nrbf::read(ours);
+    ASSERT_TRUE(theirs_graph && ours_graph);
+    const bh::nrbf::ClassLayout& root = *ours_graph.graph->root_object()->layout;
+    std::vector<std::string> names;
+    for (const auto& m : root.members) names.push_back(m.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"is_BgmSoundoff", "is_EffectSoundoff", "left_rewardad_time",
+                                               "CurrentBowList", "selectedBowNum", "STRLv", "STRExp", "castleLv",
+                                               "Coin", "stageNum", "UserStageList", "UserEventList"}));
+    EXPECT_EQ(root, *theirs_graph.graph->root_object()->layout) << "names, order and declared types";
+    EXPECT_EQ(ours, dotnet_bytes) << "the whole file, byte for byte";
 }

@@ -118,6 +118,40 @@ TEST(ButtonClick, TopmostTakesThePressAndHandlersRunInOrder) {
     EXPECT_TRUE(calls.empty()) << "a button hidden while pressed does not click";
 }
 
+TEST(ModalWindow, TakesEveryPressWhileShownAndHidesWhatLiesUnderIt) {
+    Ui u;
+    // A second canvas under the first, as the HUD lies under a window.
+    auto& lower = u.world.create_object("Lower");
+    lower.add_component<bh::Canvas>().sort_order = -1;
+    lower.add_component<bh::RectTransform>();
+    auto& under = u.element("Under", {0, 0}, {1280, 720}, &lower.transform()).game_object().add_component<bh::Button>();
+    auto& beside = u.element("Beside", {0, 0}, {200, 200}).game_object().add_component<bh::Button>();
+    bh::RectTransform& window = u.element("Window", {0, 0}, {1280, 720});
+    window.modal = true;
+    auto& ok = u.element("Ok", {600, 300}, {100, 60}, &window.transform()).game_object().add_component<bh::Button>();
+    int under_clicks = 0, beside_clicks = 0, ok_clicks = 0;
+    under.add_listener([&] { ++under_clicks; });
+    beside.add_listener([&] { ++beside_clicks; });
+    ok.add_listener([&] { ++ok_clicks; });
+
+    for (Vec2 p : {Vec2{100, 100}, Vec2{900, 600}}) {
+        u.frame({p, true, false, true});
+        EXPECT_TRUE(u.ui.press_taken()) << p.x;
+    }
+    EXPECT_EQ(under_clicks + beside_clicks, 0);
+    u.frame({{650, 330}, true, false, true});
+    EXPECT_EQ(ok_clicks, 1);
+
+    window.game_object().set_active(false);
+    u.frame({{100, 100}, true, false, true});
+    u.frame({{900, 600}, true, false, true});
+    EXPECT_EQ(beside_clicks, 1);
+    EXPECT_EQ(under_clicks, 1);
+    under.game_object().set_active(false);
+    u.frame({{900, 600}, true, false, true});
+    EXPECT_FALSE(u.ui.press_taken()) << "a press on no element is the game's";
+}
+
 double area(const std::vector<bh::DrawVertex>& fan) {
     double a = 0;
     for (size_t i = 0; i < fan.size(); ++i) {
