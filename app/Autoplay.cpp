@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/BasketballBot.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "game/battle/GameManager.h"
@@ -41,6 +42,15 @@ bh::Vec2 screen_centre_of(bh::GameObject& o) {
     auto* rt = o.get_component<bh::RectTransform>();
     return rt ? rt->screen_rect().center() : bh::Vec2{bh::kReferenceWidth * 0.5f, bh::kReferenceHeight * 0.5f};
 }
+
+/// Screens whose play is not the main game's, each with its bot; one line per screen.
+struct ScreenBot {
+    const char* scene;
+    std::unique_ptr<bh::InputSource> (*make)(bh::World&);
+};
+const ScreenBot kScreenBots[] = {
+    {"BasketballScene", [](bh::World& w) -> std::unique_ptr<bh::InputSource> { return std::make_unique<BasketballBot>(w); }},
+};
 
 using game_common::record;
 
@@ -157,7 +167,22 @@ bool AutoplaySource::draw_shot(uint64_t, std::vector<bh::InputEvent>& out) {
     return true;
 }
 
+bh::InputSource* AutoplaySource::screen_bot() {
+    const std::string& scene = world_.current_scene().name();
+    if (scene != bot_scene_) {
+        bot_scene_ = scene;
+        screen_bot_.reset();
+        for (const ScreenBot& b : kScreenBots)
+            if (scene == b.scene) screen_bot_ = b.make(world_);
+    }
+    return screen_bot_.get();
+}
+
 void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
+    if (bh::InputSource* bot = screen_bot()) {
+        bot->poll(frame, out);
+        return;
+    }
     switch (phase_) {
         case Phase::TapUp:
             out.push_back({0, bh::InputEvent::Kind::Up, tap_at_, {}, false});

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/input/InputSource.h"
@@ -22,7 +24,8 @@ std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float sp
 /// the monster nearest the column with a full charge (press, hold, drag opposite to the aim,
 /// release) aimed with a ballistic solution for the bow's launch speed and the world's gravity,
 /// and presses the result panel's continue button once the payout is done. It reads only the
-/// world's state, so the same seed gives the same run.
+/// world's state, so the same seed gives the same run. On a screen with a bot of its own (a side
+/// mode) it hands every frame to that bot instead.
 class AutoplaySource final : public bh::InputSource {
 public:
     explicit AutoplaySource(bh::World& world) : world_(world) {}
@@ -33,6 +36,8 @@ public:
 
 private:
     enum class Phase { Idle, TapUp, Drawing, Rest };
+    /// The bot of the current screen if it has one of its own, made afresh when the screen changes.
+    bh::InputSource* screen_bot();
     void tap(bh::Vec2 at, std::vector<bh::InputEvent>& out);
     /// The finger point that aims the current bow at the chosen monster, or empty with no target.
     std::optional<bh::Vec2> aim_point(int frames_until_release) const;
@@ -47,6 +52,8 @@ private:
     int waited_ = 0;
     int shots_ = 0;
     int taps_ = 0;
+    std::string bot_scene_;
+    std::unique_ptr<bh::InputSource> screen_bot_;
 };
 
 /// Makes the bot the world's input source (installing the input service if it is missing) and

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/GameScene.h"
+#include "content/scenes/ModeScreens.h"
 #include "platform/core/World.h"
 
 namespace content {
@@ -14,6 +15,8 @@ void register_scenes(bh::World& world) {
     world.scenes().add("CharacterShopScene", build_character_shop_scene);
     world.scenes().add("DemoScene", build_demo_scene);
     world.scenes().add("SandboxScene", build_sandbox_scene);
+    world.scenes().add("ModeListScene", build_mode_list_scene);
+    world.scenes().add("BasketballScene", build_basketball_scene);
 }
 
 }  // namespace content

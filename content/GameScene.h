@@ -19,6 +19,7 @@ struct MainUi {
     bh::Ref<bh::Button> tap_to_start{};  // the whole layer is one button
     bh::Ref<victoryscript> panel{};
     bh::Ref<bh::Button> to_start{}, reward{};
+    bh::Ref<bh::Button> modes{};  // opens the list of side modes
 };
 
 /// What build_game_scene publishes (see content/Handles.h): its UI and its HUD.

@@ -13,6 +13,7 @@
 #include "content/Sounds.h"
 #include "content/Tables.h"
 #include "content/scenes/Hud.h"
+#include "content/scenes/ModeScreens.h"
 #include "content/sounds/SoundLibrary.h"
 #include "content/templates/Effects.h"
 #include "content/templates/Templates.h"
@@ -296,6 +297,18 @@ void build_tap_to_start(bh::GameObject& root, MainUi& out) {
     prompt.add_component<PlayOnEnable>("pulse");
     out.taptostart_layer = &layer;
     out.start_prompt = &prompt;
+
+    // The way to the side modes, under the HUD's upgrade buttons and clear of the prompt. A child
+    // of the layer, so it shows only at tap-to-start and, drawn over the layer's own button, takes
+    // the presses on it: a tap here never starts a battle.
+    auto& modes = ui_child(layer, {.name = "ModesButton",
+                                   .anchor_min = {1, 0},
+                                   .anchor_max = {1, 0},
+                                   .pivot = {1, 0},
+                                   .pos = {-10, 176},
+                                   .size = {176, 64}});
+    art_button(modes, "MODES", 30);
+    out.modes = &load_scene_on_click(modes, "ModeListScene");
 }
 
 /// The result panel's experience bar, its percentage and its label.

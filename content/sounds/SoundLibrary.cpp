@@ -121,6 +121,28 @@ constexpr std::pair<const char*, const char*> kRecipes[] = {
         noise freq=600..90 start=0.08 length=0.9 volume=1.2 adsr=0.08,0.3,0.5,0.4
         sine freq=55..38 start=0.08 length=0.7 volume=0.3 adsr=0.05,0.3,0.4,0.3
     )"},
+    // --- basketball -------------------------------------------------------------------------------
+    {"basket_throw", R"(
+        # a soft push and the ball's whoosh
+        sine freq=140..90 length=0.1 volume=0.45 adsr=0.002,0.06,0.1,0.03
+        noise freq=900..2600 start=0.02 length=0.22 volume=0.35 adsr=0.04,0.1,0.2,0.08
+    )"},
+    {"basket_rim", R"(
+        # the iron ring struck: a bright clang that rings on a little
+        square freq=880 length=0.25 volume=0.08 adsr=0.001,0.08,0.3,0.12
+        sine freq=1320 length=0.35 volume=0.25 adsr=0.001,0.15,0.2,0.18
+        noise freq=4000 length=0.03 volume=0.3 adsr=0.0005,0.02,0,0.01
+    )"},
+    {"basket_goal", R"(
+        # the net's swish and a short rising cheer
+        noise freq=6000..2000 length=0.25 volume=0.4 adsr=0.02,0.12,0.2,0.1
+        notes triangle start=0.12 step=0.08 volume=0.25 adsr=0.003,0.05,0.6,0.03 seq=G5,C6,E6:3
+    )"},
+    {"basket_fail", R"(
+        # a dull bounce on the boards and a falling buzz
+        sine freq=110..60 length=0.16 volume=0.55 adsr=0.001,0.08,0.1,0.06
+        square freq=220..110 start=0.12 length=0.4 volume=0.1 adsr=0.01,0.2,0.5,0.12
+    )"},
     // --- music ------------------------------------------------------------------------------------
     {"bgmclip", R"(
         # four bars at 120 beats a minute over C, Am, F, G; loops seamlessly at 8 s

@@ -25,6 +25,10 @@ void Trace::close() {
     file_ = nullptr;
 }
 
+void Trace::flush() {
+    if (file_) std::fflush(file_);
+}
+
 std::string Trace::json_string(std::string_view s) {
     std::string out = "\"";
     for (unsigned char c : s) {
@@ -51,6 +55,14 @@ std::string Trace::json(const TraceValue& v) {
     if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
     if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
     if (auto* s = std::get_if<std::string>(&v)) return json_string(*s);
+    if (auto* points = std::get_if<TracePoints>(&v)) {
+        std::string out = "[";
+        for (const auto& [x, y] : *points) {
+            if (out.size() > 1) out += ",";
+            out += "[" + json(x) + "," + json(y) + "]";
+        }
+        return out + "]";
+    }
     double d = std::get<double>(v);
     if (!std::isfinite(d)) return "null";
     // Shortest text that reads back to the same double, so traces compare exactly.

@@ -4,14 +4,19 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace bh {
 
 class World;
 
-/// One value of a trace event: a whole number, a real number, a text or a truth value.
-using TraceValue = std::variant<int64_t, double, std::string, bool>;
+/// Points as [[x, y], ...], for paths and sets of positions.
+using TracePoints = std::vector<std::pair<double, double>>;
+
+/// One value of a trace event: a whole number, a real number, a text, a truth value or points.
+using TraceValue = std::variant<int64_t, double, std::string, bool, TracePoints>;
 
 struct TraceField {
     std::string_view key;
@@ -25,6 +30,7 @@ struct TraceField {
     TraceField(std::string_view k, std::string v) : key(k), value(std::move(v)) {}
     TraceField(std::string_view k, std::string_view v) : key(k), value(std::string(v)) {}
     TraceField(std::string_view k, const char* v) : key(k), value(std::string(v)) {}
+    TraceField(std::string_view k, TracePoints v) : key(k), value(std::move(v)) {}
 };
 
 /// Game events as JSON Lines, one object a line: {"frame":N,"event":"...",...}. Written as they
@@ -39,6 +45,8 @@ public:
     /// Opens (replacing) the file; false with a reason when it cannot be written.
     bool open(const std::string& path, std::string& error);
     void close();
+    /// Pushes what was written so far to the file, for readers while the run goes on.
+    void flush();
     bool is_open() const { return file_ != nullptr; }
     void set_frame(uint64_t frame) { frame_ = frame; }
     void event(std::string_view name, std::initializer_list<TraceField> fields = {});

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace bh {
+class Button;
+class GameObject;
+class World;
+}  // namespace bh
+
+namespace content {
+
+/// Loads a scene when its button is clicked, with the interface's click sound.
+class SceneButton : public bh::Component {
+  public:
+    std::string scene;
+    void onclick();
+};
+
+/// Makes `o` (a UI element with its picture) a button that loads `scene`.
+bh::Button& load_scene_on_click(bh::GameObject& o, const std::string& scene);
+
+/// The back arrow at the top left of a mode screen, which returns to the main screen.
+bh::GameObject& back_to_main_button(bh::GameObject& canvas);
+
+/// Builds "ModeListScene", the list of side modes.
+void build_mode_list_scene(bh::World& world);
+
+/// Builds "BasketballScene".
+void build_basketball_scene(bh::World& world);
+
+}  // namespace content

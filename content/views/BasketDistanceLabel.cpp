@@ -1,0 +1,33 @@
+#include "content/views/BasketDistanceLabel.h"
+
+#include <cstdio>
+
+#include "game/sidemodes/basketball/basketball_manager.h"
+
+namespace content {
+
+std::string BasketDistanceLabel::metres(float distance) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(distance));
+    return buf;
+}
+
+void BasketDistanceLabel::update() {
+    basketball_manager* m = basketball_manager::instance.get();
+    if (!m || !text) return;
+    text->text =
+        "STEP " + std::to_string(m->curDistanceNum + 1) + "   " + metres(hoop_x - m->start_position().x);
+}
+
+void BasketBestLabel::update() {
+    basketball_manager* m = basketball_manager::instance.get();
+    if (!m || !text) return;
+    if (m->state == basketball_manager::State::GoalIn) {
+        const float d = hoop_x - m->start_position().x;
+        if (d > best_distance) best_distance = d;
+    }
+    text->text = best_distance <= 0 ? "Score from farther and farther away"
+                                    : "BEST DISTANCE  " + BasketDistanceLabel::metres(best_distance);
+}
+
+}  // namespace content

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace content {
+
+/// The basketball step being played and the ball's distance from the hoop ("STEP 2   4.4 m").
+class BasketDistanceLabel : public bh::Component {
+  public:
+    bh::Ref<bh::Text> text;
+    /// The middle of the hoop, in world x.
+    float hoop_x = 0;
+    void update() override;
+    /// A distance in world units as metres with one decimal.
+    static std::string metres(float distance);
+};
+
+/// The farthest distance a basket was scored from in this run, for the before-start screen.
+class BasketBestLabel : public bh::Component {
+  public:
+    bh::Ref<bh::Text> text;
+    float hoop_x = 0;
+    void update() override;
+    /// Kept for the run, across visits of the screen; the save file has no place for it.
+    static inline float best_distance = 0;
+};
+
+}  // namespace content
