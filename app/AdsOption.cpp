@@ -55,7 +55,13 @@ void add_ads_option(CLI::App& cli, bh::AdSettings& settings) {
 
 bh::AdNetwork& install_ads(bh::World& world, const bh::AdSettings& settings, bool headless) {
     bh::AdSettings s = settings;
-    if (headless) s.auto_close_ticks = bh::AdSettings::headless_auto_close_ticks;
+    if (headless) {
+        s.auto_close_ticks = bh::AdSettings::headless_auto_close_ticks;
+        // Raised on the worker, a shown ad's events would reach the game in the frame of the click
+        // or tick that caused them or in the next, as the threads happen to run; raised inside
+        // that click or tick they land on the same frame in every run of a seed.
+        s.show_events_on_worker = false;
+    }
     // The newest network is the current one.
     return install_service_overlay<bh::AdNetwork, bh::AdDisplay>(
         world, std::make_shared<bh::AdNetwork>(s), &bh::AdNetwork::display,
