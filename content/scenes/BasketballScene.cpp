@@ -180,21 +180,25 @@ void build_time_bar(bh::GameObject& root, basketball_manager& m) {
     m.timeObj_ani = &anim;
 }
 
+/// The before-start screen's column of texts, left of the ball at the first step.
+constexpr float kPanelX = 430;
+
 void build_before_start(bh::GameObject& root, basketball_manager& m) {
     auto& before = ui_fill(root, "BeforeStart");
     add_image(before, "", bh::Color(0, 0, 0, 0.35f));
-    add_image(ui_at(before, "Icon", {640, 170}, {96, 96}), "icon_basketball");
-    add_shadowed_text(ui_at(before, "Title", {640, 262}, {700, 80}),
+    add_image(ui_at(before, "Icon", {kPanelX, 170}, {96, 96}), "icon_basketball");
+    add_shadowed_text(ui_at(before, "Title", {kPanelX, 262}, {700, 80}),
                       {.text = "BASKETBALL", .size = 64, .colour = colour::gold, .offset = 4});
-    auto& prompt = ui_at(before, "TapToPlay", {640, 380}, {600, 90});
+    auto& prompt = ui_at(before, "TapToPlay", {kPanelX, 380}, {600, 90});
     add_shadowed_text(prompt, {.text = "tap to play", .size = 56, .offset = 3});
     prompt.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     prompt.add_component<PlayOnEnable>("pulse");
-    auto& best = ui_at(before, "Best", {640, 470}, {800, 50});
-    auto& best_label = best.add_component<BasketBestLabel>();
+    auto& best = ui_at(before, "Best", {kPanelX, 470}, {760, 50});
+    // On the canvas, not on the hidden screen, so that it sees every goal.
+    auto& best_label = root.add_component<BasketBestLabel>();
     best_label.hoop_x = kHoopX;
     best_label.text = &add_shadowed_text(best, {.size = 32, .offset = 2});
-    add_shadowed_text(ui_at(before, "Hint", {640, 530}, {900, 40}),
+    add_shadowed_text(ui_at(before, "Hint", {kPanelX, 530}, {760, 40}),
                       {.text = "Press, drag away from the hoop and let go", .size = 26, .offset = 2});
     m.beforeObj = &before;
 }

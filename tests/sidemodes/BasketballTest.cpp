@@ -13,6 +13,7 @@
 #include "app/BasketballBot.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
+#include "content/views/BasketDistanceLabel.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/sidemodes/basketball/TraceScript.h"
@@ -283,6 +284,7 @@ TEST(Basketball, CountdownStandsStillInFlight) {
 }
 
 TEST(Basketball, AGoalMovesOnAStepAndAFailStartsAgainFromStepZero) {
+    content::BasketBestLabel::best_distance = 0;  // kept for a run: other tests may have scored
     Court c;
     c.tap({900, 400});
     c.throw_with(c.goal_velocity());
@@ -309,6 +311,9 @@ TEST(Basketball, AGoalMovesOnAStepAndAFailStartsAgainFromStepZero) {
     EXPECT_EQ(c.m().maincamera->orthographic_size, c.m().camera_orthogonalsize_List[0]);
     EXPECT_TRUE(c.m().beforeObj->active_self());
     c.steps(2);
+    const bh::Text* best =
+        c.h.world.find("Best")->transform().find("Text")->game_object().get_component<bh::Text>();
+    EXPECT_EQ(best->text.rfind("BEST DISTANCE", 0), 0u) << best->text;
     EXPECT_TRUE(c.h.world.service<bh::AdNetwork>()->display().overlay_shown());
     EXPECT_EQ(c.lines("goal").size(), 1u);
     EXPECT_NE(c.lines("goal")[0].find("\"step\":0"), std::string::npos);
