@@ -48,8 +48,12 @@ struct ScreenBot {
     const char* scene;
     std::unique_ptr<bh::InputSource> (*make)(bh::World&);
 };
+template <class Bot>
+std::unique_ptr<bh::InputSource> make_bot(bh::World& world) {
+    return std::make_unique<Bot>(world);
+}
 const ScreenBot kScreenBots[] = {
-    {"BasketballScene", [](bh::World& w) -> std::unique_ptr<bh::InputSource> { return std::make_unique<BasketballBot>(w); }},
+    {"BasketballScene", &make_bot<BasketballBot>},
 };
 
 using game_common::record;
