@@ -238,6 +238,9 @@ void build_sounds(basketball_manager& m) {
 
 void build_basketball_scene(bh::World& world) {
     world.time().set_fixed_delta_time(kFixedStep);
+    // Ball, rim, board and floor all live on the default layer, whatever the screen before set.
+    if (auto* physics = world.service<bh::PhysicsWorld>())
+        physics->set_layer_collision(game_common::layer::Default, game_common::layer::Default, true);
     // The record (for the effect sound switch) and what survives between screens, then the ads,
     // which a fail asks for an interstitial.
     build_screen_managers(world);
