@@ -8,6 +8,7 @@
 #include "content/Clips.h"
 #include "content/GameScene.h"
 #include "content/scenes/ModeScreens.h"
+#include "content/templates/SpriteObject.h"
 #include "content/templates/UiBits.h"
 #include "content/views/BasketDistanceLabel.h"
 #include "content/views/PlayOnEnable.h"
@@ -72,14 +73,6 @@ Vec3 camera_at(const Step& s) {
     return {kViewRight - half_width, s.size * 0.72f, -10};
 }
 
-bh::GameObject& sprite_object(bh::World& w, const std::string& name, bh::SpriteRef s, Vec3 at, int layer,
-                              bh::Transform* parent = nullptr) {
-    auto& o = w.create_object(name, parent);
-    o.transform().set_local_position(at);
-    o.add_component<bh::SpriteRenderer>(std::move(s)).sorting_layer = layer;
-    return o;
-}
-
 /// The time bar's shake when half the time is gone.
 bh::Clip swingstart() {
     using bh::Tween;
@@ -103,8 +96,11 @@ bh::Camera& build_camera(bh::World& world) {
     o.transform().set_position(camera_at(kSteps[0]));
     auto& cam = o.add_component<bh::Camera>();
     cam.orthographic_size = kSteps[0].size;
-    auto& sky = sprite_object(world, "Sky", art_sprite("sky", {1280, 720}, {640, 360}), {0, 0, 10}, kSkyLayer,
-                              &o.transform());
+    auto& sky = sprite_object(world, {.name = "Sky",
+                                      .sprite = art_sprite("sky", {1280, 720}, {640, 360}),
+                                      .at = {0, 0, 10},
+                                      .layer = kSkyLayer,
+                                      .parent = &o.transform()});
     auto& fill = sky.add_component<ViewFill>();
     fill.camera = &cam;
     fill.base_size = kCameraSize;
@@ -116,13 +112,18 @@ void build_court(bh::World& world) {
     floor.set_tag(game_common::tag::Bottom);
     const float tile = 256.0f / kScreenPixelsPerUnit - 0.02f;  // a hair of overlap hides the seams
     for (int i = 0; i < 12; ++i)
-        sprite_object(world, "Tile" + std::to_string(i), art_sprite("court_floor", {256, 96}, {0, 10}),
-                      {-30.0f + tile * static_cast<float>(i), 0, 0}, kFloorLayer, &floor.transform());
+        sprite_object(world, {.name = "Tile" + std::to_string(i),
+                              .sprite = art_sprite("court_floor", {256, 96}, {0, 10}),
+                              .at = {-30.0f + tile * static_cast<float>(i), 0, 0},
+                              .layer = kFloorLayer,
+                              .parent = &floor.transform()});
     floor.add_component<bh::BoxCollider2D>(Vec2{120, 4}).set_offset({0, -2});
 
     // The stand: its board's face right behind the far end of the rim.
-    auto& stand = sprite_object(world, "Stand", art_sprite("hoop_stand", {96, 300}, {0, 300}),
-                                {kRimFarX + kRimRadius + 0.03f, -0.35f, 0}, kStandLayer);
+    auto& stand = sprite_object(world, {.name = "Stand",
+                                        .sprite = art_sprite("hoop_stand", {96, 300}, {0, 300}),
+                                        .at = {kRimFarX + kRimRadius + 0.03f, -0.35f, 0},
+                                        .layer = kStandLayer});
     auto& board = world.create_object("Board", &stand.transform());
     board.add_component<bh::BoxCollider2D>(Vec2{0.2f, 1.73f}).set_offset({0.133f, 4.067f});
     for (float x : {kRimNearX, kRimFarX}) {
@@ -130,9 +131,14 @@ void build_court(bh::World& world) {
         end.transform().set_position({x, kRimY, 0});
         end.add_component<bh::CircleCollider2D>(kRimRadius).set_bounciness(0.45f);
     }
-    sprite_object(world, "RimBack", art_sprite("hoop_rim", {72, 16}, {36, 8}), {kHoopX, kRimY, 0},
-                  kStandLayer + 1);
-    sprite_object(world, "Net", art_sprite("hoop_net", {72, 56}, {36, 4}), {kHoopX, kRimY, 0}, kNetLayer);
+    sprite_object(world, {.name = "RimBack",
+                          .sprite = art_sprite("hoop_rim", {72, 16}, {36, 8}),
+                          .at = {kHoopX, kRimY, 0},
+                          .layer = kStandLayer + 1});
+    sprite_object(world, {.name = "Net",
+                          .sprite = art_sprite("hoop_net", {72, 56}, {36, 4}),
+                          .at = {kHoopX, kRimY, 0},
+                          .layer = kNetLayer});
 
     // Through the ring: the ball's centre must be this far under the rim, so it is all but through.
     auto& goal = world.create_object("GoalIn");
@@ -142,8 +148,10 @@ void build_court(bh::World& world) {
 }
 
 void build_ball(bh::World& world, basketball_manager& m) {
-    auto& ball = sprite_object(world, "Basketball", art_sprite("basketball", {48, 48}, {24, 24}, 0.78f),
-                               kSteps[0].ball, kBallLayer);
+    auto& ball = sprite_object(world, {.name = "Basketball",
+                                       .sprite = art_sprite("basketball", {48, 48}, {24, 24}, 0.78f),
+                                       .at = kSteps[0].ball,
+                                       .layer = kBallLayer});
     bh::Rigidbody2DDef def;
     def.mass = 0.6f;
     def.gravity_scale = 0;
@@ -157,9 +165,10 @@ void build_ball(bh::World& world, basketball_manager& m) {
     m.basketball = &ball;
     m.basketball_rb = &body;
     for (int i = 0; i < kPreviewBalls; ++i) {
-        auto& dot = sprite_object(world, "Preview" + std::to_string(i),
-                                  art_sprite("preview_ball", {24, 24}, {12, 12}, 0.6f), kSteps[0].ball,
-                                  kPreviewLayer);
+        auto& dot = sprite_object(world, {.name = "Preview" + std::to_string(i),
+                                          .sprite = art_sprite("preview_ball", {24, 24}, {12, 12}, 0.6f),
+                                          .at = kSteps[0].ball,
+                                          .layer = kPreviewLayer});
         dot.set_active(false);
         m.trajectoryballs_List.emplace_back(&dot);
     }
@@ -241,8 +250,8 @@ void build_basketball_scene(bh::World& world) {
     // Ball, rim, board and floor all live on the default layer, whatever the screen before set.
     if (auto* physics = world.service<bh::PhysicsWorld>())
         physics->set_layer_collision(game_common::layer::Default, game_common::layer::Default, true);
-    // The record (for the effect sound switch) and what survives between screens, then the ads,
-    // which a fail asks for an interstitial.
+    // What every screen has (the audio manager plays the effects), then the ads, which a fail
+    // asks for an interstitial.
     build_screen_managers(world);
     world.create_object("AdManager").add_component<AdManager>();
 

@@ -16,6 +16,7 @@
 #include "content/scenes/ModeScreens.h"
 #include "content/sounds/SoundLibrary.h"
 #include "content/templates/Effects.h"
+#include "content/templates/SpriteObject.h"
 #include "content/templates/Templates.h"
 #include "content/templates/UiBits.h"
 #include "content/views/BannerLook.h"
@@ -63,22 +64,6 @@ constexpr float kColumnScale = 0.8f;
 constexpr int kMainUiOrder = 10;
 constexpr int kResultOrder = 17;
 constexpr float kColumnTop = (420.0f - 6.0f) * kColumnScale / kScreenPixelsPerUnit;  // the platform's surface
-
-/// An object that shows one sprite, at `at` in its parent (or in the world).
-struct SpriteDef {
-    std::string name{};
-    bh::SpriteRef sprite{};
-    Vec3 at{};
-    int layer = 0;
-    bh::Transform* parent = nullptr;
-};
-
-bh::GameObject& sprite_object(bh::World& w, SpriteDef def) {
-    auto& o = w.create_object(def.name, def.parent);
-    o.transform().set_local_position(def.at);
-    o.add_component<bh::SpriteRenderer>(std::move(def.sprite)).sorting_layer = def.layer;
-    return o;
-}
 
 /// A label and a value side by side on the result panel; returns the value text.
 bh::Text& stat_row(bh::GameObject& panel, const std::string& name, const std::string& label, Vec2 at) {
