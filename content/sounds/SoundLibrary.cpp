@@ -143,6 +143,25 @@ constexpr std::pair<const char*, const char*> kRecipes[] = {
         sine freq=110..60 length=0.16 volume=0.55 adsr=0.001,0.08,0.1,0.06
         square freq=220..110 start=0.12 length=0.4 volume=0.1 adsr=0.01,0.2,0.5,0.12
     )"},
+    // --- flight ---------------------------------------------------------------------------------
+    {"flight_engine", R"(
+        # the plane's propeller drone; whole cycles only, so it loops without a seam at 0.8 s
+        duration 0.8
+        saw freq=75 length=0.8 volume=0.16 adsr=0,0,1,0
+        square freq=150 length=0.8 volume=0.05 adsr=0,0,1,0
+        noise freq=700 length=0.8 volume=0.18 adsr=0,0,1,0
+    )"},
+    {"missile_launch", R"(
+        # a rocket lighting up and rushing away
+        noise freq=800..4000 length=0.5 volume=0.55 adsr=0.02,0.2,0.4,0.2
+        saw freq=220..520 length=0.35 volume=0.12 adsr=0.01,0.15,0.3,0.1
+    )"},
+    {"flight_explosion", R"(
+        # the missile's blast: a crack, a boom and the rumble of the debris
+        noise length=0.04 volume=0.4 adsr=0.0005,0.03,0,0.01
+        noise freq=2600..120 length=0.9 volume=0.8 adsr=0.002,0.25,0.35,0.5
+        sine freq=80..28 length=0.7 volume=0.55 adsr=0.002,0.3,0.2,0.3
+    )"},
     // --- music ------------------------------------------------------------------------------------
     {"bgmclip", R"(
         # four bars at 120 beats a minute over C, Am, F, G; loops seamlessly at 8 s

@@ -1,0 +1,154 @@
+#include "game/sidemodes/flight/FlightGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/data/Savedatamanager.h"
+#include "game/sidemodes/flight/FlightBestTime.h"
+#include "game/sidemodes/flight/TotalParam.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+
+namespace {
+
+std::string one_decimal(float seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(seconds));
+    return text;
+}
+
+bh::Vec2 position_of(const bh::Component& c) {
+    return c.transform().position().xy();
+}
+
+}  // namespace
+
+std::vector<MissileScript*> FlightGame::missiles() const {
+    std::vector<MissileScript*> out;
+    for (const auto& m : missiles_)
+        if (m && !m->game_object().destroy_requested()) out.push_back(m.get());
+    return out;
+}
+
+void FlightGame::awake() {
+    if (bestPath.empty()) bestPath = FlightBestTime::default_path();
+    std::string error;
+    best_ = FlightBestTime::load(bestPath, error);
+    if (!error.empty()) bh::log_line("flight best time: " + error);
+}
+
+void FlightGame::start() {
+    if (resultPanel) resultPanel->set_active(false);
+    if (engine && effects_on()) engine->play();
+}
+
+bool FlightGame::effects_on() const {
+    const Savedatamanager* save = Savedatamanager::instance.get();
+    return !(save && save->Userdata && save->Userdata->Get_is_EffectSoundoff());
+}
+
+void FlightGame::play(const bh::AudioClip& clip) {
+    if (effects && effects_on()) effects->play_one_shot(clip);
+}
+
+void FlightGame::launch_missile() {
+    if (!missilePrefab || !player) return;
+    const bh::Vec2 at = position_of(*player);
+    const float dy = world().random().range_float(-spawnSpread, spawnSpread);
+    bh::GameObject& m = world().instantiate(missilePrefab, bh::Vec3{at.x - spawnDistance, at.y + dy, 0}, 0);
+    if (auto* missile = m.get_component<MissileScript>()) {
+        missile->id = ++launched_;
+        missiles_.emplace_back(missile);
+    }
+    since_launch_ = 0;
+    play(launchSound);
+    bh::trace(world(), "flight_launch", {{"id", launched_}, {"x", at.x - spawnDistance}, {"y", at.y + dy}});
+}
+
+void FlightGame::explode(bh::GameObject& missile) {
+    if (explosionPrefab) world().instantiate(explosionPrefab, missile.transform().position(), 0);
+    world().destroy(missile);
+}
+
+void FlightGame::check_missile_pairs() {
+    auto live = missiles();
+    for (size_t i = 0; i < live.size(); ++i)
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            auto& a = live[i]->game_object();
+            auto& b = live[j]->game_object();
+            if (a.destroy_requested() || b.destroy_requested()) continue;
+            if (bh::distance(position_of(*live[i]), position_of(*live[j])) > missileHitRadius) continue;
+            explode(a);
+            explode(b);
+            play(explosionSound);
+        }
+}
+
+void FlightGame::end_run(bh::Vec2 at) {
+    ended_ = true;
+    if (explosionPrefab) world().instantiate(explosionPrefab, bh::Vec3{at.x, at.y, 0}, 0);
+    play(explosionSound);
+    if (player) world().destroy(player->game_object());
+    bh::trace(world(), "flight_end", {{"seconds", seconds_}});
+    new_best_ = !best_ || seconds_ > *best_;
+    if (new_best_) {
+        best_ = seconds_;
+        std::string error;
+        if (!FlightBestTime::store(bestPath, seconds_, error)) bh::log_line("flight best time: " + error);
+    }
+    show_result();
+}
+
+void FlightGame::show_result() {
+    if (steerPad) steerPad->set_active(false);
+    // The clock's holder carries its shadow too.
+    if (clockText) {
+        bh::Transform* holder = clockText->transform().parent();
+        (holder ? holder->game_object() : clockText->game_object()).set_active(false);
+    }
+    if (resultText) resultText->text = "SURVIVED " + one_decimal(seconds_) + " s";
+    if (bestText) bestText->text = new_best_ ? "NEW BEST!" : "BEST " + one_decimal(best_.value_or(0)) + " s";
+    if (resultPanel) resultPanel->set_active(true);
+}
+
+void FlightGame::fixed_update() {
+    if (ended_ || !player) return;
+    const float dt = world().time().fixed_delta_time();
+    check_missile_pairs();
+    const bh::Vec2 at = position_of(*player);
+    for (MissileScript* m : missiles()) {
+        if (bh::distance(position_of(*m), at) > hitRadius) continue;
+        explode(m->game_object());
+        end_run(at);
+        return;
+    }
+    const int allowed = std::min(maxMissiles, 1 + static_cast<int>(seconds_ / joinInterval));
+    const bool due = launched_ == 0 || since_launch_ >= relaunchDelay;
+    if (due && static_cast<int>(missiles().size()) < allowed) launch_missile();
+    seconds_ += dt;
+    since_launch_ += dt;
+}
+
+void FlightGame::update() {
+    if (!ended_) {
+        if (clockText) clockText->text = one_decimal(seconds_) + " s";
+        return;
+    }
+    since_end_ += world().time().delta_time();
+    const bh::Input* input = world().service<bh::Input>();
+    if (input && since_end_ >= againDelay && (input->key_down("space") || input->key_down("return")))
+        again_onclick();
+}
+
+void FlightGame::again_onclick() {
+    // A finger still on a steering arrow when the panel opens must not fly again at once.
+    if (ended_ && since_end_ < againDelay) return;
+    world().load_scene("FlightScene");
+}
+
+void FlightGame::back_onclick() {
+    world().load_scene("GameScene");
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/sidemodes/flight/MissileScript.h"
+#include "game/sidemodes/flight/Wing_Player.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Text.h"
+
+/// One flight as a game: missiles are launched at the plane, more of them as time passes; two
+/// missiles that meet blow each other up; the first missile to reach the plane ends the run with
+/// an explosion and a "survived" panel, and the best time is kept. Fly again reloads the screen.
+class FlightGame : public bh::Component {
+  public:
+    // --- authored -------------------------------------------------------------------------------
+    bh::Template missilePrefab;
+    bh::Template explosionPrefab;
+    bh::Ref<Wing_Player> player;
+    /// Shown when the run ends; the steering pad and the clock are hidden then.
+    bh::Ref<bh::GameObject> resultPanel;
+    bh::Ref<bh::GameObject> steerPad;
+    bh::Ref<bh::Text> clockText;
+    bh::Ref<bh::Text> resultText;
+    bh::Ref<bh::Text> bestText;
+    bh::Ref<bh::AudioSource> effects;
+    bh::Ref<bh::AudioSource> engine;
+    bh::AudioClip launchSound;
+    bh::AudioClip explosionSound;
+
+    /// A missile this close to the plane hits it; two missiles this close hit each other.
+    float hitRadius = 0.6f;
+    float missileHitRadius = 0.5f;
+    /// Missiles are launched this far to the left of the plane, up to `spawnSpread` above or below.
+    float spawnDistance = 13.0f;
+    float spawnSpread = 6.0f;
+    /// One more missile may be in the air every `joinInterval` seconds, up to `maxMissiles`; a lost
+    /// one is replaced no sooner than `relaunchDelay` seconds after the last launch.
+    float joinInterval = 12.0f;
+    int maxMissiles = 4;
+    float relaunchDelay = 2.0f;
+    /// Seconds after the explosion before a key or a tap flies again.
+    float againDelay = 0.8f;
+    /// Where the best time is kept; empty for the data folder's.
+    std::string bestPath;
+
+    // --- state ----------------------------------------------------------------------------------
+    float seconds() const { return seconds_; }
+    bool ended() const { return ended_; }
+    std::optional<float> best() const { return best_; }
+    /// The missiles in the air, oldest first.
+    std::vector<MissileScript*> missiles() const;
+
+    void awake() override;
+    void start() override;
+    void fixed_update() override;
+    void update() override;
+
+    void again_onclick();
+    void back_onclick();
+
+  private:
+    void launch_missile();
+    void check_missile_pairs();
+    void end_run(bh::Vec2 at);
+    void explode(bh::GameObject& missile);
+    void play(const bh::AudioClip& clip);
+    bool effects_on() const;
+    void show_result();
+
+    std::vector<bh::Ref<MissileScript>> missiles_;
+    float seconds_ = 0;
+    float since_launch_ = 0;
+    float since_end_ = 0;
+    int launched_ = 0;
+    bool ended_ = false;
+    bool new_best_ = false;
+    std::optional<float> best_;
+};
