@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Art.h"
+#include "content/GameScene.h"
 #include "content/Sounds.h"
 #include "content/templates/UiBits.h"
 #include "content/views/BurstLook.h"
@@ -147,8 +148,8 @@ void build_steer_pad(bh::GameObject& root, FlightGame& game) {
         b.add_component<bh::Button>();
         b.add_component<HoldKeyButton>().key = a.key;
     }
-    add_shadowed_text(ui_at(pad, "Hint", {260, 684}, {500, 40}), "Text", "Hold A W S D or the arrows to turn",
-                      24, colour::cream, 2);
+    add_shadowed_text(ui_at(pad, "Hint", {260, 684}, {500, 40}),
+                      {.text = "Hold A W S D or the arrows to turn", .size = 24, .offset = 2});
     game.steerPad = &pad;
 }
 
@@ -158,10 +159,13 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
     layer.add_component<bh::Button>();  // swallows taps meant for the pad under it
     auto& panel = ui_at(layer, "Panel", {640, 360}, {560, 360});
     add_image(panel, "result_panel");
-    add_shadowed_text(ui_at(panel, "Title", {280, 62}, {460, 60}), "Text", "BOOM!", 52, colour::red, 3);
-    game.resultText = &add_text(ui_at(panel, "Survived", {280, 140}, {480, 56}), "", 42, colour::dark_red);
-    game.bestText = &add_text(ui_at(panel, "Best", {280, 196}, {480, 44}), "", 32, colour::outline);
-    bind_to(art_button(ui_at(panel, "Again", {280, 290}, {260, 84}), "FLY AGAIN", 32), game,
+    add_shadowed_text(ui_at(panel, "Title", {280, 62}, {460, 60}),
+                      {.text = "BOOM!", .size = 52, .colour = colour::red});
+    game.resultText =
+        &add_text(ui_at(panel, "Survived", {280, 140}, {480, 56}), {.size = 42, .colour = colour::dark_red});
+    game.bestText =
+        &add_text(ui_at(panel, "Best", {280, 196}, {480, 44}), {.size = 32, .colour = colour::outline});
+    bind_to(*art_button(ui_at(panel, "Again", {280, 290}, {260, 84}), "FLY AGAIN", 32).button, game,
             &FlightGame::again_onclick);
     game.resultPanel = &layer;
 }
@@ -171,8 +175,8 @@ void build_flight_ui(bh::World& world, FlightGame& game) {
     auto& back = ui_at(root, "BackButton", {72, 62}, {96, 96});
     add_image(back, "icon_back");
     bind_to(back.add_component<bh::Button>(), game, &FlightGame::back_onclick);
-    game.clockText =
-        &add_shadowed_text(ui_at(root, "Clock", {640, 58}, {400, 80}), "Text", "0.0 s", 56, colour::gold, 4);
+    game.clockText = &add_shadowed_text(ui_at(root, "Clock", {640, 58}, {400, 80}),
+                                        {.text = "0.0 s", .size = 56, .colour = colour::gold, .offset = 4});
     build_steer_pad(root, game);
     build_result_panel(root, game);
 }
@@ -180,15 +184,13 @@ void build_flight_ui(bh::World& world, FlightGame& game) {
 }  // namespace
 
 void build_flight_scene(bh::World& world) {
+    // The record (for the sound switches) and the audio manager, as every screen has them.
+    build_screen_managers(world);
     world.create_object("TotalParam").add_component<TotalParam>();
     // The game looks for hits before the plane and the missiles steer, on the positions the last
     // physics step left.
     auto& game_object = world.create_object("FlightGame");
     auto& game = game_object.add_component<FlightGame>();
-    auto& effects = game_object.add_component<bh::AudioSource>();
-    game.effects = &effects;
-    game.launchSound = sound("missile_launch");
-    game.explosionSound = sound("flight_explosion");
     game.missilePrefab = missile_template();
     game.explosionPrefab = explosion_template();
 

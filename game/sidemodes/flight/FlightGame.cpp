@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/data/Savedatamanager.h"
+#include "game/common/Records.h"
+#include "game/common/Sounds.h"
+#include "game/data/UserDataClass.h"
 #include "game/sidemodes/flight/FlightBestTime.h"
 #include "game/sidemodes/flight/TotalParam.h"
 #include "platform/core/Log.h"
@@ -46,12 +48,8 @@ void FlightGame::start() {
 }
 
 bool FlightGame::effects_on() const {
-    const Savedatamanager* save = Savedatamanager::instance.get();
-    return !(save && save->Userdata && save->Userdata->Get_is_EffectSoundoff());
-}
-
-void FlightGame::play(const bh::AudioClip& clip) {
-    if (effects && effects_on()) effects->play_one_shot(clip);
+    const UserDataClass* rec = game_common::record();
+    return !(rec && rec->Get_is_EffectSoundoff());
 }
 
 void FlightGame::launch_missile() {
@@ -64,7 +62,7 @@ void FlightGame::launch_missile() {
         missiles_.emplace_back(missile);
     }
     since_launch_ = 0;
-    play(launchSound);
+    game_common::play_effect(launchSound);
     bh::trace(world(), "flight_launch", {{"id", launched_}, {"x", at.x - spawnDistance}, {"y", at.y + dy}});
 }
 
@@ -83,14 +81,14 @@ void FlightGame::check_missile_pairs() {
             if (bh::distance(position_of(*live[i]), position_of(*live[j])) > missileHitRadius) continue;
             explode(a);
             explode(b);
-            play(explosionSound);
+            game_common::play_effect(explosionSound);
         }
 }
 
 void FlightGame::end_run(bh::Vec2 at) {
     ended_ = true;
     if (explosionPrefab) world().instantiate(explosionPrefab, bh::Vec3{at.x, at.y, 0}, 0);
-    play(explosionSound);
+    game_common::play_effect(explosionSound);
     if (player) world().destroy(player->game_object());
     bh::trace(world(), "flight_end", {{"seconds", seconds_}});
     new_best_ = !best_ || seconds_ > *best_;

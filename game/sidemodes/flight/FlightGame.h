@@ -5,7 +5,6 @@
 
 #include "game/sidemodes/flight/MissileScript.h"
 #include "game/sidemodes/flight/Wing_Player.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -27,10 +26,11 @@ class FlightGame : public bh::Component {
     bh::Ref<bh::Text> clockText;
     bh::Ref<bh::Text> resultText;
     bh::Ref<bh::Text> bestText;
-    bh::Ref<bh::AudioSource> effects;
+    /// The plane's looping engine, started when the run starts if effect sounds are on.
     bh::Ref<bh::AudioSource> engine;
-    bh::AudioClip launchSound;
-    bh::AudioClip explosionSound;
+    /// Effect clips by name, played through the audio manager like every effect sound.
+    std::string launchSound = "missile_launch";
+    std::string explosionSound = "flight_explosion";
 
     /// A missile this close to the plane hits it; two missiles this close hit each other.
     float hitRadius = 0.6f;
@@ -68,7 +68,6 @@ class FlightGame : public bh::Component {
     void check_missile_pairs();
     void end_run(bh::Vec2 at);
     void explode(bh::GameObject& missile);
-    void play(const bh::AudioClip& clip);
     bool effects_on() const;
     void show_result();
 

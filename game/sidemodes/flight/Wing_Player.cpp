@@ -1,5 +1,6 @@
 #include "game/sidemodes/flight/Wing_Player.h"
 
+#include "game/common/Instance.h"
 #include "game/sidemodes/flight/FlightMath.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -8,7 +9,7 @@
 void Wing_Player::start() {
     _trans = &game_object();
     if (rgd2d) rgd2d->set_velocity({0, Player_Speed * 0.5f});
-    instance = this;
+    game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
 }
 
 void Wing_Player::trace_keys(bool a, bool w, bool s, bool d) {
