@@ -172,13 +172,14 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
 
 void build_flight_ui(bh::World& world, FlightGame& game) {
     auto& root = screen_canvas(world, "FlightUI", 10);
-    auto& back = ui_at(root, "BackButton", {72, 62}, {96, 96});
-    add_image(back, "icon_back");
-    bind_to(back.add_component<bh::Button>(), game, &FlightGame::back_onclick);
     game.clockText = &add_shadowed_text(ui_at(root, "Clock", {640, 58}, {400, 80}),
                                         {.text = "0.0 s", .size = 56, .colour = colour::gold, .offset = 4});
     build_steer_pad(root, game);
     build_result_panel(root, game);
+    // Last, so it lies over the result panel's dimmed layer and home is always a tap away.
+    auto& back = ui_at(root, "BackButton", {72, 62}, {96, 96});
+    add_image(back, "icon_back");
+    bind_to(back.add_component<bh::Button>(), game, &FlightGame::back_onclick);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ void FlightGame::fixed_update() {
         return;
     }
     const int allowed = std::min(maxMissiles, 1 + static_cast<int>(seconds_ / joinInterval));
-    const bool due = launched_ == 0 || since_launch_ >= relaunchDelay;
+    const bool due = launched_ == 0 ? seconds_ >= firstLaunch : since_launch_ >= relaunchDelay;
     if (due && static_cast<int>(missiles().size()) < allowed) launch_missile();
     seconds_ += dt;
     since_launch_ += dt;

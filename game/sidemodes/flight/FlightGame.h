@@ -38,6 +38,8 @@ class FlightGame : public bh::Component {
     /// Missiles are launched this far to the left of the plane, up to `spawnSpread` above or below.
     float spawnDistance = 13.0f;
     float spawnSpread = 6.0f;
+    /// Seconds of flight before the first missile, to see the sky before the chase.
+    float firstLaunch = 1.0f;
     /// One more missile may be in the air every `joinInterval` seconds, up to `maxMissiles`; a lost
     /// one is replaced no sooner than `relaunchDelay` seconds after the last launch.
     float joinInterval = 12.0f;
