@@ -40,12 +40,13 @@ constexpr int kBlastLayer = 8;
 constexpr int kWispLayer = 9;
 
 // A plane of 6 units a second turning 3.5 radians a second flies circles of 1.7 units; a missile
-// of 8.5 units a second at its top turn rate of 5 radians a second needs 1.7 units too, but it
-// takes a while to reach that rate and overshoots when the plane breaks away, so a sharp turn at
-// the right moment dodges it. It is faster, though, and more of them come, so no one dodges forever.
+// of 9 units a second at its top turn rate of 5 radians a second needs 1.8, and it takes a while
+// to reach that rate and overshoots when the plane breaks away, so a sharp turn at the right moment
+// dodges it. Its weaving behind a plane costs it speed, so a tail chase is slow, but it does catch a
+// straight flyer in a few seconds, and more missiles come: no one dodges forever.
 constexpr float kPlayerSpeed = 1.2f;
 constexpr float kPlayerAngleSpeed = 3.5f;
-constexpr float kMissileSpeed = 1.7f;
+constexpr float kMissileSpeed = 1.8f;
 
 bh::Rigidbody2DDef flying_body() {
     bh::Rigidbody2DDef def;
@@ -157,7 +158,7 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
     auto& layer = ui_fill(root, "Result");
     add_image(layer, "", bh::Color(0, 0, 0, 0.45f));
     layer.add_component<bh::Button>();  // swallows taps meant for the pad under it
-    auto& panel = ui_at(layer, "Panel", {640, 360}, {560, 360});
+    auto& panel = ui_at(layer, "Panel", {640, 360}, {560, 400});
     add_image(panel, "result_panel");
     add_shadowed_text(ui_at(panel, "Title", {280, 62}, {460, 60}),
                       {.text = "BOOM!", .size = 52, .colour = colour::red});
@@ -165,8 +166,10 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
         &add_text(ui_at(panel, "Survived", {280, 140}, {480, 56}), {.size = 42, .colour = colour::dark_red});
     game.bestText =
         &add_text(ui_at(panel, "Best", {280, 196}, {480, 44}), {.size = 32, .colour = colour::outline});
-    bind_to(*art_button(ui_at(panel, "Again", {280, 290}, {260, 84}), "FLY AGAIN", 32).button, game,
+    bind_to(*art_button(ui_at(panel, "Again", {280, 284}, {260, 84}), "FLY AGAIN", 32).button, game,
             &FlightGame::again_onclick);
+    add_text(ui_at(panel, "Keys", {280, 350}, {480, 32}),
+             {.text = "or press Space", .size = 24, .colour = colour::outline});
     game.resultPanel = &layer;
 }
 

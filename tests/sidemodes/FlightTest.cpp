@@ -14,6 +14,7 @@
 #include "game/sidemodes/flight/Wing_Player.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "tests/content/GameSceneHarness.h"
@@ -292,6 +293,26 @@ TEST(FlightScreen, ABestTimeFileThatIsNotANumberIsKeptAsideWithAClearError) {
     EXPECT_EQ(*FlightBestTime::load(path, error), 12.5f);
     EXPECT_EQ(slurp(path + ".bad"), "best soon\n");  // the bad one is still there
     std::filesystem::remove_all(dir);
+}
+
+TEST(FlightScreen, AScriptedFlightTurnsToAllFourHeadingsIsCaughtAndGoesHome) {
+    GameSceneHarness h(1);
+    std::vector<bh::InputEvent> events;
+    ASSERT_EQ(
+        bh::load_input_script(std::string(BOWHOLD_TEST_DATA_DIR) + "/content/flight_turns.input", events),
+        "");
+    h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(events)));
+    ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
+    // The heading each key asks for, reached by the frame it is let go.
+    const std::pair<uint64_t, float> turns[] = {{60, -90}, {100, 0}, {140, 90}, {170, 180}};
+    for (const auto& [frame, heading] : turns) {
+        ASSERT_TRUE(h.run_until([&] { return h.world.time().frame_count() >= frame; }, 200));
+        ASSERT_TRUE(Wing_Player::instance) << frame;
+        const bh::Vec2 v = Wing_Player::instance->rgd2d->velocity();
+        EXPECT_NEAR(flight::delta_angle(std::atan2(v.y, v.x) * flight::kRadToDeg, heading), 0, 8) << frame;
+    }
+    ASSERT_TRUE(h.run_until([&] { return game_of(h.world) && game_of(h.world)->ended(); }, 200));
+    ASSERT_TRUE(h.run_until([&] { return h.world.current_scene().name() == "GameScene"; }, 300));
 }
 
 std::string autoplay_trace(const std::string& path, int frames) {
