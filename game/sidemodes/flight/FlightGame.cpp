@@ -8,7 +8,6 @@
 #include "game/common/Sounds.h"
 #include "game/data/UserDataClass.h"
 #include "game/sidemodes/flight/FlightBestTime.h"
-#include "game/sidemodes/flight/TotalParam.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -115,6 +114,7 @@ void FlightGame::show_result() {
 void FlightGame::fixed_update() {
     if (ended_ || !player) return;
     const float dt = world().time().fixed_delta_time();
+    std::erase_if(missiles_, [](const bh::Ref<MissileScript>& m) { return !m; });
     check_missile_pairs();
     const bh::Vec2 at = position_of(*player);
     for (MissileScript* m : missiles()) {
