@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/BasketballBot.h"
+#include "app/FlightBot.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "game/battle/GameManager.h"
@@ -56,6 +57,7 @@ std::unique_ptr<bh::InputSource> make_bot(bh::World& world) {
 }
 const ScreenBot kScreenBots[] = {
     {"BasketballScene", &make_bot<BasketballBot>},
+    {"FlightScene", &make_bot<FlightBot>},
 };
 
 using game_common::record;
