@@ -11,6 +11,7 @@
 #include "content/views/HoldKeyButton.h"
 #include "content/views/ParallaxLayer.h"
 #include "content/views/SmokeTrail.h"
+#include "game/common/Names.h"
 #include "game/sidemodes/flight/CameraScript.h"
 #include "game/sidemodes/flight/FlightGame.h"
 #include "game/sidemodes/flight/MissileScript.h"
@@ -82,7 +83,7 @@ void parallax_layer(bh::World& world, const std::string& art, float px, float de
 
 Wing_Player& build_plane(bh::World& world) {
     auto& plane = world.create_object("Wing_Player");
-    plane.set_tag("Player");
+    plane.set_tag(game_common::tag::Player);
     auto& body = plane.add_component<bh::Rigidbody2D>(flying_body());
     add_sprite(plane, art_sprite("plane", {96, 80}, {48, 40}), kPlaneLayer);
     auto& engine = plane.add_component<bh::AudioSource>();
