@@ -1,7 +1,5 @@
 #include "app/Autoplay.h"
 
-#include "app/FlightBot.h"
-
 #include <cmath>
 #include <memory>
 
@@ -260,35 +258,10 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
     }
 }
 
-namespace {
-
-/// The side modes' bots, by the name of their scene; every other scene gets the main game's.
-struct SceneBot {
-    const char* scene;
-    std::unique_ptr<bh::InputSource> (*make)(bh::World&);
-};
-const SceneBot kSceneBots[] = {
-    {"FlightScene", [](bh::World& w) -> std::unique_ptr<bh::InputSource> { return std::make_unique<FlightBot>(w); }},
-};
-
-}  // namespace
-
-void SceneAutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
-    const std::string& scene = world_.current_scene().name();
-    if (scene != scene_) {
-        scene_ = scene;
-        side_.reset();
-        for (const SceneBot& b : kSceneBots)
-            if (scene == b.scene) side_ = b.make(world_);
-    }
-    if (side_) side_->poll(frame, out);
-    else main_.poll(frame, out);
-}
-
 AutoplaySource& install_autoplay(bh::World& world) {
     bh::Input* input = world.service<bh::Input>();
     if (!input) input = &bh::install_input(world);
-    return input->set_source(std::make_unique<SceneAutoplaySource>(world)).main_bot();
+    return input->set_source(std::make_unique<AutoplaySource>(world));
 }
 
 }  // namespace app

@@ -56,24 +56,8 @@ private:
     std::unique_ptr<bh::InputSource> screen_bot_;
 };
 
-/// The autoplay input source: it hands each frame to the bot of the current scene, a side mode's
-/// own where the table in Autoplay.cpp names one, else the main game's bot. A side mode's bot is
-/// made afresh each time its scene is entered from another one.
-class SceneAutoplaySource final : public bh::InputSource {
-public:
-    explicit SceneAutoplaySource(bh::World& world) : world_(world), main_(world) {}
-    void poll(uint64_t frame, std::vector<bh::InputEvent>& out) override;
-    AutoplaySource& main_bot() { return main_; }
-
-private:
-    bh::World& world_;
-    AutoplaySource main_;
-    std::string scene_;
-    std::unique_ptr<bh::InputSource> side_;
-};
-
 /// Makes the bot the world's input source (installing the input service if it is missing) and
-/// returns the main game's bot. Call before the first frame; it replaces any other source.
+/// returns it. Call before the first frame; it replaces any other source.
 AutoplaySource& install_autoplay(bh::World& world);
 
 }  // namespace app

@@ -9,17 +9,15 @@ namespace content {
 void build_demo_scene(bh::World& world);
 void build_sandbox_scene(bh::World& world);
 void build_character_shop_scene(bh::World& world);
-void build_flight_scene(bh::World& world);
 
 void register_scenes(bh::World& world) {
     world.scenes().add("GameScene", build_game_scene);
     world.scenes().add("CharacterShopScene", build_character_shop_scene);
-    // The flight is reached from the mode list; until the main screen has one, `--scene FlightScene`.
-    world.scenes().add("FlightScene", build_flight_scene);
     world.scenes().add("DemoScene", build_demo_scene);
     world.scenes().add("SandboxScene", build_sandbox_scene);
     world.scenes().add("ModeListScene", build_mode_list_scene);
     world.scenes().add("BasketballScene", build_basketball_scene);
+    world.scenes().add("FlightScene", build_flight_scene);
 }
 
 }  // namespace content

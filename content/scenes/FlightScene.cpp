@@ -6,6 +6,7 @@
 #include "content/Art.h"
 #include "content/GameScene.h"
 #include "content/Sounds.h"
+#include "content/scenes/ModeScreens.h"
 #include "content/templates/UiBits.h"
 #include "content/views/BurstLook.h"
 #include "content/views/HoldKeyButton.h"
@@ -181,9 +182,7 @@ void build_flight_ui(bh::World& world, FlightGame& game) {
     build_steer_pad(root, game);
     build_result_panel(root, game);
     // Last, so it lies over the result panel's dimmed layer and home is always a tap away.
-    auto& back = ui_at(root, "BackButton", {72, 62}, {96, 96});
-    add_image(back, "icon_back");
-    bind_to(back.add_component<bh::Button>(), game, &FlightGame::back_onclick);
+    back_to_main_button(root);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct ModeEntry {
 // One line per side mode. A mode whose screen is not part of this build is left out of the list.
 constexpr ModeEntry kModes[] = {
     {"BASKETBALL", "BasketballScene"},
+    {"FLIGHT", "FlightScene"},
 };
 
 constexpr float kEntryHeight = 96;

@@ -30,4 +30,7 @@ void build_mode_list_scene(bh::World& world);
 /// Builds "BasketballScene".
 void build_basketball_scene(bh::World& world);
 
+/// Builds "FlightScene".
+void build_flight_scene(bh::World& world);
+
 }  // namespace content

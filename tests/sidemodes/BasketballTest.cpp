@@ -397,7 +397,7 @@ bh::Vec2 centre_of(bh::World& w, const std::string& name) {
     return w.find(name)->get_component<bh::RectTransform>()->screen_rect().center();
 }
 
-TEST(ModeList, LeadsFromTheMainScreenToBasketballAndBackWithoutStartingABattle) {
+TEST(ModeList, LeadsFromTheMainScreenToEachModeAndBackWithoutStartingABattle) {
     GameSceneHarness h;
     auto& finger = h.world.service<bh::Input>()->set_source(std::make_unique<Finger>());
     auto tap = [&](bh::Vec2 at) {
@@ -411,16 +411,19 @@ TEST(ModeList, LeadsFromTheMainScreenToBasketballAndBackWithoutStartingABattle) 
     h.world.step();
     Savedatamanager::instance->Userdata->coin(1234);
 
-    const content::MainUi& ui = content::published<content::GameSceneHandles>(h.world)->ui;
     int starts = 0;
-    ui.tap_to_start->add_listener([&] { ++starts; });
-    tap(ui.modes->get_component<bh::RectTransform>()->screen_rect().center());
-    EXPECT_EQ(starts, 0);
-    ASSERT_EQ(h.world.current_scene().name(), "ModeListScene");
-    tap(centre_of(h.world, "BasketballScene"));
-    ASSERT_EQ(h.world.current_scene().name(), "BasketballScene");
-    tap(centre_of(h.world, "BackButton"));
-    ASSERT_EQ(h.world.current_scene().name(), "GameScene");
+    for (const char* mode : {"BasketballScene", "FlightScene"}) {
+        // Each visit home builds the main screen afresh; count the taps that start a battle on it.
+        const content::MainUi& ui = content::published<content::GameSceneHandles>(h.world)->ui;
+        ui.tap_to_start->add_listener([&] { ++starts; });
+        tap(ui.modes->get_component<bh::RectTransform>()->screen_rect().center());
+        EXPECT_EQ(starts, 0) << mode;
+        ASSERT_EQ(h.world.current_scene().name(), "ModeListScene") << mode;
+        tap(centre_of(h.world, mode));
+        ASSERT_EQ(h.world.current_scene().name(), mode);
+        tap(centre_of(h.world, "BackButton"));
+        ASSERT_EQ(h.world.current_scene().name(), "GameScene") << mode;
+    }
     EXPECT_EQ(Savedatamanager::instance->Userdata->coin(), 1234);
 }
 

@@ -146,7 +146,3 @@ void FlightGame::again_onclick() {
     if (ended_ && since_end_ < againDelay) return;
     world().load_scene("FlightScene");
 }
-
-void FlightGame::back_onclick() {
-    world().load_scene("GameScene");
-}

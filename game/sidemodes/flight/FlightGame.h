@@ -63,7 +63,6 @@ class FlightGame : public bh::Component {
     void update() override;
 
     void again_onclick();
-    void back_onclick();
 
   private:
     void launch_missile();
