@@ -65,7 +65,7 @@ TEST(GameScene, StartsInTapToStartWithEveryManagerRegisteredFirst) {
 TEST(GameScene, SpawnAreaIsJustOffTheRightEdgeAndArrowsTouchOnlyMonstersAndGround) {
     GameSceneHarness h;
     ASSERT_TRUE(h.load());
-    bh::Camera* cam = bh::Camera::main();
+    bh::Camera* cam = bh::Camera::main(h.world);
     ASSERT_TRUE(cam);
     EXPECT_GT(cam->world_to_screen({11, 0, 0}).x, 1280);
     EXPECT_LT(cam->world_to_screen({10, 0, 0}).x, 1280);
