@@ -115,6 +115,20 @@ TEST(GameScene, PublishedHandlesFollowTheScreenAndTheUiThatSurvives) {
     EXPECT_EQ(screen->ui.panel.get(), GameManager::instance->victoryscript.get());
 }
 
+TEST(GameScene, EachScreenStartsFromItsOwnCollisionMatrix) {
+    GameSceneHarness h;
+    auto* physics = h.world.service<bh::PhysicsWorld>();
+    namespace L = content::layer;
+    ASSERT_TRUE(h.load());
+    EXPECT_FALSE(physics->layers_collide(L::Effect, L::Effect));
+    // The shop sets none of its own: every pair collides there, whatever the main screen left.
+    ASSERT_TRUE(h.world.load_scene_now("CharacterShopScene"));
+    EXPECT_TRUE(physics->layers_collide(L::Effect, L::Effect));
+    EXPECT_TRUE(physics->layers_collide(L::Arrow, L::Coin));
+    ASSERT_TRUE(h.load());
+    EXPECT_FALSE(physics->layers_collide(L::Arrow, L::Coin));
+}
+
 TEST(GameScene, AScriptedInputFileWinsStageZero) {
     std::vector<bh::InputEvent> events;
     ASSERT_EQ(bh::load_input_script(kStage0Script, events), "");
