@@ -11,7 +11,7 @@ namespace app {
 
 namespace {
 
-/// The frame wiring of one overlay: owned by the read_input hook it installs.
+/// The frame wiring of one overlay: owned by the phase work it installs.
 struct OverlayFrame {
     bh::World* world;
     PlatformOverlay overlay;

@@ -339,8 +339,8 @@ void World::unload_current_scene() {
 }
 
 bool World::load_scene_now(const std::string& name) {
-    const SceneRegistry::Builder* builder = registry_.find(name);
-    if (!builder) {
+    const SceneDef* def = registry_.find(name);
+    if (!def) {
         log_line("no scene is called \"" + name + "\"");
         return false;
     }
@@ -349,7 +349,8 @@ bool World::load_scene_now(const std::string& name) {
     trace(*this, "scene", {{"name", name}});
     phases_.run(FramePhase::SceneLoad);
     begin_build();
-    (*builder)(*this);
+    for (const auto& manager : def->managers) manager(*this);
+    if (def->build) def->build(*this);
     end_build();
     return true;
 }
