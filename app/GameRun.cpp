@@ -74,9 +74,9 @@ void queue_screenshots(bh::Renderer& r, const Options& opt) {
 
 /// The world of a run, as the command line asks for it; `renderer` is the window's or, `offscreen`,
 /// one that draws only the frames to be written.
-std::unique_ptr<bh::World> world_for(const Options& opt, bool headless, std::shared_ptr<content::DesignTables> tables,
-                                     std::shared_ptr<bh::Trace> trace, std::shared_ptr<bh::Renderer> renderer,
-                                     bool offscreen, std::string& error) {
+std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
+                                     std::shared_ptr<content::DesignTables> tables, std::shared_ptr<bh::Trace> trace,
+                                     std::shared_ptr<bh::Renderer> renderer, bool offscreen, std::string& error) {
     WorldOptions w;
     w.seed = opt.seed;
     w.tables = std::move(tables);
@@ -123,7 +123,8 @@ int save_screenshot(bh::Renderer& r, const Options& opt) {
     return 0;
 }
 
-using Made = std::function<std::unique_ptr<bh::World>(std::shared_ptr<bh::Renderer>, bool offscreen, std::string&)>;
+using Made =
+    std::function<std::unique_ptr<bh::World>(std::shared_ptr<bh::Renderer>, bool offscreen, std::string&)>;
 
 int run_headless(const Options& opt, const Made& make) {
     const uint64_t frames = opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);

@@ -326,9 +326,12 @@ bh::SceneDef character_shop_screen() {
     // Start-up order as on the main screen: tables, record and what survives between screens
     // first, then the shop, whose enabling reads the record. The shop has no colliders, so the
     // full collision matrix that a scene load leaves serves it.
-    return {.managers = {build_screen_managers, build_ad_manager, [](bh::World& w) { create_inapp_manager(w); }},
+    return {.managers = {build_screen_managers, build_ad_manager,
+                         [](bh::World& w) { create_inapp_manager(w); }},
             .build = build_character_shop_scene,
-            .ready = [](bh::World&) { return ShopManager::instance && ShopManager::instance->is_active_and_enabled(); }};
+            .ready = [](bh::World&) {
+                return ShopManager::instance && ShopManager::instance->is_active_and_enabled();
+            }};
 }
 
 }  // namespace content

@@ -28,7 +28,9 @@ public:
     using Builder = SceneDef::Builder;
     void add(std::string name, SceneDef def) { defs_[std::move(name)] = std::move(def); }
     /// A screen of objects only, without managers.
-    void add(std::string name, Builder builder) { add(std::move(name), SceneDef{{}, std::move(builder), {}}); }
+    void add(std::string name, Builder builder) {
+        add(std::move(name), SceneDef{{}, std::move(builder), {}});
+    }
     const SceneDef* find(const std::string& name) const {
         auto it = defs_.find(name);
         return it == defs_.end() ? nullptr : &it->second;

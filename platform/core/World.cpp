@@ -492,7 +492,8 @@ void World::step_frame(float dt) {
     time_.delta_time_ = dt * time_.time_scale_;
     time_.unscaled_time_ += dt;
 
-    for (FramePhase p : {FramePhase::Start, FramePhase::Settle, FramePhase::Input, FramePhase::Overlays, FramePhase::Ui})
+    for (FramePhase p :
+         {FramePhase::Start, FramePhase::Settle, FramePhase::Input, FramePhase::Overlays, FramePhase::Ui})
         phases_.run(p);
     main_thread_.drain();
 

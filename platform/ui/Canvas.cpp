@@ -4,7 +4,9 @@
 
 namespace bh {
 
-const std::vector<Ref<Canvas>>& Canvas::enabled_canvases(const World& world) { return EnabledRegistry<Canvas>::of(world); }
+const std::vector<Ref<Canvas>>& Canvas::enabled_canvases(const World& world) {
+    return EnabledRegistry<Canvas>::of(world);
+}
 
 void Canvas::on_enable() { EnabledRegistry<Canvas>::add(*this); }
 

@@ -7,7 +7,9 @@
 
 namespace bh {
 
-bool GridLayoutGroup::any_enabled(const World& world) { return !EnabledRegistry<GridLayoutGroup>::of(world).empty(); }
+bool GridLayoutGroup::any_enabled(const World& world) {
+    return !EnabledRegistry<GridLayoutGroup>::of(world).empty();
+}
 
 void GridLayoutGroup::on_enable() { EnabledRegistry<GridLayoutGroup>::add(*this); }
 
