@@ -62,7 +62,6 @@ bh::AdNetwork& install_ads(bh::World& world, const bh::AdSettings& settings, boo
         // that click or tick they land on the same frame in every run of a seed.
         s.show_events_on_worker = false;
     }
-    // The newest network is the current one.
     return install_service_overlay<bh::AdNetwork, bh::AdDisplay>(
         world, std::make_shared<bh::AdNetwork>(s), &bh::AdNetwork::display,
         [](bh::AdNetwork& n, bh::DrawContext& ctx) {

@@ -92,7 +92,7 @@ std::optional<bh::Vec2> AutoplaySource::aim_point(int frames_until_release) cons
     BowCharacter* archer = gm ? gm->currentBowchar.get() : nullptr;
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     UserDataClass* rec = record();
-    bh::Camera* cam = bh::Camera::main();
+    bh::Camera* cam = bh::Camera::main(world_);
     if (!gm || !archer || !archer->bowImgObj || !tables || !rec || !cam || !gm->columnScript) return std::nullopt;
 
     // The monster nearest the column that is still alive.

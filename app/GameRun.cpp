@@ -1,9 +1,8 @@
 #include <cstdio>
+#include <functional>
 #include <memory>
 
-#include "app/AdsOption.h"
-#include "app/StoreOption.h"
-#include "app/Autoplay.h"
+#include "app/GameWorld.h"
 #include "app/Options.h"
 #include "app/PlatformOverlay.h"
 #include "content/Content.h"
@@ -69,87 +68,111 @@ private:
     float scale_before_ = 1;
 };
 
-/// Where input comes from: a script for replays, else the window (or nothing, headless).
-bool attach_input(bh::World& world, const Options& opt, std::string& error) {
-    bh::Input& input = bh::install_input(world);
-    if (!opt.input_script.empty()) {
-        std::vector<bh::InputEvent> events;
-        error = bh::load_input_script(opt.input_script, events);
-        if (!error.empty()) return false;
-        input.set_source(std::make_unique<bh::ScriptInputSource>(std::move(events)));
-    }
-    if (opt.autoplay) install_autoplay(world);
-    if (!opt.record.empty()) {
-        error = input.start_recording(opt.record);
-        if (!error.empty()) return false;
-    }
-    return true;
-}
-
 void queue_screenshots(bh::Renderer& r, const Options& opt) {
     for (auto& [frame, path] : opt.screenshots_at) r.screenshot_at(frame, path);
 }
 
-int run_headless(bh::World& world, const Options& opt) {
-    const uint64_t frames = opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);
+/// The world of a run, as the command line asks for it; `renderer` is the window's or, `offscreen`,
+/// one that draws only the frames to be written.
+std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
+                                     std::shared_ptr<content::DesignTables> tables, std::shared_ptr<bh::Trace> trace,
+                                     std::shared_ptr<bh::Renderer> renderer, bool offscreen, std::string& error) {
+    WorldOptions w;
+    w.seed = opt.seed;
+    w.tables = std::move(tables);
+    w.trace = std::move(trace);
+    w.audio = headless ? bh::AudioMode::Silent : bh::AudioMode::Device;
+    if (!opt.input_script.empty()) {
+        // A script replays a run; else the window's events (set once it is open), or nothing headless.
+        std::vector<bh::InputEvent> events;
+        error = bh::load_input_script(opt.input_script, events);
+        if (!error.empty()) return nullptr;
+        w.input_source = std::make_unique<bh::ScriptInputSource>(std::move(events));
+    }
+    w.autoplay = opt.autoplay;
+    w.headless = headless;
+    w.ads = opt.ads;
+    w.store = opt.store;
+    if (offscreen) {
+        const uint64_t frames = opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);
+        w.draw_frame = [&opt, frames](uint64_t f) {
+            bool wanted = !opt.screenshot.empty() && f == frames;
+            for (auto& [at, path] : opt.screenshots_at) wanted = wanted || at == f;
+            return wanted;
+        };
+    }
+    queue_screenshots(*renderer, opt);
+    w.renderer = std::move(renderer);
+    auto world = make_world(std::move(w));
+    if (!opt.record.empty()) {
+        error = world->service<bh::Input>()->start_recording(opt.record);
+        if (!error.empty()) return nullptr;
+    }
+    return world;
+}
+
+int load_first_scene(bh::World& world, const Options& opt) {
+    if (world.load_scene_now(opt.scene)) return 0;
+    return fail("--scene: no scene is called \"" + opt.scene + "\"");
+}
+
+int save_screenshot(bh::Renderer& r, const Options& opt) {
     std::string error;
-    auto renderer = bh::Renderer::offscreen(error);
-    if (!renderer) return fail("nothing can be drawn offscreen: " + error);
-    bh::Renderer& r = bh::Renderer::install(world, renderer);
-    queue_screenshots(r, opt);
-    // Drawing in software costs more than playing; draw only the frames someone will look at.
-    auto draw = world.hooks().draw;
-    world.hooks().draw = [&world, &opt, draw, frames] {
-        uint64_t f = world.time().frame_count();
-        bool wanted = (!opt.screenshot.empty() && f == frames);
-        for (auto& [at, path] : opt.screenshots_at) wanted = wanted || at == f;
-        if (wanted) draw();
-    };
-    bh::UiSystem::install(world);
-    if (!world.load_scene_now(opt.scene)) return fail("--scene: no scene is called \"" + opt.scene + "\"");
-    bh::run_headless(world, frames);
     if (!opt.screenshot.empty() && !r.save_png(opt.screenshot, error))
         return fail("--screenshot: " + opt.screenshot + ": " + error);
     return 0;
 }
 
-int run_windowed(bh::World& world, const Options& opt) {
+using Made =
+    std::function<std::unique_ptr<bh::World>(std::shared_ptr<bh::Renderer>, bool offscreen, std::string&)>;
+
+int run_headless(const Options& opt, const Made& make) {
+    const uint64_t frames = opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);
+    std::string error;
+    auto renderer = bh::Renderer::offscreen(error);
+    if (!renderer) return fail("nothing can be drawn offscreen: " + error);
+    auto world = make(renderer, true, error);
+    if (!world) return fail(error);
+    if (int rc = load_first_scene(*world, opt)) return rc;
+    bh::run_headless(*world, frames);
+    return save_screenshot(*renderer, opt);
+}
+
+int run_windowed(const Options& opt, const Made& make) {
     std::string error;
     auto window = bh::SdlWindow::open("Bowhold", 1280, 720, error);
     if (!window) {
         bh::log_line("no window could be opened (" + error + "); running headless");
-        return run_headless(world, opt);
+        return run_headless(opt, make);
     }
+    auto renderer = bh::Renderer::for_window(*window, error);
+    if (!renderer) return fail("nothing can be drawn in the window: " + error);
+    auto made = make(renderer, false, error);
+    if (!made) return fail(error);
+    bh::World& world = *made;
     if (opt.input_script.empty() && !opt.autoplay) {
         auto& source = world.service<bh::Input>()->set_source(std::make_unique<bh::SdlInputSource>());
         bh::feed_window_input(*window, source);
     }
-    auto renderer = bh::Renderer::for_window(*window, error);
-    if (!renderer) return fail("nothing can be drawn in the window: " + error);
-    bh::Renderer& r = bh::Renderer::install(world, renderer);
-    queue_screenshots(r, opt);
+    bh::Renderer& r = *renderer;
     if (!opt.screenshot.empty()) r.keep_last_frame(true);
     window->on_screenshot_key = [&r, &world] {
         r.request_screenshot("bowhold-" + std::to_string(world.time().frame_count()) + ".png");
     };
     GameHost host(world, *window);
-    // Before the UI, so a press on the veil is taken from the input before any button sees it.
+    // Its phase runs before the UI's, so a press on the veil is taken from the input before any
+    // button sees it.
     install_platform_overlay(world, pause_overlay([&host] { return host.paused(); }), false);
-    bh::UiSystem::install(world);
-    if (!world.load_scene_now(opt.scene)) return fail("--scene: no scene is called \"" + opt.scene + "\"");
+    if (int rc = load_first_scene(world, opt)) return rc;
     if (opt.frames >= 0) {
         // A bounded windowed run, for screenshots and checks under a virtual display.
-        auto read = world.hooks().read_input;
-        uint64_t limit = static_cast<uint64_t>(opt.frames);
-        world.hooks().read_input = [&world, read, limit] {
+        const uint64_t limit = static_cast<uint64_t>(opt.frames);
+        world.phases().add(bh::FramePhase::Start, "frame limit", [&world, limit] {
             if (world.time().frame_count() > limit) world.request_quit();
-            if (read) read();
-        };
+        });
     }
     bh::run_realtime(world, host);
-    if (!opt.screenshot.empty() && !r.save_png(opt.screenshot, error))
-        return fail("--screenshot: " + opt.screenshot + ": " + error);
-    return 0;
+    return save_screenshot(r, opt);
 }
 
 }  // namespace
@@ -161,25 +184,18 @@ int run_game(const Options& opt) {
     for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
     if (!problems.empty()) return 1;
 
-    bh::World world;
-    world.seed(opt.seed);
-    world.set_service(tables);
+    std::shared_ptr<bh::Trace> trace;
     if (!opt.trace.empty()) {
-        auto trace = std::make_shared<bh::Trace>();
+        trace = std::make_shared<bh::Trace>();
         std::string error;
         if (!trace->open(opt.trace, error)) return fail("--trace: " + error);
         trace->object_counts = opt.trace_objects;
-        world.set_service(trace);
     }
     const bool headless = opt.headless || !bh::display_available();
-    bh::install_audio(world, headless ? bh::AudioMode::Silent : bh::AudioMode::Device);
-    bh::install_physics(world);
-    std::string error;
-    if (!attach_input(world, opt, error)) return fail(error);
-    install_ads(world, opt.ads, headless);  // after the input hook, before the UI and the scene
-    install_store(world, opt.store, headless);  // after the ads, so its overlay lies above theirs
-    content::register_scenes(world);
-    return headless ? run_headless(world, opt) : run_windowed(world, opt);
+    Made make = [&](std::shared_ptr<bh::Renderer> renderer, bool offscreen, std::string& error) {
+        return world_for(opt, headless, tables, trace, std::move(renderer), offscreen, error);
+    };
+    return headless ? run_headless(opt, make) : run_windowed(opt, make);
 }
 
 }  // namespace app

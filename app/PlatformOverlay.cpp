@@ -11,7 +11,7 @@ namespace app {
 
 namespace {
 
-/// The frame wiring of one overlay: owned by the read_input hook it installs.
+/// The frame wiring of one overlay: owned by the phase work it installs.
 struct OverlayFrame {
     bh::World* world;
     PlatformOverlay overlay;
@@ -63,14 +63,13 @@ PlatformOverlay pause_overlay(std::function<bool()> paused) {
 
 void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless) {
     auto frame = std::make_shared<OverlayFrame>(OverlayFrame{&world, std::move(overlay), headless});
-    auto before = world.hooks().read_input;
-    world.hooks().read_input = [before, frame] {
-        if (frame->headless && frame->overlay.settle) frame->overlay.settle();
-        if (before) before();
+    if (headless && frame->overlay.settle)
+        world.phases().add(bh::FramePhase::Settle, "overlay settle", [frame] { frame->overlay.settle(); });
+    world.phases().add(bh::FramePhase::Overlays, "overlay", [frame] {
         if (frame->overlay.click) frame->route_press();
         if (frame->overlay.tick) frame->overlay.tick(frame->world->time().unscaled_delta_time());
         frame->add_draw_once();
-    };
+    });
 }
 
 }  // namespace app

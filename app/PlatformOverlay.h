@@ -29,12 +29,11 @@ struct PlatformOverlay {
 /// An overlay's rectangle as the renderer takes it.
 inline bh::Rect to_rect(const bh::ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
 
-/// Wires `overlay` into the frame: at the start of each frame, after the input hook installed
-/// before this call (install input first, the UI after), it settles (headless), offers a pointer
-/// press to `click` (a press it takes is taken back from the input, so neither the UI nor the game
-/// sees it), then ticks; `draw` is added to the renderer's overlays on the first frame that has a
-/// renderer, so it lies above the UI. Overlays installed later sit above earlier ones and see a
-/// press only when the earlier ones left it.
+/// Wires `overlay` into the frame: headless, it settles in the settle phase; in the overlay phase
+/// (after the input, before the UI) it offers a pointer press to `click` (a press it takes is taken
+/// back from the input, so neither the UI nor the game sees it), then ticks; `draw` is added to the
+/// renderer's overlays on the first frame that has a renderer, so it lies above the UI. Overlays
+/// installed later sit above earlier ones and see a press only when the earlier ones left it.
 void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless);
 
 /// The game's pause veil: while `paused` holds it takes every press and draws over everything, so

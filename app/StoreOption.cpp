@@ -43,7 +43,6 @@ void add_store_option(CLI::App& cli, bh::StoreSettings& settings) {
 bh::PurchasingService& install_store(bh::World& world, const bh::StoreSettings& settings, bool headless) {
     bh::StoreSettings s = settings;
     if (headless) s.auto_answer_ticks = bh::StoreSettings::headless_auto_answer_ticks;
-    // The newest store is the current one.
     return install_service_overlay<bh::PurchasingService, bh::StoreOverlay>(
         world, std::make_shared<bh::PurchasingService>(s), &bh::PurchasingService::overlay,
         [](bh::PurchasingService& store, bh::DrawContext& ctx) {

@@ -6,13 +6,13 @@
 
 namespace content {
 
+bh::SceneDef character_shop_screen();
 void build_demo_scene(bh::World& world);
 void build_sandbox_scene(bh::World& world);
-void build_character_shop_scene(bh::World& world);
 
 void register_scenes(bh::World& world) {
-    world.scenes().add("GameScene", build_game_scene);
-    world.scenes().add("CharacterShopScene", build_character_shop_scene);
+    world.scenes().add("GameScene", game_screen());
+    world.scenes().add("CharacterShopScene", character_shop_screen());
     world.scenes().add("DemoScene", build_demo_scene);
     world.scenes().add("SandboxScene", build_sandbox_scene);
     world.scenes().add("ModeListScene", build_mode_list_scene);

@@ -2,6 +2,7 @@
 #include "content/scenes/Hud.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneRegistry.h"
 
 namespace bh {
 class Button;
@@ -35,13 +36,17 @@ struct PersistentUiHandles {
     bh::Ref<bh::Button> gift_ok{};
 };
 
-/// Builds "GameScene", the main screen.
+/// "GameScene", the main screen: its managers, its objects, and tap-to-start as its first state.
+bh::SceneDef game_screen();
+/// The main screen's own objects.
 void build_game_scene(bh::World& world);
 
 /// The objects every screen begins with, in start-up order: the table holder, the save manager,
 /// the audio manager and the persistent UI. Those that survive from an earlier screen are kept and
 /// the new copies remove themselves, so a screen started on its own has them too.
 void build_screen_managers(bh::World& world);
+/// The ad manager, which lives with its screen.
+void build_ad_manager(bh::World& world);
 
 // Where things stand on the main screen, in world units. Monsters spawn at x = 11 (just off the
 // right edge of the view) at heights 0 to 3.1; the ground's walking line is y = 0.

@@ -10,7 +10,6 @@
 #include "content/templates/Store.h"
 #include "content/templates/UiBits.h"
 #include "game/data/Allenumclass.h"
-#include "game/monetisation/AdManager.h"
 #include "game/monetisation/CoinShopUI.h"
 #include "game/screens/ShopManager.h"
 #include "game/screens/Shop_Buywindow.h"
@@ -296,12 +295,6 @@ std::vector<std::string> bow_names(bh::World& world) {
 }  // namespace
 
 void build_character_shop_scene(bh::World& world) {
-    // Start-up order as on the main screen: tables, record and what survives between screens
-    // first, then the shop, whose enabling reads the record.
-    build_screen_managers(world);
-    world.create_object("AdManager").add_component<AdManager>();
-    create_inapp_manager(world);
-
     auto& cam = world.create_object("Main Camera");
     cam.transform().set_position({0, 0, -10});
     cam.add_component<bh::Camera>().orthographic_size = kCameraHalfHeight;
@@ -327,6 +320,18 @@ void build_character_shop_scene(bh::World& world) {
     build_reward_offer(root, shop);
     build_buy_window(root, shop);
     build_coin_packs(root, shop);
+}
+
+bh::SceneDef character_shop_screen() {
+    // Start-up order as on the main screen: tables, record and what survives between screens
+    // first, then the shop, whose enabling reads the record. The shop has no colliders, so the
+    // full collision matrix that a scene load leaves serves it.
+    return {.managers = {build_screen_managers, build_ad_manager,
+                         [](bh::World& w) { create_inapp_manager(w); }},
+            .build = build_character_shop_scene,
+            .ready = [](bh::World&) {
+                return ShopManager::instance && ShopManager::instance->is_active_and_enabled();
+            }};
 }
 
 }  // namespace content

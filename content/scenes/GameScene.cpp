@@ -435,19 +435,28 @@ void build_game_scene(bh::World& world) {
     if (auto* physics = world.service<bh::PhysicsWorld>()) apply_collision_matrix(*physics);
 
     // Creation order is start-up order: every creation callback runs before any enable callback,
-    // in this order. The tables come first (loading the record repairs it against them), then the
-    // record, then what subscribes to it, and the game manager last, whose enabling enters
-    // tap-to-start and so needs the input controller and the UI registered.
-    build_screen_managers(world);
+    // in this order. The screen's managers come first (loading the record repairs it against the
+    // tables), then what subscribes to the record, and the game manager last, whose enabling
+    // enters tap-to-start and so needs the input controller and the UI registered.
     build_camera(world);
     build_world(world);
     Column_Script& column = build_column(world);
     build_input(world);
     MainUi ui = build_main_ui(world);
     HudHandles hud = build_hud(world);
-    world.create_object("AdManager").add_component<AdManager>();
     add_ad_button(hud, build_game_manager(world, ui, column));
     publish(world, GameSceneHandles{.ui = std::move(ui), .hud = std::move(hud)});
+}
+
+void build_ad_manager(bh::World& world) { world.create_object("AdManager").add_component<AdManager>(); }
+
+bh::SceneDef game_screen() {
+    return {.managers = {build_screen_managers, build_ad_manager},
+            .build = build_game_scene,
+            .ready = [](bh::World&) {
+                const GameManager* gm = GameManager::instance.get();
+                return gm && gm->Scenestate == SCENE_STATE::TAPTOSTART && gm->currentMyCharacter;
+            }};
 }
 
 }  // namespace content

@@ -41,8 +41,7 @@ void AdManager::watch_loads(Ad& ad, bh::AdKind kind) {
 }
 
 void AdManager::awake() {
-    network_ = world().service<bh::AdNetwork>();
-    if (!network_) network_ = &bh::AdNetwork::current();
+    network_ = &bh::AdNetwork::current(world());
     main_thread_ = &world().main_thread();
     if (!game_common::claim_instance(*this, game_common::InstanceRule::keep_first)) {
         duplicate_ = true;

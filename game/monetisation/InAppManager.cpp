@@ -38,8 +38,7 @@ InAppManager::~InAppManager() {
 }
 
 void InAppManager::awake() {
-    service_ = world().service<bh::PurchasingService>();
-    if (!service_) service_ = &bh::PurchasingService::current();
+    service_ = &bh::PurchasingService::current(world());
     main_thread_ = &world().main_thread();
     world_ = &world();
     if (!game_common::claim_instance(*this, game_common::InstanceRule::keep_first)) {

@@ -20,8 +20,7 @@ void Test::subscribe(bh::AdEvent<bh::RewardedVideoAd, Args>& event,
 void Test::start() {
     self_ = this;
     main_thread_ = &world().main_thread();
-    bh::AdNetwork* net = world().service<bh::AdNetwork>();
-    if (!net) net = &bh::AdNetwork::current();
+    bh::AdNetwork* net = &bh::AdNetwork::current(world());
     net->start(appId);
     ad = &net->rewarded_video();
     subscribe(ad->on_loaded, &Test::HandleRewardBasedVideoLoaded);

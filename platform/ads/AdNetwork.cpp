@@ -4,8 +4,8 @@
 
 #include "platform/ads/AdUnitCore.h"
 #include "platform/ads/RewardedVideoAd.h"
-#include "platform/core/LiveRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace bh {
 
@@ -21,20 +21,11 @@ const char* ad_kind_name(AdKind kind) {
 AdNetwork::AdNetwork(AdSettings settings)
     : core_(std::make_shared<detail::AdNetworkCore>(std::move(settings))),
       rewarded_(new RewardedVideoAd(core_)) {
-    LiveRegistry<AdNetwork>::add(this);
 }
 
-AdNetwork::~AdNetwork() {
-    LiveRegistry<AdNetwork>::remove(this);
-    shutdown();
-}
+AdNetwork::~AdNetwork() { shutdown(); }
 
-AdNetwork& AdNetwork::current() {
-    if (AdNetwork* newest = LiveRegistry<AdNetwork>::newest()) return *newest;
-    // Lives to the end of the process; its destructor joins the worker at exit.
-    static AdNetwork fallback;
-    return fallback;
-}
+AdNetwork& AdNetwork::current(World& world) { return world.local<AdNetwork>(); }
 
 void AdNetwork::start(const std::string& app_id) {
     if (app_id.empty()) log_line("ads: no app id given; every load will fail until the network is started with one");

@@ -11,6 +11,7 @@
 namespace bh {
 
 class RewardedVideoAd;
+class World;
 namespace detail {
 struct AdNetworkCore;
 }
@@ -23,9 +24,9 @@ struct AdNetworkCore;
 /// raises every event on a thread of its own, so game handlers must hand their work to the main
 /// thread (`World::main_thread`) and never touch game state themselves.
 ///
-/// The newest live network is the process-wide current one, which the ad objects use unless given
-/// one; with none alive, a default network (fill settings) is made on first use. The app makes one
-/// at start-up and keeps it as a world service, so it outlives the scene objects that use it.
+/// Each world has its own current network, its service, which the ad objects use unless given one;
+/// a world without one gets a default network (fill settings) on first use. The app makes one at
+/// start-up, so it outlives the scene objects that use it; two worlds never share a network.
 class AdNetwork {
 public:
     explicit AdNetwork(AdSettings settings = AdSettings::fill());
@@ -34,10 +35,10 @@ public:
     /// Shuts down: loads still in flight are dropped without events, the worker is joined.
     ~AdNetwork();
 
-    /// The current network (see above).
-    static AdNetwork& current();
-    /// Starts the current network with the app's id.
-    static void initialize(const std::string& app_id) { current().start(app_id); }
+    /// The current network of `world` (see above).
+    static AdNetwork& current(World& world);
+    /// Starts the current network of `world` with the app's id.
+    static void initialize(World& world, const std::string& app_id) { current(world).start(app_id); }
 
     /// Starts the network. Loads made before a start, or after a start with an empty app id,
     /// fail with a message that says so.

@@ -12,8 +12,8 @@ AdRect banner_rect(AdSize size, AdPosition position) {
     return {x, y, w, size.height};
 }
 
-BannerAd::BannerAd(std::string unit_id, AdSize size, AdPosition position)
-    : BannerAd(AdNetwork::current(), std::move(unit_id), size, position) {}
+BannerAd::BannerAd(World& world, std::string unit_id, AdSize size, AdPosition position)
+    : BannerAd(AdNetwork::current(world), std::move(unit_id), size, position) {}
 
 BannerAd::BannerAd(AdNetwork& network, std::string unit_id, AdSize size, AdPosition position)
     : unit_id_(std::move(unit_id)), network_(network.core()), core_(std::make_shared<detail::AdUnitCore>()) {

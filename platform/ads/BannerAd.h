@@ -7,12 +7,14 @@
 
 namespace bh {
 
+class World;
+
 /// A banner strip. Once loaded it is visible (the network's default) until `hide`; `show` makes it
 /// visible again. Calls are made on the main thread; events arrive on the network's worker.
 class BannerAd {
 public:
     /// A banner of the current network.
-    BannerAd(std::string unit_id, AdSize size, AdPosition position);
+    BannerAd(World& world, std::string unit_id, AdSize size, AdPosition position);
     BannerAd(AdNetwork& network, std::string unit_id, AdSize size, AdPosition position);
     BannerAd(const BannerAd&) = delete;
     BannerAd& operator=(const BannerAd&) = delete;

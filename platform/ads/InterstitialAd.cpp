@@ -5,7 +5,8 @@
 
 namespace bh {
 
-InterstitialAd::InterstitialAd(std::string unit_id) : InterstitialAd(AdNetwork::current(), std::move(unit_id)) {}
+InterstitialAd::InterstitialAd(World& world, std::string unit_id)
+    : InterstitialAd(AdNetwork::current(world), std::move(unit_id)) {}
 
 InterstitialAd::InterstitialAd(AdNetwork& network, std::string unit_id)
     : unit_id_(std::move(unit_id)), network_(network.core()), core_(std::make_shared<detail::AdUnitCore>()) {

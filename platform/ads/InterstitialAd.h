@@ -7,13 +7,15 @@
 
 namespace bh {
 
+class World;
+
 /// A full-screen ad for one show: load it, show it once loaded, destroy it when closed and make a
 /// new one for the next show. Calls are made on the main thread; events arrive on the network's
 /// worker (see `AdNetwork`).
 class InterstitialAd {
 public:
     /// An interstitial of the current network.
-    explicit InterstitialAd(std::string unit_id);
+    InterstitialAd(World& world, std::string unit_id);
     InterstitialAd(AdNetwork& network, std::string unit_id);
     InterstitialAd(const InterstitialAd&) = delete;
     InterstitialAd& operator=(const InterstitialAd&) = delete;

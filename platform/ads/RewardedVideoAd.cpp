@@ -5,7 +5,9 @@
 
 namespace bh {
 
-RewardedVideoAd& RewardedVideoAd::instance() { return AdNetwork::current().rewarded_video(); }
+RewardedVideoAd& RewardedVideoAd::instance(World& world) {
+    return AdNetwork::current(world).rewarded_video();
+}
 
 RewardedVideoAd::RewardedVideoAd(std::shared_ptr<detail::AdNetworkCore> network)
     : network_(std::move(network)), core_(std::make_shared<detail::AdUnitCore>()) {

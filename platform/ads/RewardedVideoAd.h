@@ -7,14 +7,16 @@
 
 namespace bh {
 
+class World;
+
 /// The network's one shared rewarded video: load an ad for a unit, show it, and get the rewarded
 /// event when the viewer has watched it to the end of its countdown. Closing early raises closed
 /// without rewarded. Calls are made on the main thread; events arrive on the network's worker (see
 /// `AdNetwork`).
 class RewardedVideoAd {
 public:
-    /// The shared object of the current network.
-    static RewardedVideoAd& instance();
+    /// The shared object of the current network of `world`.
+    static RewardedVideoAd& instance(World& world);
     RewardedVideoAd(const RewardedVideoAd&) = delete;
     RewardedVideoAd& operator=(const RewardedVideoAd&) = delete;
     ~RewardedVideoAd();

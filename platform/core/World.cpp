@@ -339,16 +339,18 @@ void World::unload_current_scene() {
 }
 
 bool World::load_scene_now(const std::string& name) {
-    const SceneRegistry::Builder* builder = registry_.find(name);
-    if (!builder) {
+    const SceneDef* def = registry_.find(name);
+    if (!def) {
         log_line("no scene is called \"" + name + "\"");
         return false;
     }
     unload_current_scene();
     current_ = std::make_unique<Scene>(name);
     trace(*this, "scene", {{"name", name}});
+    phases_.run(FramePhase::SceneLoad);
     begin_build();
-    (*builder)(*this);
+    for (const auto& manager : def->managers) manager(*this);
+    if (def->build) def->build(*this);
     end_build();
     return true;
 }
@@ -479,7 +481,7 @@ void World::run_fixed_step() {
         Component* c = components_[i];
         if (c && c->runnable_) c->fixed_update();
     }
-    if (hooks_.physics_step) hooks_.physics_step(time_.fixed_delta_time_ * time_.time_scale_);
+    phases_.run(FramePhase::Physics);
     time_.in_fixed_step_ = false;
 }
 
@@ -490,7 +492,9 @@ void World::step_frame(float dt) {
     time_.delta_time_ = dt * time_.time_scale_;
     time_.unscaled_time_ += dt;
 
-    if (hooks_.read_input) hooks_.read_input();
+    for (FramePhase p :
+         {FramePhase::Start, FramePhase::Settle, FramePhase::Input, FramePhase::Overlays, FramePhase::Ui})
+        phases_.run(p);
     main_thread_.drain();
 
     // Physics runs on scaled time in fixed steps; a long stall is not caught up step for step.
@@ -523,7 +527,7 @@ void World::step_frame(float dt) {
     }
     compact();
     if (Trace* t = service<Trace>(); t && t->object_counts) trace(*this, "objects", {{"count", object_count()}});
-    if (hooks_.draw) hooks_.draw();
+    phases_.run(FramePhase::Draw);
 }
 
 void World::application_pause(bool paused) {

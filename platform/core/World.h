@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
@@ -18,20 +19,13 @@
 
 namespace bh {
 
-/// Points where the backends plug into the frame.
-struct FrameHooks {
-    std::function<void()> read_input;
-    /// One physics step of the given seconds: the world step and the contact callbacks it produced.
-    std::function<void(float)> physics_step;
-    std::function<void()> draw;
-};
-
 /// The engine: scenes and their objects, the frame, time and chance.
 ///
-/// One frame, in order: input is read; posted main-thread work runs; due physics steps run (each:
-/// pending first-run callbacks, physics-step callbacks, the world step with its contact callbacks);
+/// One frame, in order: the backends' start, settle, input, overlay and UI phases (FramePhase);
+/// posted main-thread work runs; due physics steps run (each: pending first-run callbacks,
+/// physics-step callbacks, the physics phase: the world step with its contact callbacks);
 /// first-run callbacks; frame callbacks; delayed calls and timed routines resume; requested
-/// destructions happen; a requested scene load happens; the frame is drawn.
+/// destructions happen; a requested scene load happens; the draw phase.
 class World {
 public:
     World();
@@ -81,7 +75,8 @@ public:
     void set_effects_random(std::unique_ptr<RandomSource> r) { effects_random_ = std::move(r); }
     void seed(uint64_t seed);
 
-    FrameHooks& hooks() { return hooks_; }
+    /// Where the backends plug into the frame and into scene loads.
+    FramePhases& phases() { return phases_; }
     MainThreadQueue& main_thread() { return main_thread_; }
     /// The most physics steps one frame may run to catch up; the rest of the backlog is dropped.
     void set_max_catch_up_steps(int n) { max_catch_up_steps_ = n < 1 ? 1 : n; }
@@ -112,6 +107,13 @@ public:
         T& ref = *s;
         services_[typeid(T)] = std::move(s);
         return ref;
+    }
+    /// Engine state that belongs to this world alone (registries and the like): the service of
+    /// type T, made on first use.
+    template <class T>
+    T& local() {
+        if (T* s = service<T>()) return *s;
+        return set_service(std::make_shared<T>());
     }
 
     // --- used by the engine's own pieces ------------------------------------------------------
@@ -177,7 +179,7 @@ private:
     int max_catch_up_steps_ = 8;
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<RandomSource> effects_random_;
-    FrameHooks hooks_;
+    FramePhases phases_;
     MainThreadQueue main_thread_;
     bool quit_requested_ = false;
     bool quit_done_ = false;

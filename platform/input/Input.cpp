@@ -7,7 +7,7 @@
 namespace bh {
 
 Vec2 Input::pointer_world() const {
-    const Camera* camera = Camera::main();
+    const Camera* camera = Camera::main(*world_);
     return camera ? camera->screen_to_world(position_).xy() : Vec2{};
 }
 
@@ -69,9 +69,9 @@ void Input::apply(const InputEvent& e) {
 
 Input& install_input(World& world) {
     Input& input = world.set_service(std::make_shared<Input>(world));
-    Input* p = &input;  // the service lives as long as the world that calls the hook
+    Input* p = &input;  // the service lives as long as the world that runs the phase
     World* w = &world;
-    world.hooks().read_input = [p, w] { p->begin_frame(w->time().frame_count()); };
+    world.phases().add(FramePhase::Input, "input", [p, w] { p->begin_frame(w->time().frame_count()); });
     return input;
 }
 

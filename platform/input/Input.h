@@ -19,7 +19,7 @@ class World;
 /// can be recorded as an input script that replays the same frames exactly.
 class Input {
 public:
-    explicit Input(World& /*world*/) {}
+    explicit Input(World& world) : world_(&world) {}
 
     /// The primary pointer went down during this frame.
     bool pointer_down() const { return down_; }
@@ -53,12 +53,13 @@ public:
     void stop_recording();
 
     /// Clears the last frame's edges, then applies the source's events for `frame`. The world's
-    /// read_input hook calls it first thing each frame.
+    /// input phase calls it each frame.
     void begin_frame(uint64_t frame);
     /// Applies one event now (sources do this through begin_frame; tests may call it directly).
     void apply(const InputEvent& e);
 
 private:
+    World* world_;
     std::unique_ptr<InputSource> source_;
     std::vector<InputEvent> pending_;
     bool down_ = false, held_ = false, up_ = false, press_taken_ = false;
@@ -68,7 +69,7 @@ private:
     std::string record_path_;
 };
 
-/// Installs an input service into `world` and hooks it into the start of each frame.
+/// Installs an input service into `world` and adds its reading to the frame's input phase.
 Input& install_input(World& world);
 
 }  // namespace bh

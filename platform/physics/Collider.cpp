@@ -1,13 +1,17 @@
 #include "platform/physics/Collider.h"
 
+#include <atomic>
+
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace bh {
 
 namespace {
+// Only the order matters (contacts are sent oldest collider first), so one count serves every
+// world, on whatever thread it runs.
 uint64_t next_serial() {
-    static uint64_t serial = 0;
+    static std::atomic<uint64_t> serial = 0;
     return ++serial;
 }
 }  // namespace

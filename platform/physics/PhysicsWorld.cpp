@@ -71,6 +71,11 @@ void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
     impl_->refilter_all = true;
 }
 
+void PhysicsWorld::reset_layer_collisions() {
+    impl_->matrix.fill(0xFFFFFFFFu);
+    impl_->refilter_all = true;
+}
+
 bool PhysicsWorld::layers_collide(int a, int b) const {
     // Layers the matrix cannot hold collide with everything rather than silently with nothing.
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return true;
@@ -96,8 +101,12 @@ int PhysicsWorld::collider_count() const {
 
 PhysicsWorld& install_physics(World& world, const PhysicsWorldDef& def) {
     PhysicsWorld& physics = world.set_service(std::make_shared<PhysicsWorld>(world, def));
-    PhysicsWorld* p = &physics;  // the service lives as long as the world that calls the hook
-    world.hooks().physics_step = [p](float dt) { p->step(dt); };
+    PhysicsWorld* p = &physics;  // the service lives as long as the world that runs the phase
+    World* w = &world;
+    // Inside a fixed step the scaled frame time is the scaled fixed step.
+    world.phases().add(FramePhase::Physics, "physics", [p, w] { p->step(w->time().delta_time()); });
+    // Each screen sets its own matrix; nothing carries over from the last one.
+    world.phases().add(FramePhase::SceneLoad, "collision matrix", [p] { p->reset_layer_collisions(); });
     return physics;
 }
 

@@ -42,6 +42,8 @@ public:
     /// A layer outside [0, 32) is refused with a log line.
     void set_layer_collision(int a, int b, bool collide);
     bool layers_collide(int a, int b) const;
+    /// Every pair collides again, as at the start; a scene load does this before the scene is built.
+    void reset_layer_collisions();
 
     /// One step of dt seconds; the world calls it once per fixed step after the physics-step callbacks.
     void step(float dt);
@@ -57,7 +59,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-/// Installs a physics world into `world` as its service and hooks it into the fixed step.
+/// Installs a physics world into `world` as its service, steps it in the physics phase and resets
+/// its collision matrix before each scene is built.
 /// Install it before the scene's objects are built: bodies and colliders join the world when enabled.
 PhysicsWorld& install_physics(World& world, const PhysicsWorldDef& def = {});
 

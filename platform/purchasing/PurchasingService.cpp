@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/LiveRegistry.h"
+#include "platform/core/World.h"
 #include "platform/purchasing/StoreCore.h"
 
 namespace bh {
@@ -79,20 +79,11 @@ const char* failure_name(PurchaseFailureReason reason) {
 PurchasingService::PurchasingService(StoreSettings settings) {
     auto platform = settings.platform.value_or(desktop_platform());
     core_ = std::make_shared<detail::StoreCore>(std::move(settings), store_for(platform));
-    LiveRegistry<PurchasingService>::add(this);
 }
 
-PurchasingService::~PurchasingService() {
-    LiveRegistry<PurchasingService>::remove(this);
-    shutdown();
-}
+PurchasingService::~PurchasingService() { shutdown(); }
 
-PurchasingService& PurchasingService::current() {
-    if (PurchasingService* newest = LiveRegistry<PurchasingService>::newest()) return *newest;
-    // Lives to the end of the process; its destructor joins the worker at exit.
-    static PurchasingService fallback;
-    return fallback;
-}
+PurchasingService& PurchasingService::current(World& world) { return world.local<PurchasingService>(); }
 
 void PurchasingService::start(StoreListener& listener, const ConfigurationBuilder& builder) {
     core_->initialize(core_, listener, builder);

@@ -15,6 +15,7 @@
 
 namespace bh {
 
+class World;
 namespace detail {
 struct StoreCore;
 }
@@ -32,9 +33,8 @@ struct StoreCore;
 /// stays with the store and is offered again after the next successful initialisation, for as long
 /// as this service lives.
 ///
-/// The newest live service is the process-wide current one; with none alive, a default service
-/// (ok settings) is made on first use. The app makes one at start-up and keeps it as a world
-/// service.
+/// Each world has its own current service, its world service; a world without one gets a default
+/// service (ok settings) on first use. The app makes one at start-up; two worlds never share one.
 class PurchasingService {
   public:
     explicit PurchasingService(StoreSettings settings = StoreSettings::ok());
@@ -43,14 +43,14 @@ class PurchasingService {
     /// Shuts down (see `shutdown`).
     ~PurchasingService();
 
-    /// The current service (see above).
-    static PurchasingService& current();
-    /// Starts the current service with `listener` and the products of `builder`.
-    static void initialize(StoreListener& listener, const ConfigurationBuilder& builder) {
-        current().start(listener, builder);
+    /// The current service of `world` (see above).
+    static PurchasingService& current(World& world);
+    /// Starts the current service of `world` with `listener` and the products of `builder`.
+    static void initialize(World& world, StoreListener& listener, const ConfigurationBuilder& builder) {
+        current(world).start(listener, builder);
     }
-    /// The current service's platform.
-    static RuntimePlatform running_platform() { return current().platform(); }
+    /// The platform of the current service of `world`.
+    static RuntimePlatform running_platform(World& world) { return current(world).platform(); }
 
     /// Lists the builder's products and answers `listener` after the initialise delay: initialized
     /// with a new controller (and then any pending purchases), or initialization-failed (also when

@@ -1,31 +1,17 @@
 #include "platform/render/Camera.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "platform/core/GameObject.h"
+#include "platform/core/EnabledRegistry.h"
 
 namespace bh {
 
-namespace {
-// Enabled cameras in the order they came on; the first is the main one.
-std::vector<Ref<Camera>>& cameras() {
-    static std::vector<Ref<Camera>> list;
-    return list;
-}
-}  // namespace
-
-Camera* Camera::main() {
-    auto& list = cameras();
-    std::erase_if(list, [](const Ref<Camera>& c) { return !c; });
+Camera* Camera::main(const World& world) {
+    const auto& list = EnabledRegistry<Camera>::of(world);
     return list.empty() ? nullptr : list.front().get();
 }
 
-void Camera::on_enable() { cameras().emplace_back(this); }
+void Camera::on_enable() { EnabledRegistry<Camera>::add(*this); }
 
-void Camera::on_disable() {
-    std::erase_if(cameras(), [this](const Ref<Camera>& c) { return !c || c.get() == this; });
-}
+void Camera::on_disable() { EnabledRegistry<Camera>::remove(*this); }
 
 Vec3 Camera::screen_to_world(Vec2 screen) const {
     Vec3 origin = transform().position();

@@ -10,8 +10,8 @@ namespace bh {
 /// screen positions are given in pixels of the 1280x720 reference screen, y downwards.
 class Camera : public Component {
 public:
-    /// The camera that draws the world and converts pointer positions; the first enabled one.
-    static Camera* main();
+    /// The camera that draws `world` and converts pointer positions: its first enabled one.
+    static Camera* main(const World& world);
 
     /// Half the view's height in world units.
     float orthographic_size = 5.0f;

@@ -375,7 +375,7 @@ std::shared_ptr<Renderer> Renderer::for_window(SdlWindow& window, std::string& e
 
 Renderer& Renderer::install(World& world, std::shared_ptr<Renderer> renderer) {
     Renderer& r = world.set_service(std::move(renderer));
-    world.hooks().draw = [&world, &r] { r.draw(world); };
+    world.phases().add(FramePhase::Draw, "renderer", [&world, &r] { r.draw(world); });
     return r;
 }
 
@@ -393,8 +393,7 @@ int Renderer::last_draw_calls() const { return impl_->ctx->draw_calls; }
 namespace {
 
 Camera* camera_of(World& world) {
-    Camera* main = Camera::main();
-    if (main && &main->world() == &world) return main;
+    if (Camera* main = Camera::main(world)) return main;
     Camera* found = nullptr;
     world.for_each_object([&](GameObject& o) {
         if (found || !o.active_in_hierarchy()) return;

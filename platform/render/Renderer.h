@@ -28,7 +28,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Makes the renderer the world's draw hook and a world service.
+    /// Makes the renderer a world service that draws in the frame's draw phase (as "renderer").
     static Renderer& install(World& world, std::shared_ptr<Renderer> renderer);
 
     /// Draws one frame of the world (and presents it, in a window).

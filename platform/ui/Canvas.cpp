@@ -1,26 +1,15 @@
 #include "platform/ui/Canvas.h"
 
-#include <algorithm>
+#include "platform/core/EnabledRegistry.h"
 
 namespace bh {
 
-namespace {
-std::vector<Ref<Canvas>>& registry() {
-    static std::vector<Ref<Canvas>> list;
-    return list;
-}
-}  // namespace
-
-const std::vector<Ref<Canvas>>& Canvas::enabled_canvases() {
-    auto& list = registry();
-    std::erase_if(list, [](const Ref<Canvas>& c) { return !c; });
-    return list;
+const std::vector<Ref<Canvas>>& Canvas::enabled_canvases(const World& world) {
+    return EnabledRegistry<Canvas>::of(world);
 }
 
-void Canvas::on_enable() { registry().emplace_back(this); }
+void Canvas::on_enable() { EnabledRegistry<Canvas>::add(*this); }
 
-void Canvas::on_disable() {
-    std::erase_if(registry(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
-}
+void Canvas::on_disable() { EnabledRegistry<Canvas>::remove(*this); }
 
 }  // namespace bh

@@ -21,9 +21,9 @@ public:
     float world_units_per_pixel = 0.01f;
     int sort_order = 0;
 
-    /// Every enabled canvas on an active object, of any world; the UI keeps this list instead of
+    /// Every enabled canvas on an active object of `world`; the UI keeps this list instead of
     /// searching every object each frame.
-    static const std::vector<Ref<Canvas>>& enabled_canvases();
+    static const std::vector<Ref<Canvas>>& enabled_canvases(const World& world);
     void on_enable() override;
     void on_disable() override;
 };

@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/EnabledRegistry.h"
+
 namespace bh {
+
+bool GridLayoutGroup::any_enabled(const World& world) {
+    return !EnabledRegistry<GridLayoutGroup>::of(world).empty();
+}
+
+void GridLayoutGroup::on_enable() { EnabledRegistry<GridLayoutGroup>::add(*this); }
+
+void GridLayoutGroup::on_disable() { EnabledRegistry<GridLayoutGroup>::remove(*this); }
 
 Vec2 GridLayoutGroup::grid_shape(int count, float width) const {
     int n = std::max(count, 1), k = std::max(constraint_count, 1);

@@ -10,10 +10,10 @@ class GridLayoutGroup : public Component {
 public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
-    /// How many grids are enabled on active objects; with none, layout skips looking for them.
-    static inline int enabled_count = 0;
-    void on_enable() override { ++enabled_count; }
-    void on_disable() override { --enabled_count; }
+    /// Whether any grid of `world` is enabled on an active object; with none, layout skips looking for them.
+    static bool any_enabled(const World& world);
+    void on_enable() override;
+    void on_disable() override;
 
     Vec2 cell_size{100, 100};
     Vec2 spacing{};

@@ -27,18 +27,14 @@ T* enabled(const GameObject& o) {
     return c && c->is_active_and_enabled() ? c : nullptr;
 }
 
-Camera* camera_for(World& world) {
-    Camera* main = Camera::main();
-    return main && &main->world() == &world ? main : nullptr;
-}
+Camera* camera_for(World& world) { return Camera::main(world); }
 
 // Canvases in drawing order: world canvases under screen canvases, each by sort order.
 // Ties keep the order in which the objects were made, persistent ones first, as a walk of the
 // scenes would meet them.
 std::vector<Canvas*> canvases(World& world) {
     std::vector<Canvas*> out;
-    for (const Ref<Canvas>& c : Canvas::enabled_canvases())
-        if (&c->world() == &world) out.push_back(c.get());
+    for (const Ref<Canvas>& c : Canvas::enabled_canvases(world)) out.push_back(c.get());
     Scene* persistent = &world.persistent_scene();
     std::sort(out.begin(), out.end(), [persistent](Canvas* a, Canvas* b) {
         auto key = [persistent](Canvas* c) {
@@ -58,7 +54,7 @@ struct Frame {
 };
 
 void lay_out_children(Transform& parent, const Frame& f, Camera* cam) {
-    const bool grids = GridLayoutGroup::enabled_count > 0;
+    const bool grids = GridLayoutGroup::any_enabled(parent.game_object().world());
     GridLayoutGroup* grid = grids ? enabled<GridLayoutGroup>(parent.game_object()) : nullptr;
     int count = 0;
     if (grid)
@@ -146,15 +142,13 @@ bool any_hit(const std::vector<Button*>& buttons, Vec2 p) {
 
 UiSystem& UiSystem::install(World& world) {
     UiSystem& ui = world.set_service(std::make_shared<UiSystem>());
-    auto before = world.hooks().read_input;
-    world.hooks().read_input = [before, &world, &ui] {
-        if (before) before();
+    world.phases().add(FramePhase::Ui, "ui", [&world, &ui] {
         // The UI sees the same pointer as the game, whatever its source (window, script, bot).
         Input* in = world.service<Input>();
         if (in) ui.set_pointer({in->pointer_position(), in->pointer_down(), in->pointer_held(), in->pointer_up()});
         ui.update(world);
         if (in && ui.press_taken()) in->take_press();  // the game leaves a press the UI took
-    };
+    });
     if (Renderer* r = world.service<Renderer>()) r->add_overlay([&ui](World& w, DrawContext& c) { ui.draw(w, c); });
     return ui;
 }

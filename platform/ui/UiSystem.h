@@ -15,8 +15,8 @@ class World;
 /// `set_pointer`; buttons and scroll views react in `update`.
 class UiSystem {
 public:
-    /// Makes a UI system the world's service, runs its update after the world's input hook each frame,
-    /// and draws it over the world when a renderer is installed (install the renderer first).
+    /// Makes a UI system the world's service, runs its update in the frame's UI phase, and draws it
+    /// over the world when a renderer is installed (install the renderer first).
     static UiSystem& install(World& world);
 
     /// The pointer for the next update; its down and up flags count for that update only.

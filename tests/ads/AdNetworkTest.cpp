@@ -157,9 +157,10 @@ class RewardedShow : public ::testing::TestWithParam<bool> {};
 
 TEST_P(RewardedShow, RewardsWhenTheCountdownEndsClosesOnClickAndNeedsAReload) {
     const bool on_worker = GetParam();
-    bh::AdNetwork net(instant(1, on_worker));
-    bh::AdNetwork::initialize("app");  // the newest network is the current one
-    auto& ad = bh::RewardedVideoAd::instance();
+    bh::World world;
+    auto& net = world.set_service(std::make_shared<bh::AdNetwork>(instant(1, on_worker)));
+    bh::AdNetwork::initialize(world, "app");  // the world's network is its current one
+    auto& ad = bh::RewardedVideoAd::instance(world);
     ASSERT_EQ(&ad, &net.rewarded_video());
     Recorder rec;
     rec.watch_rewarded(ad);

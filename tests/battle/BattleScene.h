@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWorld.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
@@ -72,14 +73,7 @@ inline std::filesystem::path fresh_dir(const std::string& name) {
 
 class BattleScene {
 public:
-    explicit BattleScene(SceneSetup setup = {}) : setup_(std::move(setup)) {
-        dir_ = fresh_dir(std::to_string(reinterpret_cast<uintptr_t>(this)));
-        bh::storage::set_data_dir_override(dir_.string());
-        trace_path_ = (dir_ / "trace.jsonl").string();
-        auto& trace = world.set_service(std::make_shared<bh::Trace>());
-        std::string error;
-        trace.open(trace_path_, error);
-        bh::install_physics(world, {{0, 0}});
+    explicit BattleScene(SceneSetup setup = {}) : setup_(std::move(setup)), made_(make()), world(*made_) {
         world.scenes().add("GameScene", [this](bh::World& w) { build(w); });
         world.load_scene_now("GameScene");
     }
@@ -89,7 +83,32 @@ public:
         std::filesystem::remove_all(dir_, ec);
     }
 
-    bh::World world;
+private:
+    SceneSetup setup_;
+    std::filesystem::path dir_;
+    std::string trace_path_;
+    std::unique_ptr<bh::World> made_;
+
+    /// The world of the game without the audio, the input, the UI and the screens: only the
+    /// physics (without gravity, so nothing falls out of a test's way) and the trace.
+    std::unique_ptr<bh::World> make() {
+        dir_ = fresh_dir(std::to_string(reinterpret_cast<uintptr_t>(this)));
+        bh::storage::set_data_dir_override(dir_.string());
+        trace_path_ = (dir_ / "trace.jsonl").string();
+        app::WorldOptions o;
+        o.trace = std::make_shared<bh::Trace>();
+        std::string error;
+        o.trace->open(trace_path_, error);
+        o.audio.reset();
+        o.physics = bh::PhysicsWorldDef{{0, 0}};
+        o.input = false;
+        o.ui = false;
+        o.screens = false;
+        return app::make_world(std::move(o));
+    }
+
+public:
+    bh::World& world;
     GameManager* gm = nullptr;
     UIs* uis = nullptr;
     giftWindowScript* gift = nullptr;
@@ -260,10 +279,6 @@ private:
         for (int b = 0; b < 6; ++b) t.bowSpriteArray.push_back("bow" + std::to_string(b) + ".svg");
         t.arrowSpriteArray = t.bowSpriteArray;
     }
-
-    SceneSetup setup_;
-    std::filesystem::path dir_;
-    std::string trace_path_;
 };
 
 }  // namespace battle_test

@@ -299,7 +299,7 @@ protected:
 
     // --- input --------------------------------------------------------------------------------
 
-    bh::Vec2 screen(bh::Vec2 world_point) const { return bh::Camera::main()->world_to_screen(bh::Vec3(world_point)); }
+    bh::Vec2 screen(bh::Vec2 world_point) const { return bh::Camera::main(w)->world_to_screen(bh::Vec3(world_point)); }
 
     /// A press at `from` on the next frame, `held` frames of the pointer at `to`, then the release.
     /// Returns the frame of the release.

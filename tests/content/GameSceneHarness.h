@@ -5,11 +5,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/AdsOption.h"
-#include "content/Content.h"
+#include "app/GameWorld.h"
 #include "game/data/eventclass.h"
 #include "platform/ads/AdSettings.h"
-#include "platform/audio/AudioService.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -24,42 +22,14 @@ namespace content_tests {
 /// stand-in, the UI), with the save folder in a fresh temporary directory so no test touches a
 /// player's data. Optionally with the offscreen renderer, drawing only the frames asked for.
 struct GameSceneHarness {
-    bh::World world;
     std::filesystem::path data_dir;
     std::shared_ptr<bh::Renderer> renderer;
     std::shared_ptr<bh::Trace> trace;
+    std::unique_ptr<bh::World> made;
+    bh::World& world;
 
-    explicit GameSceneHarness(uint64_t seed = 1, bool with_renderer = false, const std::string& trace_path = {}) {
-        static std::atomic<int> counter{0};
-        data_dir = std::filesystem::temp_directory_path() /
-                   ("bowhold-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(data_dir);
-        std::filesystem::create_directories(data_dir);
-        bh::storage::set_data_dir_override(data_dir.string());
-        world.seed(seed);
-        if (!trace_path.empty()) {
-            trace = std::make_shared<bh::Trace>();
-            std::string error;
-            if (trace->open(trace_path, error)) world.set_service(trace);
-        }
-        bh::install_audio(world, bh::AudioMode::Silent);
-        bh::install_physics(world);
-        bh::install_input(world);
-        if (with_renderer) {
-            std::string error;
-            renderer = bh::Renderer::offscreen(error);
-            if (renderer) {
-                bh::Renderer::install(world, renderer);
-                draw_ = world.hooks().draw;
-                world.hooks().draw = [] {};
-            }
-        }
-        bh::AdSettings ads = bh::AdSettings::fill();
-        ads.load_delay = 0;
-        app::install_ads(world, ads, true);
-        bh::UiSystem::install(world);
-        content::register_scenes(world);
-    }
+    explicit GameSceneHarness(uint64_t seed = 1, bool with_renderer = false, const std::string& trace_path = {})
+        : made(make(seed, with_renderer, trace_path)), world(*made) {}
     ~GameSceneHarness() {
         if (trace) trace->close();
         bh::storage::set_data_dir_override("");
@@ -81,14 +51,37 @@ struct GameSceneHarness {
     }
     /// Draws the current state and writes it as PNG (needs the renderer).
     bool shoot(const std::string& path) {
-        if (!renderer || !draw_) return false;
-        draw_();
+        if (!renderer) return false;
+        renderer->draw(world);
         std::string error;
         return renderer->save_png(path, error);
     }
 
 private:
-    std::function<void()> draw_;
+    std::unique_ptr<bh::World> make(uint64_t seed, bool with_renderer, const std::string& trace_path) {
+        static std::atomic<int> counter{0};
+        data_dir = std::filesystem::temp_directory_path() /
+                   ("bowhold-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(data_dir);
+        std::filesystem::create_directories(data_dir);
+        bh::storage::set_data_dir_override(data_dir.string());
+        app::WorldOptions o;
+        o.seed = seed;
+        if (!trace_path.empty()) {
+            trace = std::make_shared<bh::Trace>();
+            std::string error;
+            if (trace->open(trace_path, error)) o.trace = trace;
+        }
+        if (with_renderer) {
+            std::string error;
+            renderer = bh::Renderer::offscreen(error);
+            o.renderer = renderer;
+            o.draw_frame = [](uint64_t) { return false; };  // only shoot() draws
+        }
+        o.ads = bh::AdSettings::fill();
+        o.ads->load_delay = 0;
+        return app::make_world(std::move(o));
+    }
 };
 
 /// How many callbacks of `target` a change-notification holder carries.

@@ -65,7 +65,7 @@ TEST(GameScene, StartsInTapToStartWithEveryManagerRegisteredFirst) {
 TEST(GameScene, SpawnAreaIsJustOffTheRightEdgeAndArrowsTouchOnlyMonstersAndGround) {
     GameSceneHarness h;
     ASSERT_TRUE(h.load());
-    bh::Camera* cam = bh::Camera::main();
+    bh::Camera* cam = bh::Camera::main(h.world);
     ASSERT_TRUE(cam);
     EXPECT_GT(cam->world_to_screen({11, 0, 0}).x, 1280);
     EXPECT_LT(cam->world_to_screen({10, 0, 0}).x, 1280);
@@ -113,6 +113,20 @@ TEST(GameScene, PublishedHandlesFollowTheScreenAndTheUiThatSurvives) {
     screen = content::published<content::GameSceneHandles>(h.world);
     ASSERT_TRUE(screen && screen->hud.manager && screen->ui.to_start);
     EXPECT_EQ(screen->ui.panel.get(), GameManager::instance->victoryscript.get());
+}
+
+TEST(GameScene, EachScreenStartsFromItsOwnCollisionMatrix) {
+    GameSceneHarness h;
+    auto* physics = h.world.service<bh::PhysicsWorld>();
+    namespace L = content::layer;
+    ASSERT_TRUE(h.load());
+    EXPECT_FALSE(physics->layers_collide(L::Effect, L::Effect));
+    // The shop sets none of its own: every pair collides there, whatever the main screen left.
+    ASSERT_TRUE(h.world.load_scene_now("CharacterShopScene"));
+    EXPECT_TRUE(physics->layers_collide(L::Effect, L::Effect));
+    EXPECT_TRUE(physics->layers_collide(L::Arrow, L::Coin));
+    ASSERT_TRUE(h.load());
+    EXPECT_FALSE(physics->layers_collide(L::Arrow, L::Coin));
 }
 
 TEST(GameScene, AScriptedInputFileWinsStageZero) {

@@ -46,25 +46,32 @@ private:
 TEST(Frame, PhasesRunInTheDocumentedOrder) {
     Journal j;
     bh::World w;
-    w.hooks().read_input = [&] { j.add("input"); };
-    w.hooks().physics_step = [&](float) { j.add("physics"); };
-    w.hooks().draw = [&] { j.add("draw"); };
+    // Added in a scrambled order: the phases run in theirs, and work within a phase as added.
+    using P = bh::FramePhase;
+    for (auto [phase, name] : {std::pair{P::Draw, "draw"}, {P::Ui, "ui"}, {P::Physics, "physics"},
+                               {P::SceneLoad, "scene reset"}, {P::Overlays, "overlay"}, {P::Input, "input"},
+                               {P::Settle, "settle"}, {P::Overlays, "second overlay"}, {P::Start, "start of frame"}})
+        w.phases().add(phase, name, [&j, name = std::string(name)] { j.add(name); });
     w.scenes().add("Next", [&](bh::World&) { j.add("scene loaded"); });
     w.create_object("P").add_component<Phases>(j);
     w.main_thread().post([&] { j.add("posted"); });
     w.load_scene("Next");
     w.step();
-    EXPECT_EQ(j.lines, (Lines{"input", "posted", "start", "fixed", "physics", "update", "routine", "destroyed",
-                              "scene loaded", "draw"}));
+    EXPECT_EQ(j.lines, (Lines{"start of frame", "settle", "input", "overlay", "second overlay", "ui", "posted", "start",
+                              "fixed", "physics", "update", "routine", "destroyed", "scene reset", "scene loaded",
+                              "draw"}));
+    EXPECT_EQ(w.phases().names(P::Overlays), (Lines{"overlay", "second overlay"}));
+    w.phases().remove(P::Overlays, "overlay");
+    EXPECT_EQ(w.phases().names(P::Overlays), (Lines{"second overlay"}));
 }
 
 TEST(Frame, HeadlessFramesHaveExactlyOnePhysicsStepAndTimeScaleZeroHasNone) {
     bh::World w;
     int steps = 0;
-    w.hooks().physics_step = [&](float dt) {
+    w.phases().add(bh::FramePhase::Physics, "count", [&] {
         ++steps;
-        EXPECT_FLOAT_EQ(dt, 0.02f);
-    };
+        EXPECT_FLOAT_EQ(w.time().delta_time(), 0.02f);
+    });
     for (int i = 0; i < 10; ++i) w.step();
     EXPECT_EQ(steps, 10);
     w.time().set_time_scale(0);

@@ -97,8 +97,8 @@ struct Wired {
 TEST(InstallAds, TheNetworkIsAWorldServiceAndTheCurrentOne) {
     Wired w(bh::AdSettings::nofill(), false);
     EXPECT_EQ(w.world.service<bh::AdNetwork>(), w.net);
-    EXPECT_EQ(&bh::AdNetwork::current(), w.net);
-    EXPECT_EQ(&bh::RewardedVideoAd::instance(), &w.net->rewarded_video());
+    EXPECT_EQ(&bh::AdNetwork::current(w.world), w.net);
+    EXPECT_EQ(&bh::RewardedVideoAd::instance(w.world), &w.net->rewarded_video());
     EXPECT_EQ(w.net->settings().fill_rate, 0);
     EXPECT_EQ(w.net->settings().auto_close_ticks, 0) << "a window waits for the player's click";
 }

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/World.h"
 #include "platform/purchasing/PurchasingService.h"
 
 namespace {
@@ -129,13 +130,14 @@ TEST(PurchasingService, InitialisesOnTheWorkerWithTheRegisteredProductsUnderTheS
         auto s = instant();
         s.platform = c.platform;
         s.unavailable_products = {"coin2000"};
-        bh::PurchasingService store(s);
-        EXPECT_EQ(&bh::PurchasingService::current(), &store);
-        EXPECT_EQ(bh::PurchasingService::running_platform(), c.platform);
+        bh::World world;
+        auto& store = world.set_service(std::make_shared<bh::PurchasingService>(s));
+        EXPECT_EQ(&bh::PurchasingService::current(world), &store);
+        EXPECT_EQ(bh::PurchasingService::running_platform(world), c.platform);
         EXPECT_EQ(store.store_name(), c.store);
 
         Recorder listener;
-        bh::PurchasingService::initialize(listener, coin_packs());
+        bh::PurchasingService::initialize(world, listener, coin_packs());
         ASSERT_TRUE(store.wait_idle());
         ASSERT_EQ(listener.calls, std::vector<std::string>{"initialized"});
         EXPECT_EQ(listener.threads[0], store.worker_thread_id());

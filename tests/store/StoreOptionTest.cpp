@@ -113,7 +113,7 @@ TEST(InstallStore, AHeadlessRunBuysAPackThroughTheOverlay) {
                                std::to_string(cancel_x) + " " + std::to_string(cancel_y) + "\n";
     Wired w(bh::StoreSettings::ok(), true, script.c_str());
     EXPECT_EQ(w.world.service<bh::PurchasingService>(), w.store);
-    EXPECT_EQ(&bh::PurchasingService::current(), w.store);
+    EXPECT_EQ(&bh::PurchasingService::current(w.world), w.store);
     EXPECT_EQ(w.store->settings().auto_answer_ticks, bh::StoreSettings::headless_auto_answer_ticks);
     int frame = 0;
     auto run_to = [&](int last) {
