@@ -7,7 +7,7 @@
 namespace content {
 
 void ParallaxLayer::update() {
-    const bh::Camera* cam = bh::Camera::main();
+    const bh::Camera* cam = bh::Camera::main(world());
     if (!cam || tiles.empty() || columns <= 0 || tile <= 0) return;
     const bh::Vec3 c = cam->transform().position();
     // The pattern's origin moves with the camera by (1 - depth), so on screen it drifts at depth.
