@@ -28,7 +28,7 @@
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
 #include "game/battle/victoryscript.h"
-#include "game/combat/CameraManager.h"
+#include "game/common/CameraManager.h"
 #include "game/combat/Column_Script.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/data/ERDTable_Manager.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/battle/UIs.h"
+#include "game/common/FlyAway.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/common/Ads.h"
@@ -374,13 +375,8 @@ void GameManager::DespawnAllEnemy() {
 }
 
 void GameManager::FlyAway(bh::Ref<bh::Rigidbody2D> rigid, bool isToLeft) {
-    bh::RandomSource& chance = world().random();
-    const float x = std::fabs(chance.range_float(x_force_min, x_force_max));
-    const float y = chance.range_float(y_force_min, y_force_max);
-    const float spin = chance.range_float(angularvel_min, angularvel_max);
-    if (!rigid) return;
-    rigid->add_force({isToLeft ? -x : x, y});
-    rigid->set_angular_velocity(spin);
+    ::FlyAway{x_force_min, x_force_max, y_force_min, y_force_max, angularvel_min, angularvel_max}.push(world().random(), rigid,
+                                                                                                      isToLeft);
 }
 
 void GameManager::display_text(std::string text, int32_t textsize, bh::Vec2 position, bh::Vec2 force) {

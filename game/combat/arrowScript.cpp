@@ -1,9 +1,9 @@
 #include "game/combat/arrowScript.h"
 
 #include "game/combat/Battlefield.h"
-#include "game/combat/CameraManager.h"
 #include "game/combat/CombatCommon.h"
 #include "game/common/BowType.h"
+#include "game/common/CameraShake.h"
 #include "game/common/Names.h"
 #include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
@@ -34,8 +34,7 @@ void arrowScript::on_trigger_enter(bh::Collider& other) {
     if (ERDTable_Manager* tables = ERDTable_Manager::instance.get())
         if (const std::string* sound = combat_detail::entry(tables->arrow_damaged_soundarray, arrowNum))
             game_common::play_effect(*sound);
-    if (game_common::is_bow(arrowNum, game_common::BowType::thunderbow))
-        if (CameraManager* cam = CameraManager::instance.get(); cam && cam->animator) cam->animator->set_trigger("Rock");
+    if (game_common::is_bow(arrowNum, game_common::BowType::thunderbow)) CameraShake();
 
     // Stick: the body goes (at the end of the frame; forgetting it now keeps the orientation
     // step off), and the arrow rides on what it hit.

@@ -12,7 +12,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/combat/BowCharacter.h"
-#include "game/combat/CameraManager.h"
+#include "game/common/CameraManager.h"
 #include "game/combat/CoinScript.h"
 #include "game/combat/Column_Script.h"
 #include "game/combat/Monster.h"

@@ -9,7 +9,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
-#include "game/combat/CameraManager.h"
+#include "game/common/CameraManager.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"

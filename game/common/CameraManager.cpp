@@ -1,4 +1,4 @@
-#include "game/combat/CameraManager.h"
+#include "game/common/CameraManager.h"
 
 #include "game/common/Instance.h"
 

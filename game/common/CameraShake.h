@@ -1,0 +1,8 @@
+#pragma once
+
+/// The trigger on the camera's animator that plays its shake.
+inline constexpr const char* kCameraShakeTrigger = "Rock";
+
+/// Shakes the view: the trigger "Rock" on the animator of the live CameraManager. A screen without
+/// a camera manager (or whose manager has no animator) simply does not shake.
+void CameraShake();
