@@ -9,6 +9,7 @@ namespace content {
 bh::SceneDef character_shop_screen();
 void build_demo_scene(bh::World& world);
 void build_sandbox_scene(bh::World& world);
+void build_bow_duel_scene(bh::World& world);
 
 void register_scenes(bh::World& world) {
     world.scenes().add("GameScene", game_screen());
@@ -17,6 +18,7 @@ void register_scenes(bh::World& world) {
     world.scenes().add("SandboxScene", build_sandbox_scene);
     world.scenes().add("ModeListScene", build_mode_list_scene);
     world.scenes().add("BasketballScene", build_basketball_scene);
+    world.scenes().add("BowDuelScene", build_bow_duel_scene);
     world.scenes().add("FlightScene", build_flight_scene);
 }
 

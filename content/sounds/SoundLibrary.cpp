@@ -162,6 +162,40 @@ constexpr std::pair<const char*, const char*> kRecipes[] = {
         noise freq=2600..120 length=0.9 volume=0.8 adsr=0.002,0.25,0.35,0.5
         sine freq=80..28 length=0.7 volume=0.55 adsr=0.002,0.3,0.2,0.3
     )"},
+    // --- the duel ---------------------------------------------------------------------------------
+    {"duel_shot", R"(
+        # a tight string snap and a short, clean whoosh
+        triangle freq=240..180 length=0.12 volume=0.45 adsr=0.001,0.08,0.1,0.04
+        noise freq=4500..1500 length=0.16 volume=0.4 adsr=0.005,0.08,0.3,0.06
+    )"},
+    {"duel_head", R"(
+        # a helmet struck: a bright clang over the thunk
+        square freq=1318 length=0.16 volume=0.12 adsr=0.001,0.1,0.1,0.05
+        sine freq=2637 length=0.22 volume=0.12 adsr=0.001,0.15,0.1,0.06
+        sine freq=220..90 length=0.1 volume=0.55 adsr=0.001,0.06,0.1,0.03
+    )"},
+    {"duel_body", R"(
+        # a dull thud into padding
+        sine freq=160..70 length=0.14 volume=0.65 adsr=0.001,0.08,0.15,0.05
+        noise freq=900 length=0.06 volume=0.4 adsr=0.001,0.04,0,0.015
+    )"},
+    {"duel_flyaway", R"(
+        # the enemy thrown: a rising whistle and a tumble
+        sine freq=500..1600 length=0.35 volume=0.18 adsr=0.01,0.2,0.4,0.1
+        noise freq=2500..600 length=0.3 volume=0.3 adsr=0.01,0.15,0.3,0.1
+    )"},
+    {"duel_enemy_shot", R"(
+        saw freq=200..140 length=0.14 volume=0.2 adsr=0.001,0.09,0.1,0.04
+        noise freq=3000..900 length=0.2 volume=0.4 adsr=0.005,0.1,0.3,0.07
+    )"},
+    {"duel_win", R"(
+        notes square start=0 step=0.08 volume=0.12 adsr=0.003,0.05,0.6,0.02 seq=G4,C5,E5:3
+        notes triangle start=0 step=0.08 volume=0.25 adsr=0.003,0.05,0.6,0.02 seq=G3,C4,E4:3
+    )"},
+    {"duel_lose", R"(
+        notes triangle start=0 step=0.14 volume=0.3 adsr=0.005,0.1,0.5,0.05 seq=E4,D4,A3:3
+        sine freq=180..90 start=0.28 length=0.4 volume=0.2 adsr=0.01,0.2,0.3,0.1
+    )"},
     // --- music ------------------------------------------------------------------------------------
     {"bgmclip", R"(
         # four bars at 120 beats a minute over C, Am, F, G; loops seamlessly at 8 s

@@ -1,0 +1,148 @@
+#include "game/sidemodes/duel/duel_manager.h"
+
+#include <algorithm>
+
+#include "game/common/CameraShake.h"
+#include "game/sidemodes/duel/DuelCommon.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace {
+
+void set_text(bh::Ref<bh::Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+}  // namespace
+
+void duel_manager::awake() {
+    instance = this;
+    std::string error;
+    bestScore = best_file_.load(error);
+    if (!error.empty()) bh::log_line("duel best score: " + error);
+}
+
+void duel_manager::on_enable() { to_ROUND(); }
+
+void duel_manager::to_ROUND() {
+    if (currentEnemy) world().destroy(currentEnemy->game_object());
+    if (enemy_arrow_) world().destroy(*enemy_arrow_);
+    currentEnemy = nullptr;
+    if (lost_) {
+        round = 1;
+        score = 0;
+    } else if (won_) {
+        ++round;
+    }
+    lost_ = won_ = false;
+    const float steps = static_cast<float>(round - 1);
+    const float x = std::min(enemyFirstPos.x + enemyStepX * steps, enemyMaxX);
+    if (enemyPrefab) {
+        bh::GameObject& enemy = world().instantiate(enemyPrefab, {x, enemyFirstPos.y, 0}, 0);
+        currentEnemy = enemy.get_component<enemy_character>();
+    }
+    if (currentEnemy) {
+        currentEnemy->Maxtime = std::max(MaxtimeFirst - MaxtimeStep * steps, MaxtimeMin);
+        currentEnemy->set_enabled(true);
+    }
+    if (playerSprite) playerSprite->color = bh::Color(1, 1, 1, 1);
+    if (player) player->set_enabled(true);
+    if (resultObj) resultObj->set_active(false);
+    Duelstate = DuelState::AIMING;
+    refresh_texts();
+}
+
+void duel_manager::update() {
+    switch (Duelstate) {
+        case DuelState::AIMING: {
+            enemy_character* enemy = currentEnemy.get();
+            if (!enemy) return;
+            if (enemy->is_headshot || enemy->is_bodyshot) {
+                to_WIN(enemy->is_headshot);
+            } else if (enemy->timeleft <= 0) {
+                Duelstate = DuelState::ENEMYSHOOTING;
+                if (player) player->set_enabled(false);
+                start_routine(enemy_shot_routine());
+            }
+            return;
+        }
+        case DuelState::ENEMYSHOOTING: return;
+        case DuelState::RESULT: {
+            result_time_ += world().time().delta_time();
+            const bh::Input* input = world().service<bh::Input>();
+            if (!input || result_time_ < resultMinTime) return;
+            if (input->pointer_down()) result_pressed_ = true;
+            if (input->pointer_up() && result_pressed_) to_ROUND();
+            return;
+        }
+    }
+}
+
+void duel_manager::to_WIN(bool head) {
+    score += head ? headPoints : bodyPoints;
+    bh::trace(world(), "duel_round", {{"result", "win"}, {"score", score}, {"round", round}});
+    won_ = true;
+    duel_detail::play_effect_named(winSound);
+    show_result(head ? "HEAD SHOT!" : "BODY SHOT!", "TAP FOR THE NEXT ROUND");
+}
+
+void duel_manager::to_LOSS() {
+    lost_ = true;
+    bh::trace(world(), "duel_round", {{"result", "loss"}, {"score", score}, {"round", round}});
+    duel_detail::play_effect_named(loseSound);
+    std::string title = "TOO SLOW!";
+    if (score > bestScore) {
+        bestScore = score;
+        title = "NEW BEST: " + std::to_string(score);
+        std::string error;
+        if (!best_file_.save(score, error)) bh::log_line("duel best score not kept: " + error);
+    }
+    show_result(title, "TAP TO PLAY AGAIN");
+}
+
+bh::Routine duel_manager::enemy_shot_routine() {
+    enemy_character* enemy = currentEnemy.get();
+    bh::Vec2 from = enemy ? enemy->transform().position().xy() : playerHeart;
+    if (enemy && enemy->bow_trans) from = enemy->bow_trans->transform().position().xy();
+    const bh::Vec2 path = playerHeart - from;
+    if (enemyArrowPrefab) {
+        bh::GameObject& arrow = world().instantiate(enemyArrowPrefab, {from.x, from.y, 0}, bh::angle_degrees(path));
+        if (auto* body = arrow.get_component<bh::Rigidbody2D>()) {
+            body->set_gravity_scale(0);
+            body->set_velocity(path.normalized() * enemyArrowSpeed);
+        }
+        enemy_arrow_ = &arrow;
+    }
+    duel_detail::play_effect_named(enemyShotSound);
+    co_await bh::wait_seconds(enemyArrowSpeed > 0 ? path.length() / enemyArrowSpeed : 0.0f);
+    // The arrow stays where it struck until the next round.
+    if (enemy_arrow_) {
+        enemy_arrow_->transform().set_position({playerHeart.x, playerHeart.y, 0});
+        if (auto* body = enemy_arrow_->get_component<bh::Rigidbody2D>()) world().destroy(*body);
+    }
+    if (playerSprite) playerSprite->color = bh::Color(1, 0.55f, 0.5f, 1);
+    CameraShake();
+    to_LOSS();
+}
+
+void duel_manager::show_result(const std::string& title, const std::string& hint) {
+    Duelstate = DuelState::RESULT;
+    result_time_ = 0;
+    result_pressed_ = false;
+    if (player) player->set_enabled(false);
+    set_text(resultTitle, title);
+    set_text(resultHint, hint);
+    if (resultObj) resultObj->set_active(true);
+    refresh_texts();
+}
+
+void duel_manager::refresh_texts() {
+    set_text(roundText, "ROUND " + std::to_string(round));
+    set_text(scoreText, "SCORE " + std::to_string(score));
+    set_text(bestText, "BEST " + std::to_string(bestScore));
+}
+
+void duel_manager::Back_onclick() { world().load_scene("GameScene"); }
