@@ -89,16 +89,22 @@ void DuelBot::poll(uint64_t, std::vector<bh::InputEvent>& out) {
                 phase_ = Phase::Idle;
             }
             return;
-        case Phase::Idle: break;
+        case Phase::Idle:
+            break;
     }
     duel_manager* dm = duel_manager::instance.get();
     if (!dm) return;
     if (dm->Duelstate != seen_state_) wait_ = -1;  // each state takes its own pause
     seen_state_ = dm->Duelstate;
     switch (dm->Duelstate) {
-        case duel_manager::DuelState::AIMING: aim(out); return;
-        case duel_manager::DuelState::RESULT: go_on(out); return;
-        case duel_manager::DuelState::ENEMYSHOOTING: return;
+        case duel_manager::DuelState::AIMING:
+            aim(out);
+            return;
+        case duel_manager::DuelState::RESULT:
+            go_on(out);
+            return;
+        case duel_manager::DuelState::ENEMYSHOOTING:
+            return;
     }
 }
 

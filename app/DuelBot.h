@@ -21,13 +21,13 @@ namespace app {
 /// grows short, so rounds are won and lost. After a result it taps to go on. Its choices come from
 /// its own generator, seeded at creation, so the same seed gives the same run.
 class DuelBot final : public bh::InputSource {
-public:
+  public:
     DuelBot(bh::World& world, uint64_t seed) : world_(world), chance_(seed) {}
     void poll(uint64_t frame, std::vector<bh::InputEvent>& out) override;
 
     int shots() const { return shots_; }
 
-private:
+  private:
     enum class Phase { Idle, Drawing, TapUp };
     /// Where the shot goes: the head, the body, or a miss over the head.
     enum class Mark { Head, Body, Over };

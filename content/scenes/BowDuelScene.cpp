@@ -8,6 +8,7 @@
 #include "content/GameScene.h"
 #include "content/Layers.h"
 #include "content/templates/Effects.h"
+#include "content/templates/Templates.h"
 #include "content/templates/UiBits.h"
 #include "game/battle/UIs.h"
 #include "game/battle/self_destoyed.h"
@@ -51,32 +52,27 @@ constexpr int effect = 8;
 constexpr int marker = 9;
 }  // namespace sort
 
-bh::GameObject& object_at(bh::World& w, const std::string& name, Vec3 at, bh::Transform* parent = nullptr) {
-    auto& o = w.create_object(name, parent);
+bh::GameObject& object_at(bh::World& w, const std::string& name, Vec3 at) {
+    auto& o = w.create_object(name);
     o.transform().set_local_position(at);
     return o;
 }
 
-bh::SpriteRenderer& add_sprite(bh::GameObject& o, bh::SpriteRef s, int layer, int order = 0) {
-    auto& r = o.add_component<bh::SpriteRenderer>(std::move(s));
-    r.sorting_layer = layer;
-    r.order_in_layer = order;
-    return r;
-}
-
 /// A body and a head drawn apart, so the two hit zones read at a glance. Returns the body sprite.
 bh::SpriteRenderer& archer_look(bh::GameObject& root, const std::string& who, float head_y) {
-    auto& body = object_at(root.world(), "Body", {}, &root.transform());
-    auto& sprite = add_sprite(body, art_sprite("duel_" + who + "_body", {96, 96}, {48, 94}, kArcherScale), sort::archer);
-    auto& head = object_at(root.world(), "Head", {0, head_y, 0}, &root.transform());
+    auto& body = child(root, "Body", {});
+    auto& sprite =
+        add_sprite(body, art_sprite("duel_" + who + "_body", {96, 96}, {48, 94}, kArcherScale), sort::archer);
+    auto& head = child(root, "Head", {0, head_y, 0});
     add_sprite(head, art_sprite("duel_" + who + "_head", {72, 72}, {36, 40}, kArcherScale), sort::archer, 1);
     return sprite;
 }
 
 /// A sprite that grows and fades away where it was placed: the hit and fly-away effects.
-bh::Template burst_template(const std::string& name, bh::SpriteRef sprite, float to, float life, Vec3 offset = {}) {
+bh::Template burst_template(const std::string& name, bh::SpriteRef sprite, float to, float life,
+                            Vec3 offset = {}) {
     return {name, [sprite, to, life, offset](bh::GameObject& root) {
-                auto& part = object_at(root.world(), "Burst", offset, &root.transform());
+                auto& part = child(root, "Burst", offset);
                 add_sprite(part, sprite, sort::effect);
                 auto& look = part.add_component<BurstLook>();
                 look.from = 0.4f;
@@ -89,37 +85,39 @@ bh::Template burst_template(const std::string& name, bh::SpriteRef sprite, float
 }
 
 bh::Template arrow_template(const std::string& name, bool players, bh::Color tint) {
-    return {name, [players, tint](bh::GameObject& root) {
-                root.set_layer(players ? layer::Arrow : layer::Effect);
-                bh::Rigidbody2DDef def;
-                def.mass = 0.1f;
-                def.gravity_scale = 0;
-                def.bullet = true;
-                def.fixed_rotation = true;
-                root.add_component<bh::Rigidbody2D>(def);
-                if (players) {
-                    root.set_tag("arrow");
-                    // The point does the hitting.
-                    auto& tip = root.add_component<bh::BoxCollider2D>(Vec2{0.36f, 0.14f});
-                    tip.set_offset({0.42f, 0});
-                    tip.set_trigger(true);
-                    // A miss clears away once it is well off the field.
-                    root.add_component<self_destoyed>().time = 3.0f;
-                }
-                auto& sprite = object_at(root.world(), "Sprite", {}, &root.transform());
-                add_sprite(sprite, art_sprite("duel_arrow", {96, 24}, {48, 12}, 0.75f), sort::arrow).color = tint;
-            }};
+    return {
+        name, [players, tint](bh::GameObject& root) {
+            root.set_layer(players ? layer::Arrow : layer::Effect);
+            bh::Rigidbody2DDef def;
+            def.mass = 0.1f;
+            def.gravity_scale = 0;
+            def.bullet = true;
+            def.fixed_rotation = true;
+            root.add_component<bh::Rigidbody2D>(def);
+            if (players) {
+                root.set_tag("arrow");
+                // The point does the hitting.
+                auto& tip = root.add_component<bh::BoxCollider2D>(Vec2{0.36f, 0.14f});
+                tip.set_offset({0.42f, 0});
+                tip.set_trigger(true);
+                // A miss clears away once it is well off the field.
+                root.add_component<self_destoyed>().time = 3.0f;
+            }
+            auto& sprite = child(root, "Sprite", {});
+            add_sprite(sprite, art_sprite("duel_arrow", {96, 24}, {48, 12}, 0.75f), sort::arrow).color = tint;
+        }};
 }
 
 /// The countdown bar over the enemy's head; returns the fill, whose object's parent is the bar.
 bh::Image& countdown_bar(bh::GameObject& parent, Vec3 local) {
-    auto& bar = object_at(parent.world(), "TimeBar", local, &parent.transform());
+    auto& bar = child(parent, "TimeBar", local);
     auto& canvas = bar.add_component<bh::Canvas>();
     canvas.mode = bh::CanvasMode::World;
     canvas.world_units_per_pixel = 1.6f / 128.0f;
     bar.add_component<bh::RectTransform>().size_delta = {128, 20};
     add_image(ui_fill(bar, "Frame"), "hpbar_frame");
-    auto& fill = add_image(ui_child(bar, "Fill", {0, 0}, {0, 0}, {0, 0}, {4, 4}, {120, 12}), "duel_timebar_fill");
+    auto& fill =
+        add_image(ui_child(bar, "Fill", {0, 0}, {0, 0}, {0, 0}, {4, 4}, {120, 12}), "duel_timebar_fill");
     fill.fill_method = bh::FillMethod::Horizontal;
     fill.fill_origin = bh::FillOrigin::Left;
     return fill;
@@ -129,7 +127,6 @@ bh::Image& countdown_bar(bh::GameObject& parent, Vec3 local) {
 /// and the countdown bar. Its enemy_character comes disabled; the round arms it.
 bh::Template enemy_template() {
     return {"Enemy", [](bh::GameObject& root) {
-                bh::World& w = root.world();
                 root.set_layer(layer::MonsterFoot);
                 auto& rigid = root.add_component<bh::Rigidbody2D>(bh::Rigidbody2DDef{.mass = 1.0f});
                 auto& foot = root.add_component<bh::BoxCollider2D>(Vec2{0.7f, 0.2f});
@@ -141,27 +138,29 @@ bh::Template enemy_template() {
                 enemy.set_enabled(false);
                 bh::Ref<enemy_character> self = &enemy;
 
-                auto& body_zone = object_at(w, "BodyZone", {0, 0.85f, 0}, &root.transform());
+                auto& body_zone = child(root, "BodyZone", {0, 0.85f, 0});
                 body_zone.set_layer(layer::Monster);
                 body_zone.add_component<bh::BoxCollider2D>(Vec2{1.0f, 1.45f}).set_trigger(true);
                 auto& body = body_zone.add_component<enemy_body_collider>();
                 body.onBodyShot = [self] {
                     if (self) self->onBodyShotted();
                 };
-                body.hitEffect = burst_template("BodyHit", art_sprite("duel_hit", {96, 96}, {48, 48}, 0.7f), 1.0f, 0.35f);
+                body.hitEffect =
+                    burst_template("BodyHit", art_sprite("duel_hit", {96, 96}, {48, 48}, 0.7f), 1.0f, 0.35f);
                 body.hitSound = "duel_body";
 
-                auto& head_zone = object_at(w, "HeadZone", {0, 2.1f, 0}, &root.transform());
+                auto& head_zone = child(root, "HeadZone", {0, 2.1f, 0});
                 head_zone.set_layer(layer::Monster);
                 head_zone.add_component<bh::CircleCollider2D>(0.5f).set_trigger(true);
                 auto& head = head_zone.add_component<enemy_head_collider>();
                 head.onHeadShot = [self] {
                     if (self) self->onHeadShotted();
                 };
-                head.hitEffect = burst_template("HeadHit", art_sprite("duel_hit", {96, 96}, {48, 48}), 1.2f, 0.4f);
+                head.hitEffect =
+                    burst_template("HeadHit", art_sprite("duel_hit", {96, 96}, {48, 48}), 1.2f, 0.4f);
                 head.hitSound = "duel_head";
 
-                auto& bow = object_at(w, "Bow", {-0.6f, 0.95f, 0}, &root.transform());
+                auto& bow = child(root, "Bow", {-0.6f, 0.95f, 0});
                 bow.transform().set_local_euler_angles({0, 0, 180});
                 add_sprite(bow, art_sprite("bow_2", {48, 96}, {27, 48}, 0.9f), sort::archer, 2);
 
@@ -176,8 +175,8 @@ bh::Template enemy_template() {
                 enemy.shivering_max_dis = 0.16f;
                 enemy.timeleft = 0;
                 enemy.flyaway = {120, 220, 320, 460, -540, -240};
-                enemy.flyawayEffect = burst_template("FlyAway", art_sprite("duel_stars", {128, 96}, {64, 48}), 1.3f, 0.7f,
-                                                     {0, 2.3f, 0});  // around the head
+                enemy.flyawayEffect = burst_template("FlyAway", art_sprite("duel_stars", {128, 96}, {64, 48}),
+                                                     1.3f, 0.7f, {0, 2.3f, 0});  // around the head
                 enemy.flyawaySound = "duel_flyaway";
             }};
 }
@@ -202,8 +201,7 @@ void build_field(bh::World& world) {
     ground.set_layer(layer::Ground);
     const float tile = 256.0f / kScreenPixelsPerUnit - 0.02f;  // a hair of overlap hides the seams
     for (int i = 0; i < 7; ++i) {
-        auto& t = object_at(world, "Tile" + std::to_string(i), {-11.5f + tile * static_cast<float>(i), 0, 0},
-                            &ground.transform());
+        auto& t = child(ground, "Tile" + std::to_string(i), {-11.5f + tile * static_cast<float>(i), 0, 0});
         add_sprite(t, art_sprite("duel_ground", {256, 128}, {0, 14}), sort::ground);
     }
     ground.add_component<bh::BoxCollider2D>(Vec2{60, 4}).set_offset({0, -2});
@@ -214,10 +212,10 @@ bow_character& build_player(bh::World& world, bh::SpriteRenderer*& body_sprite) 
     root.set_tag("Player");
     body_sprite = &archer_look(root, "player", 2.05f);
 
-    auto& bow = object_at(world, "Bow", {0.6f, 0.95f, 0}, &root.transform());
-    auto& bow_img = object_at(world, "BowImage", {0.1f, 0, 0}, &bow.transform());
+    auto& bow = child(root, "Bow", {0.6f, 0.95f, 0});
+    auto& bow_img = child(bow, "BowImage", {0.1f, 0, 0});
     add_sprite(bow_img, art_sprite("bow_0", {48, 96}, {27, 48}, 0.9f), sort::archer, 2);
-    auto& guide = object_at(world, "TargetLine", {}, &bow.transform());
+    auto& guide = child(bow, "TargetLine", {});
     guide.set_active(false);
 
     auto& marker = object_at(world, "PressMarker", {});
@@ -256,18 +254,21 @@ DuelUi build_ui(bh::World& world) {
     out.back = &back.add_component<bh::Button>();
 
     add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}), "Text", "BOW DUEL", 56, colour::gold, 4);
-    out.round = &add_shadowed_text(ui_at(root, "Round", {1110, 40}, {300, 44}), "Text", "", 30, colour::cream, 2,
-                                   bh::TextAnchor::MiddleRight);
-    out.score = &add_shadowed_text(ui_at(root, "Score", {1110, 80}, {300, 44}), "Text", "", 30, colour::gold, 2,
-                                   bh::TextAnchor::MiddleRight);
-    out.best = &add_shadowed_text(ui_at(root, "Best", {1110, 120}, {300, 40}), "Text", "", 24, colour::cream, 2,
-                                  bh::TextAnchor::MiddleRight);
+    out.round = &add_shadowed_text(ui_at(root, "Round", {1110, 40}, {300, 44}), "Text", "", 30, colour::cream,
+                                   2, bh::TextAnchor::MiddleRight);
+    out.score = &add_shadowed_text(ui_at(root, "Score", {1110, 80}, {300, 44}), "Text", "", 30, colour::gold,
+                                   2, bh::TextAnchor::MiddleRight);
+    out.best = &add_shadowed_text(ui_at(root, "Best", {1110, 120}, {300, 40}), "Text", "", 24, colour::cream,
+                                  2, bh::TextAnchor::MiddleRight);
     add_shadowed_text(ui_at(root, "Help", {640, 680}, {1100, 40}), "Text",
-                      "Drag back and let go before his time runs out: head 3 points, body 1", 24, colour::cream, 2);
+                      "Drag back and let go before his time runs out: head 3 points, body 1", 24,
+                      colour::cream, 2);
 
     auto& result = ui_at(root, "Result", {640, 210}, {800, 160});
-    out.title = &add_shadowed_text(ui_at(result, "Title", {400, 50}, {800, 90}), "Text", "", 72, colour::gold, 4);
-    out.hint = &add_shadowed_text(ui_at(result, "Hint", {400, 125}, {800, 50}), "Text", "", 32, colour::cream, 2);
+    out.title =
+        &add_shadowed_text(ui_at(result, "Title", {400, 50}, {800, 90}), "Text", "", 72, colour::gold, 4);
+    out.hint =
+        &add_shadowed_text(ui_at(result, "Hint", {400, 125}, {800, 50}), "Text", "", 32, colour::cream, 2);
     result.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     result.add_component<PlayOnEnable>("pulse");
     result.set_active(false);

@@ -31,6 +31,19 @@
 
 namespace content {
 
+bh::GameObject& child(bh::GameObject& parent, const std::string& name, bh::Vec3 local) {
+    auto& o = parent.world().create_object(name, &parent.transform());
+    o.transform().set_local_position(local);
+    return o;
+}
+
+bh::SpriteRenderer& add_sprite(bh::GameObject& o, bh::SpriteRef s, int layer, int order) {
+    auto& r = o.add_component<bh::SpriteRenderer>(std::move(s));
+    r.sorting_layer = layer;
+    r.order_in_layer = order;
+    return r;
+}
+
 namespace {
 
 /// Sorting layers of the world, back to front.
@@ -40,19 +53,6 @@ constexpr int archer = 5;
 constexpr int arrow = 6;
 constexpr int coin = 7;
 }  // namespace sort
-
-bh::GameObject& child(bh::GameObject& parent, const std::string& name, bh::Vec3 local = {}) {
-    auto& o = parent.world().create_object(name, &parent.transform());
-    o.transform().set_local_position(local);
-    return o;
-}
-
-bh::SpriteRenderer& add_sprite(bh::GameObject& o, bh::SpriteRef s, int layer, int order = 0) {
-    auto& r = o.add_component<bh::SpriteRenderer>(std::move(s));
-    r.sorting_layer = layer;
-    r.order_in_layer = order;
-    return r;
-}
 
 void self_remove(bh::GameObject& o, float seconds) { o.add_component<self_destoyed>().time = seconds; }
 

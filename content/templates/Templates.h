@@ -1,7 +1,15 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Template.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace content {
+
+/// A child object of `parent` at a local position.
+bh::GameObject& child(bh::GameObject& parent, const std::string& name, bh::Vec3 local = {});
+/// A sprite renderer on `o`, drawn in a sorting layer at an order within it.
+bh::SpriteRenderer& add_sprite(bh::GameObject& o, bh::SpriteRef s, int layer, int order = 0);
 
 /// Monster numbers of the enemy templates (the design tables' monsterNum).
 enum class MonsterKind : int { walk = 0, wing = 1, onewing = 2, humanwalk = 3, yetiwalk = 4 };

@@ -19,7 +19,9 @@ bool parse_score(const std::vector<uint8_t>& bytes, int& out) {
 
 }  // namespace
 
-std::string DuelBestScore::path() { return bh::storage::persistent_data_path() + "/duel_best.txt"; }
+std::string DuelBestScore::path() {
+    return bh::storage::persistent_data_path() + "/duel_best.txt";
+}
 
 int DuelBestScore::load(std::string& error) {
     const std::string file = path();
@@ -47,5 +49,6 @@ bool DuelBestScore::save(int score, std::string& error) {
         unreadable_ = false;
     }
     const std::string text = std::to_string(score) + "\n";
-    return bh::storage::replace_file_atomically(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
+    return bh::storage::replace_file_atomically(
+        file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
 }

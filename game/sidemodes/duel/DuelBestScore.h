@@ -4,7 +4,7 @@
 /// The duel's best score, in a small file of its own in the data folder (one whole number), apart
 /// from the save file, whose layout it leaves alone.
 class DuelBestScore {
-public:
+  public:
     /// `<data folder>/duel_best.txt`.
     static std::string path();
 
@@ -15,6 +15,6 @@ public:
     /// Replaces the file atomically with `score`; false with the reason in `error`.
     bool save(int score, std::string& error);
 
-private:
+  private:
     bool unreadable_ = false;
 };

@@ -8,7 +8,8 @@
 namespace duel_detail {
 
 void play_effect_named(const std::string& name) {
-    if (AudioManager* audio = AudioManager::instance.get(); audio && !name.empty()) audio->Playeffectsound(std::string_view(name));
+    if (AudioManager* audio = AudioManager::instance.get(); audio && !name.empty())
+        audio->Playeffectsound(std::string_view(name));
 }
 
 bool take_arrow(bh::Component& zone, bh::Collider& other, const char* zone_name, const bh::Template& effect,

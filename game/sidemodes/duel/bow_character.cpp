@@ -28,11 +28,14 @@ void bow_character::update() {
             SHOT(direct_Vec);
             show_aim(false);
             break;
-        case bh::DragPhase::None: break;
+        case bh::DragPhase::None:
+            break;
     }
 }
 
-void bow_character::on_disable() { show_aim(false); }
+void bow_character::on_disable() {
+    show_aim(false);
+}
 
 void bow_character::show_aim(bool on) {
     if (blackcircle) blackcircle->set_active(on);

@@ -12,7 +12,7 @@
 /// the finger and stretches the aim line, a release shoots one straight arrow. Fields in
 /// declaration order; all but the two vectors are authored.
 class bow_character : public bh::Component {
-public:
+  public:
     /// The arrow SHOT creates: a physics body, a trigger collider and the tag "arrow".
     bh::Template arrowPrefab;
     /// The bow, turned to the aim direction.
@@ -42,7 +42,7 @@ public:
     /// vecocity_mag with no gravity. Traces `duel_shot` {vx, vy, angle}.
     void SHOT(bh::Vec2 directvector);
 
-private:
+  private:
     void show_aim(bool on);
     bh::DragGesture drag_;
 };

@@ -25,7 +25,9 @@ void duel_manager::awake() {
     if (!error.empty()) bh::log_line("duel best score: " + error);
 }
 
-void duel_manager::on_enable() { to_ROUND(); }
+void duel_manager::on_enable() {
+    to_ROUND();
+}
 
 void duel_manager::to_ROUND() {
     if (currentEnemy) world().destroy(currentEnemy->game_object());
@@ -69,7 +71,8 @@ void duel_manager::update() {
             }
             return;
         }
-        case DuelState::ENEMYSHOOTING: return;
+        case DuelState::ENEMYSHOOTING:
+            return;
         case DuelState::RESULT: {
             result_time_ += world().time().delta_time();
             const bh::Input* input = world().service<bh::Input>();
@@ -109,7 +112,8 @@ bh::Routine duel_manager::enemy_shot_routine() {
     if (enemy && enemy->bow_trans) from = enemy->bow_trans->transform().position().xy();
     const bh::Vec2 path = playerHeart - from;
     if (enemyArrowPrefab) {
-        bh::GameObject& arrow = world().instantiate(enemyArrowPrefab, {from.x, from.y, 0}, bh::angle_degrees(path));
+        bh::GameObject& arrow =
+            world().instantiate(enemyArrowPrefab, {from.x, from.y, 0}, bh::angle_degrees(path));
         if (auto* body = arrow.get_component<bh::Rigidbody2D>()) {
             body->set_gravity_scale(0);
             body->set_velocity(path.normalized() * enemyArrowSpeed);
@@ -145,4 +149,6 @@ void duel_manager::refresh_texts() {
     set_text(bestText, "BEST " + std::to_string(bestScore));
 }
 
-void duel_manager::Back_onclick() { world().load_scene("GameScene"); }
+void duel_manager::Back_onclick() {
+    world().load_scene("GameScene");
+}

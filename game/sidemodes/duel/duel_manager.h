@@ -20,7 +20,7 @@
 /// after a loss. The best run's score is kept in its own file. Fields in declaration order; the
 /// first group is authored.
 class duel_manager : public bh::Component {
-public:
+  public:
     enum class DuelState : int32_t { AIMING = 0, ENEMYSHOOTING = 1, RESULT = 2 };
 
     // --- authored -------------------------------------------------------------------------------
@@ -75,7 +75,7 @@ public:
     /// The back button: to the main screen.
     void Back_onclick();
 
-private:
+  private:
     void to_WIN(bool head);
     void to_LOSS();
     bh::Routine enemy_shot_routine();

@@ -10,7 +10,7 @@
 /// The enemy's body zone (a trigger collider on the same object): an arrow that touches it is
 /// removed at once and onBodyShot runs.
 class enemy_body_collider : public bh::Component {
-public:
+  public:
     /// The player's archer; nothing here uses it.
     bh::Ref<bow_character> bowcharacter;
     /// Runs on every arrow taken; the duel wires it to the enemy's body-shot reaction.

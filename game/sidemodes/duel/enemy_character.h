@@ -14,7 +14,7 @@
 /// it off to the right, a body shot that makes it shiver and come back. Fields in declaration
 /// order; the first nine and the three start values are authored.
 class enemy_character : public bh::Component {
-public:
+  public:
     /// The enemy's body.
     bh::Ref<bh::Rigidbody2D> rigid;
     /// The foot collider it stands on; a head shot removes it (the component only).
@@ -55,7 +55,7 @@ public:
     /// left, for shivering_time; then back on the rest point. Traces `shake` {steps}.
     bh::Routine shivering();
 
-private:
+  private:
     void take_damage() {}
     void shootToUser() {}
 };

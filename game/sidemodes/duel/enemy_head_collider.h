@@ -10,7 +10,7 @@
 /// The enemy's head zone (a trigger collider on the same object): an arrow that touches it is
 /// removed at once and onHeadShot runs.
 class enemy_head_collider : public bh::Component {
-public:
+  public:
     /// Runs on every arrow taken; the duel wires it to the enemy's head-shot reaction.
     std::function<void()> onHeadShot;
     /// The player's archer; nothing here uses it.
