@@ -7,13 +7,15 @@
 #include "content/Clips.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
-#include "content/templates/Effects.h"
 #include "content/templates/Templates.h"
 #include "content/templates/UiBits.h"
+#include "content/views/BurstLook.h"
+#include "content/views/PlayOnEnable.h"
 #include "game/battle/UIs.h"
 #include "game/battle/self_destoyed.h"
 #include "game/common/CameraManager.h"
 #include "game/common/CameraShake.h"
+#include "game/common/Names.h"
 #include "game/sidemodes/duel/bow_character.h"
 #include "game/sidemodes/duel/duel_manager.h"
 #include "game/sidemodes/duel/enemy_body_collider.h"
@@ -95,7 +97,7 @@ bh::Template arrow_template(const std::string& name, bool players, bh::Color tin
             def.fixed_rotation = true;
             root.add_component<bh::Rigidbody2D>(def);
             if (players) {
-                root.set_tag("arrow");
+                root.set_tag(game_common::tag::Arrow);
                 // The point does the hitting.
                 auto& tip = root.add_component<bh::BoxCollider2D>(Vec2{0.36f, 0.14f});
                 tip.set_offset({0.42f, 0});
@@ -116,8 +118,8 @@ bh::Image& countdown_bar(bh::GameObject& parent, Vec3 local) {
     canvas.world_units_per_pixel = 1.6f / 128.0f;
     bar.add_component<bh::RectTransform>().size_delta = {128, 20};
     add_image(ui_fill(bar, "Frame"), "hpbar_frame");
-    auto& fill =
-        add_image(ui_child(bar, "Fill", {0, 0}, {0, 0}, {0, 0}, {4, 4}, {120, 12}), "duel_timebar_fill");
+    auto& fill = add_image(ui_child(bar, {.name = "Fill", .pivot = {0, 0}, .pos = {4, 4}, .size = {120, 12}}),
+                           "duel_timebar_fill");
     fill.fill_method = bh::FillMethod::Horizontal;
     fill.fill_origin = bh::FillOrigin::Left;
     return fill;
@@ -197,7 +199,7 @@ void build_field(bh::World& world) {
     add_sprite(sky, art_sprite("sky", {1280, 720}, {640, 360}), sort::sky);
 
     auto& ground = world.create_object("Ground");
-    ground.set_tag("Ground");
+    ground.set_tag(game_common::tag::Ground);
     ground.set_layer(layer::Ground);
     const float tile = 256.0f / kScreenPixelsPerUnit - 0.02f;  // a hair of overlap hides the seams
     for (int i = 0; i < 7; ++i) {
@@ -209,7 +211,7 @@ void build_field(bh::World& world) {
 
 bow_character& build_player(bh::World& world, bh::SpriteRenderer*& body_sprite) {
     auto& root = object_at(world, "Player", {kPlayerFeet.x, kPlayerFeet.y, 0});
-    root.set_tag("Player");
+    root.set_tag(game_common::tag::Player);
     body_sprite = &archer_look(root, "player", 2.05f);
 
     auto& bow = child(root, "Bow", {0.6f, 0.95f, 0});
@@ -253,22 +255,25 @@ DuelUi build_ui(bh::World& world) {
     add_image(back, "icon_back");
     out.back = &back.add_component<bh::Button>();
 
-    add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}), "Text", "BOW DUEL", 56, colour::gold, 4);
-    out.round = &add_shadowed_text(ui_at(root, "Round", {1110, 40}, {300, 44}), "Text", "", 30, colour::cream,
-                                   2, bh::TextAnchor::MiddleRight);
-    out.score = &add_shadowed_text(ui_at(root, "Score", {1110, 80}, {300, 44}), "Text", "", 30, colour::gold,
-                                   2, bh::TextAnchor::MiddleRight);
-    out.best = &add_shadowed_text(ui_at(root, "Best", {1110, 120}, {300, 40}), "Text", "", 24, colour::cream,
-                                  2, bh::TextAnchor::MiddleRight);
-    add_shadowed_text(ui_at(root, "Help", {640, 680}, {1100, 40}), "Text",
-                      "Drag back and let go before his time runs out: head 3 points, body 1", 24,
-                      colour::cream, 2);
+    add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}),
+                      {.text = "BOW DUEL", .size = 56, .colour = colour::gold, .offset = 4});
+    const ShadowedTextDef counter{.size = 30, .offset = 2, .align = bh::TextAnchor::MiddleRight};
+    out.round = &add_shadowed_text(ui_at(root, "Round", {1110, 40}, {300, 44}), counter);
+    ShadowedTextDef score = counter;
+    score.colour = colour::gold;
+    out.score = &add_shadowed_text(ui_at(root, "Score", {1110, 80}, {300, 44}), score);
+    ShadowedTextDef best = counter;
+    best.size = 24;
+    out.best = &add_shadowed_text(ui_at(root, "Best", {1110, 120}, {300, 40}), best);
+    add_shadowed_text(ui_at(root, "Help", {640, 680}, {1100, 40}),
+                      {.text = "Drag back and let go before his time runs out: head 3 points, body 1",
+                       .size = 24,
+                       .offset = 2});
 
     auto& result = ui_at(root, "Result", {640, 210}, {800, 160});
-    out.title =
-        &add_shadowed_text(ui_at(result, "Title", {400, 50}, {800, 90}), "Text", "", 72, colour::gold, 4);
-    out.hint =
-        &add_shadowed_text(ui_at(result, "Hint", {400, 125}, {800, 50}), "Text", "", 32, colour::cream, 2);
+    out.title = &add_shadowed_text(ui_at(result, "Title", {400, 50}, {800, 90}),
+                                   {.size = 72, .colour = colour::gold, .offset = 4});
+    out.hint = &add_shadowed_text(ui_at(result, "Hint", {400, 125}, {800, 50}), {.size = 32, .offset = 2});
     result.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     result.add_component<PlayOnEnable>("pulse");
     result.set_active(false);

@@ -11,9 +11,6 @@ class Component;
 /// Small helpers the duel's classes share.
 namespace duel_detail {
 
-/// Plays an effect sound by clip name through the audio manager; nothing without one.
-void play_effect_named(const std::string& name);
-
 /// What a hit zone does with whatever touches it. A player's arrow (tag "arrow") not yet taken by
 /// another zone is removed, the hit is traced as `duel_hit` {zone}, `effect` (if any) is placed
 /// where the arrow was and `sound` plays; the result says whether it was such an arrow. An arrow

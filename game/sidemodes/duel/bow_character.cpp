@@ -1,6 +1,6 @@
 #include "game/sidemodes/duel/bow_character.h"
 
-#include "game/sidemodes/duel/DuelCommon.h"
+#include "game/common/Sounds.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -55,5 +55,5 @@ void bow_character::SHOT(bh::Vec2 directvector) {
         body->set_gravity_scale(0);
     }
     bh::trace(world(), "duel_shot", {{"vx", velocity.x}, {"vy", velocity.y}, {"angle", angle}});
-    duel_detail::play_effect_named(shotSound);
+    game_common::play_effect(shotSound);
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "game/common/CameraShake.h"
-#include "game/sidemodes/duel/DuelCommon.h"
+#include "game/common/Instance.h"
+#include "game/common/Sounds.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -19,7 +20,7 @@ void set_text(bh::Ref<bh::Text>& text, const std::string& value) {
 }  // namespace
 
 void duel_manager::awake() {
-    instance = this;
+    game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
     std::string error;
     bestScore = best_file_.load(error);
     if (!error.empty()) bh::log_line("duel best score: " + error);
@@ -88,14 +89,14 @@ void duel_manager::to_WIN(bool head) {
     score += head ? headPoints : bodyPoints;
     bh::trace(world(), "duel_round", {{"result", "win"}, {"score", score}, {"round", round}});
     won_ = true;
-    duel_detail::play_effect_named(winSound);
+    game_common::play_effect(winSound);
     show_result(head ? "HEAD SHOT!" : "BODY SHOT!", "TAP FOR THE NEXT ROUND");
 }
 
 void duel_manager::to_LOSS() {
     lost_ = true;
     bh::trace(world(), "duel_round", {{"result", "loss"}, {"score", score}, {"round", round}});
-    duel_detail::play_effect_named(loseSound);
+    game_common::play_effect(loseSound);
     std::string title = "TOO SLOW!";
     if (score > bestScore) {
         bestScore = score;
@@ -120,7 +121,7 @@ bh::Routine duel_manager::enemy_shot_routine() {
         }
         enemy_arrow_ = &arrow;
     }
-    duel_detail::play_effect_named(enemyShotSound);
+    game_common::play_effect(enemyShotSound);
     co_await bh::wait_seconds(enemyArrowSpeed > 0 ? path.length() / enemyArrowSpeed : 0.0f);
     // The arrow stays where it struck until the next round.
     if (enemy_arrow_) {

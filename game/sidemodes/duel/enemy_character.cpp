@@ -1,7 +1,7 @@
 #include "game/sidemodes/duel/enemy_character.h"
 
 #include "game/common/CameraShake.h"
-#include "game/sidemodes/duel/DuelCommon.h"
+#include "game/common/Sounds.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -34,7 +34,7 @@ void enemy_character::onHeadShotted() {
         const bh::Vec3 at = transform().position();
         world().instantiate(flyawayEffect, {at.x, at.y, 0}, 0);
     }
-    duel_detail::play_effect_named(flyawaySound);
+    game_common::play_effect(flyawaySound);
 }
 
 void enemy_character::onBodyShotted() {
