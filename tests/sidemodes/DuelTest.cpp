@@ -475,6 +475,21 @@ TEST_F(DuelScreen, HeadAndBodyShotsWinRoundsAndTheCountdownLosesOneAndKeepsTheBe
     EXPECT_NE(rounds[2].find("\"result\":\"loss\",\"score\":4"), std::string::npos) << rounds[2];
 }
 
+TEST_F(DuelScreen, ANewRoundClearsArrowsStillInTheAir) {
+    ASSERT_TRUE(h.world.load_scene_now("BowDuelScene"));
+    duel_manager& dm = *duel_manager::instance;
+    dm.player->SHOT({0, 1});  // straight up, so it hits nothing for a while
+    bh::Ref<bh::GameObject> arrow;
+    h.world.for_each_object([&](bh::GameObject& o) {
+        if (o.compare_tag("arrow")) arrow = &o;
+    });
+    ASSERT_TRUE(arrow);
+    h.world.step();
+    dm.to_ROUND();
+    h.world.step();
+    EXPECT_FALSE(arrow);
+}
+
 TEST_F(DuelScreen, TheBackButtonLeadsToTheMainScreenWithTheRecordIntact) {
     ASSERT_TRUE(h.world.load_scene_now("BowDuelScene"));
     Savedatamanager::instance->Userdata->coin(1234);

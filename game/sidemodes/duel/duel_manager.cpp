@@ -4,6 +4,7 @@
 
 #include "game/common/CameraShake.h"
 #include "game/common/Instance.h"
+#include "game/common/Names.h"
 #include "game/common/Sounds.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -33,6 +34,10 @@ void duel_manager::on_enable() {
 void duel_manager::to_ROUND() {
     if (currentEnemy) world().destroy(currentEnemy->game_object());
     if (enemy_arrow_) world().destroy(*enemy_arrow_);
+    // An arrow of the last round still in the air must not win the next one on its way out.
+    world().for_each_object([this](bh::GameObject& o) {
+        if (o.compare_tag(game_common::tag::Arrow) && !o.destroy_requested()) world().destroy(o);
+    });
     currentEnemy = nullptr;
     if (lost_) {
         round = 1;
