@@ -60,6 +60,19 @@ const ScreenBot kScreenBots[] = {
 
 using game_common::record;
 
+/// Screens whose play is not the main game's, each with its bot; one line per screen.
+struct ScreenBot {
+    const char* scene;
+    std::unique_ptr<bh::InputSource> (*make)(bh::World&);
+};
+template <class Bot>
+std::unique_ptr<bh::InputSource> make_bot(bh::World& world) {
+    return std::make_unique<Bot>(world);
+}
+const ScreenBot kScreenBots[] = {
+    {"BowDuelScene", &make_bot<DuelBot>},
+};
+
 }  // namespace
 
 std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float speed, float gravity, float step) {

@@ -56,25 +56,8 @@ private:
     std::unique_ptr<bh::InputSource> screen_bot_;
 };
 
-/// The bot of the scene being played, chosen by the scene's name from one table; the main game's
-/// bot plays every scene the table does not name. A side mode's bot is made afresh each time its
-/// scene is entered, seeded with `seed`, so a run replays exactly.
-class SceneAutoplay final : public bh::InputSource {
-public:
-    SceneAutoplay(bh::World& world, uint64_t seed) : world_(world), seed_(seed), main_(world) {}
-    void poll(uint64_t frame, std::vector<bh::InputEvent>& out) override;
-    AutoplaySource& main_bot() { return main_; }
-
-private:
-    bh::World& world_;
-    uint64_t seed_;
-    AutoplaySource main_;
-    std::string scene_;
-    std::unique_ptr<bh::InputSource> side_;
-};
-
-/// Makes the scene bots the world's input source (installing the input service if it is missing)
-/// and returns the main game's bot. Call before the first frame; it replaces any other source.
-AutoplaySource& install_autoplay(bh::World& world, uint64_t seed = 1);
+/// Makes the bot the world's input source (installing the input service if it is missing) and
+/// returns it. Call before the first frame; it replaces any other source.
+AutoplaySource& install_autoplay(bh::World& world);
 
 }  // namespace app

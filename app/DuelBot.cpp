@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/sidemodes/duel/duel_manager.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 
@@ -29,7 +30,7 @@ bh::Vec2 zone_point(const enemy_character& enemy, const char* zone) {
 }  // namespace
 
 DuelBot::Mark DuelBot::choose_mark() {
-    const float r = chance_.value();
+    const float r = world_.random().value();
     if (r < kMissShare) return Mark::Over;
     return r < kMissShare + kHeadShare ? Mark::Head : Mark::Body;
 }
@@ -54,7 +55,7 @@ void DuelBot::aim(std::vector<bh::InputEvent>& out) {
     if (wait_ < 0) {
         // Slower as the enemy's countdown gets shorter, so short rounds are sometimes lost.
         const float share = std::clamp(1.0f - dm->currentEnemy->Maxtime / 4.0f, 0.0f, 1.0f);
-        wait_ = 12 + chance_.range_int(0, 30 + static_cast<int>(share * 90.0f));
+        wait_ = 12 + world_.random().range_int(0, 30 + static_cast<int>(share * 90.0f));
     }
     if (wait_-- > 0) return;
     const auto finger = finger_for(choose_mark());
@@ -67,7 +68,7 @@ void DuelBot::aim(std::vector<bh::InputEvent>& out) {
 }
 
 void DuelBot::go_on(std::vector<bh::InputEvent>& out) {
-    if (wait_ < 0) wait_ = 40 + chance_.range_int(0, 20);
+    if (wait_ < 0) wait_ = 40 + world_.random().range_int(0, 20);
     if (wait_-- > 0) return;
     wait_ = -1;
     out.push_back({0, Kind::Down, kPressPoint, {}, false});
@@ -106,10 +107,6 @@ void DuelBot::poll(uint64_t, std::vector<bh::InputEvent>& out) {
         case duel_manager::DuelState::ENEMYSHOOTING:
             return;
     }
-}
-
-std::unique_ptr<bh::InputSource> make_duel_bot(bh::World& world, uint64_t seed) {
-    return std::make_unique<DuelBot>(world, seed);
 }
 
 }  // namespace app

@@ -1,12 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "game/sidemodes/duel/duel_manager.h"
 #include "platform/core/Math.h"
-#include "platform/core/Random.h"
 #include "platform/input/InputSource.h"
 
 namespace bh {
@@ -19,10 +17,10 @@ namespace app {
 /// mid-field, pulls back away from its mark and lets go. Mostly it aims at the enemy's head,
 /// sometimes at his body, and a share of its shots go over his head; it takes longer as his time
 /// grows short, so rounds are won and lost. After a result it taps to go on. Its choices come from
-/// its own generator, seeded at creation, so the same seed gives the same run.
+/// the gameplay stream, so the same seed gives the same run.
 class DuelBot final : public bh::InputSource {
   public:
-    DuelBot(bh::World& world, uint64_t seed) : world_(world), chance_(seed) {}
+    explicit DuelBot(bh::World& world) : world_(world) {}
     void poll(uint64_t frame, std::vector<bh::InputEvent>& out) override;
 
     int shots() const { return shots_; }
@@ -38,7 +36,6 @@ class DuelBot final : public bh::InputSource {
     void go_on(std::vector<bh::InputEvent>& out);
 
     bh::World& world_;
-    bh::Random chance_;
     Phase phase_ = Phase::Idle;
     int wait_ = -1;  // frames before the next press; -1 until drawn
     int held_ = 0;
@@ -46,8 +43,5 @@ class DuelBot final : public bh::InputSource {
     int shots_ = 0;
     duel_manager::DuelState seen_state_ = duel_manager::DuelState::AIMING;
 };
-
-/// The bot for the duel's scene.
-std::unique_ptr<bh::InputSource> make_duel_bot(bh::World& world, uint64_t seed);
 
 }  // namespace app

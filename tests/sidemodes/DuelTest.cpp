@@ -511,7 +511,7 @@ TEST(DuelAutoplay, TheSameSeedPlaysTheSameRoundsWonAndLost) {
             std::filesystem::temp_directory_path() / ("bowhold-duelbot-" + std::to_string(i) + ".jsonl");
         {
             content_tests::GameSceneHarness h(11, false, path.string());
-            app::install_autoplay(h.world, 11);
+            app::install_autoplay(h.world);
             ASSERT_TRUE(h.world.load_scene_now("BowDuelScene"));
             for (int f = 0; f < 2500; ++f) h.world.step();
         }
