@@ -32,13 +32,7 @@ void duel_manager::on_enable() {
 }
 
 void duel_manager::to_ROUND() {
-    if (currentEnemy) world().destroy(currentEnemy->game_object());
-    if (enemy_arrow_) world().destroy(*enemy_arrow_);
-    // An arrow of the last round still in the air must not win the next one on its way out.
-    world().for_each_object([this](bh::GameObject& o) {
-        if (o.compare_tag(game_common::tag::Arrow) && !o.destroy_requested()) world().destroy(o);
-    });
-    currentEnemy = nullptr;
+    clear_field();
     if (lost_) {
         round = 1;
         score = 0;
@@ -46,21 +40,34 @@ void duel_manager::to_ROUND() {
         ++round;
     }
     lost_ = won_ = false;
-    const float steps = static_cast<float>(round - 1);
-    const float x = std::min(enemyFirstPos.x + enemyStepX * steps, enemyMaxX);
-    if (enemyPrefab) {
-        bh::GameObject& enemy = world().instantiate(enemyPrefab, {x, enemyFirstPos.y, 0}, 0);
-        currentEnemy = enemy.get_component<enemy_character>();
-    }
-    if (currentEnemy) {
-        currentEnemy->Maxtime = std::max(MaxtimeFirst - MaxtimeStep * steps, MaxtimeMin);
-        currentEnemy->set_enabled(true);
-    }
+    place_enemy();
     if (playerSprite) playerSprite->color = bh::Color(1, 1, 1, 1);
     if (player) player->set_enabled(true);
     if (resultObj) resultObj->set_active(false);
     Duelstate = DuelState::AIMING;
     refresh_texts();
+}
+
+void duel_manager::clear_field() {
+    if (currentEnemy) world().destroy(currentEnemy->game_object());
+    currentEnemy = nullptr;
+    if (enemy_arrow_) world().destroy(*enemy_arrow_);
+    // An arrow of the last round still in the air must not win the next one on its way out.
+    world().for_each_object([this](bh::GameObject& o) {
+        if (o.compare_tag(game_common::tag::Arrow) && !o.destroy_requested()) world().destroy(o);
+    });
+}
+
+void duel_manager::place_enemy() {
+    if (!enemyPrefab) return;
+    const float steps = static_cast<float>(round - 1);
+    const float x = std::min(enemyFirstPos.x + enemyStepX * steps, enemyMaxX);
+    bh::GameObject& enemy = world().instantiate(enemyPrefab, {x, enemyFirstPos.y, 0}, 0);
+    currentEnemy = enemy.get_component<enemy_character>();
+    if (!currentEnemy) return;
+    // The countdown is set before enabling, which starts it.
+    currentEnemy->Maxtime = std::max(MaxtimeFirst - MaxtimeStep * steps, MaxtimeMin);
+    currentEnemy->set_enabled(true);
 }
 
 void duel_manager::update() {

@@ -76,6 +76,10 @@ class duel_manager : public bh::Component {
     void Back_onclick();
 
   private:
+    /// Removes the last round's enemy, his arrow and any arrow still flying.
+    void clear_field();
+    /// The round's enemy: farther away and with a shorter countdown each round.
+    void place_enemy();
     void to_WIN(bool head);
     void to_LOSS();
     bh::Routine enemy_shot_routine();
