@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "game/battle/UIs.h"
-#include "game/common/FlyAway.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/common/Ads.h"
 #include "game/common/Alarm.h"
 #include "game/common/ContentFault.h"
+#include "game/common/FlyAway.h"
 #include "game/common/Instance.h"
 #include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
@@ -375,8 +375,8 @@ void GameManager::DespawnAllEnemy() {
 }
 
 void GameManager::FlyAway(bh::Ref<bh::Rigidbody2D> rigid, bool isToLeft) {
-    ::FlyAway{x_force_min, x_force_max, y_force_min, y_force_max, angularvel_min, angularvel_max}.push(world().random(), rigid,
-                                                                                                      isToLeft);
+    const ::FlyAway ranges{x_force_min, x_force_max, y_force_min, y_force_max, angularvel_min, angularvel_max};
+    ranges.push(world().random(), rigid, isToLeft);
 }
 
 void GameManager::display_text(std::string text, int32_t textsize, bh::Vec2 position, bh::Vec2 force) {
