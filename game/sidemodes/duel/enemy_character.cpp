@@ -57,5 +57,5 @@ bh::Routine enemy_character::shivering() {
         ++steps;
     }
     transform().set_position({rest.x, rest.y, 0});
-    bh::trace(world(), "shake", {{"steps", steps}});
+    bh::trace(world(), "shake", {{"steps", steps}, {"x", rest.x}, {"y", rest.y}});
 }

@@ -52,7 +52,8 @@ class enemy_character : public bh::Component {
     /// Starts the shake.
     void onBodyShotted();
     /// The shake: every frame a random step to alternate sides of the rest point, the first to the
-    /// left, for shivering_time; then back on the rest point. Traces `shake` {steps}.
+    /// left, for shivering_time; then back on the rest point. Traces `shake` {steps, x, y}, the steps
+    /// taken and the rest point it ended on.
     bh::Routine shivering();
 
   private:
