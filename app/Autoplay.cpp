@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/BasketballBot.h"
+#include "app/DuelBot.h"
 #include "app/FlightBot.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
@@ -56,22 +57,10 @@ std::unique_ptr<bh::InputSource> make_bot(bh::World& world) {
 const ScreenBot kScreenBots[] = {
     {"BasketballScene", &make_bot<BasketballBot>},
     {"FlightScene", &make_bot<FlightBot>},
+    {"BowDuelScene", &make_bot<DuelBot>},
 };
 
 using game_common::record;
-
-/// Screens whose play is not the main game's, each with its bot; one line per screen.
-struct ScreenBot {
-    const char* scene;
-    std::unique_ptr<bh::InputSource> (*make)(bh::World&);
-};
-template <class Bot>
-std::unique_ptr<bh::InputSource> make_bot(bh::World& world) {
-    return std::make_unique<Bot>(world);
-}
-const ScreenBot kScreenBots[] = {
-    {"BowDuelScene", &make_bot<DuelBot>},
-};
 
 }  // namespace
 

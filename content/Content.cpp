@@ -9,7 +9,6 @@ namespace content {
 bh::SceneDef character_shop_screen();
 void build_demo_scene(bh::World& world);
 void build_sandbox_scene(bh::World& world);
-void build_bow_duel_scene(bh::World& world);
 
 void register_scenes(bh::World& world) {
     world.scenes().add("GameScene", game_screen());

@@ -7,11 +7,11 @@
 #include "content/Clips.h"
 #include "content/GameScene.h"
 #include "content/Layers.h"
+#include "content/scenes/ModeScreens.h"
 #include "content/templates/Templates.h"
 #include "content/templates/UiBits.h"
 #include "content/views/BurstLook.h"
 #include "content/views/PlayOnEnable.h"
-#include "game/battle/UIs.h"
 #include "game/battle/self_destoyed.h"
 #include "game/common/CameraManager.h"
 #include "game/common/CameraShake.h"
@@ -30,7 +30,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 
 namespace content {
@@ -245,15 +244,12 @@ bow_character& build_player(bh::World& world, bh::SpriteRenderer*& body_sprite) 
 struct DuelUi {
     bh::Text *round = nullptr, *score = nullptr, *best = nullptr, *title = nullptr, *hint = nullptr;
     bh::GameObject* result = nullptr;
-    bh::Button* back = nullptr;
 };
 
 DuelUi build_ui(bh::World& world) {
     DuelUi out;
     auto& root = screen_canvas(world, "DuelUI", 10);
-    auto& back = ui_at(root, "BackButton", {72, 62}, {96, 96});
-    add_image(back, "icon_back");
-    out.back = &back.add_component<bh::Button>();
+    back_to_main_button(root);
 
     add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}),
                       {.text = "BOW DUEL", .size = 56, .colour = colour::gold, .offset = 4});
@@ -304,13 +300,6 @@ void build_duel_manager(bh::World& world, bow_character& player, bh::SpriteRende
     dm.winSound = "duel_win";
     dm.loseSound = "duel_lose";
     dm.enemyShotSound = "duel_enemy_shot";
-    bh::Ref<duel_manager> ref = &dm;
-    ui.back->add_listener([] {
-        if (UIs::instance) UIs::instance->Play_btnonclicksound();
-    });
-    ui.back->add_listener([ref] {
-        if (ref) ref->Back_onclick();
-    });
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct ModeEntry {
 constexpr ModeEntry kModes[] = {
     {"BASKETBALL", "BasketballScene"},
     {"FLIGHT", "FlightScene"},
+    {"BOW DUEL", "BowDuelScene"},
 };
 
 constexpr float kEntryHeight = 96;

@@ -33,4 +33,7 @@ void build_basketball_scene(bh::World& world);
 /// Builds "FlightScene".
 void build_flight_scene(bh::World& world);
 
+/// Builds "BowDuelScene".
+void build_bow_duel_scene(bh::World& world);
+
 }  // namespace content

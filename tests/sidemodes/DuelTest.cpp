@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "content/GameScene.h"
+#include "content/Handles.h"
 #include "game/battle/GameManager.h"
 #include "game/common/CameraManager.h"
 #include "game/data/Savedatamanager.h"
@@ -33,8 +35,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/storage/Storage.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/content/GameSceneHarness.h"
 
 namespace {
@@ -490,16 +493,28 @@ TEST_F(DuelScreen, ANewRoundClearsArrowsStillInTheAir) {
     EXPECT_FALSE(arrow);
 }
 
-TEST_F(DuelScreen, TheBackButtonLeadsToTheMainScreenWithTheRecordIntact) {
-    ASSERT_TRUE(h.world.load_scene_now("BowDuelScene"));
-    Savedatamanager::instance->Userdata->coin(1234);
-    bh::Transform* back = nullptr;
-    h.world.for_each_object([&](bh::GameObject& o) {
-        if (o.name() == "BackButton") back = &o.transform();
-    });
-    ASSERT_TRUE(back);
-    back->game_object().get_component<bh::Button>()->click();
+TEST_F(DuelScreen, IsReachedFromTheModeListAndItsBackButtonReturnsWithTheRecordIntact) {
+    auto tap_at = [&](bh::Vec2 at) {
+        const uint64_t f = h.world.time().frame_count() + 1;
+        h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(
+            std::vector<bh::InputEvent>{{f, Kind::Down, at, "", false}, {f + 1, Kind::Up, at, "", false}}));
+        for (int i = 0; i < 3; ++i)
+            h.world.step();  // the third lays out a screen loaded at the end of the second
+    };
+    auto centre_of = [&](const std::string& name) {
+        bh::GameObject* o = h.world.find(name);
+        return o ? o->get_component<bh::RectTransform>()->screen_rect().center() : bh::Vec2{-1, -1};
+    };
+    ASSERT_TRUE(h.load());
     h.world.step();
+    Savedatamanager::instance->Userdata->coin(1234);
+    const content::MainUi& ui = content::published<content::GameSceneHandles>(h.world)->ui;
+    tap_at(ui.modes->get_component<bh::RectTransform>()->screen_rect().center());
+    ASSERT_EQ(h.world.current_scene().name(), "ModeListScene");
+    tap_at(centre_of("BowDuelScene"));
+    ASSERT_EQ(h.world.current_scene().name(), "BowDuelScene");
+    EXPECT_EQ(duel_manager::instance->round, 1);
+    tap_at(centre_of("BackButton"));
     EXPECT_EQ(h.world.current_scene().name(), "GameScene");
     EXPECT_EQ(Savedatamanager::instance->Userdata->coin(), 1234);
 }

@@ -161,7 +161,3 @@ void duel_manager::refresh_texts() {
     set_text(scoreText, "SCORE " + std::to_string(score));
     set_text(bestText, "BEST " + std::to_string(bestScore));
 }
-
-void duel_manager::Back_onclick() {
-    world().load_scene("GameScene");
-}

@@ -72,8 +72,6 @@ class duel_manager : public bh::Component {
 
     /// A fresh enemy for `round`, the player's bow live again.
     void to_ROUND();
-    /// The back button: to the main screen.
-    void Back_onclick();
 
   private:
     /// Removes the last round's enemy, his arrow and any arrow still flying.
