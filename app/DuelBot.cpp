@@ -37,7 +37,7 @@ DuelBot::Mark DuelBot::choose_mark() {
 
 std::optional<bh::Vec2> DuelBot::finger_for(Mark mark) const {
     duel_manager* dm = duel_manager::instance.get();
-    const bh::Camera* cam = bh::Camera::main();
+    const bh::Camera* cam = bh::Camera::main(world_);
     if (!dm || !dm->currentEnemy || !dm->player || !dm->player->bowImgObj || !cam) return std::nullopt;
     const enemy_character& enemy = *dm->currentEnemy;
     bh::Vec2 target = zone_point(enemy, mark == Mark::Body ? "BodyZone" : "HeadZone");

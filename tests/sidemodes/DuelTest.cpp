@@ -150,7 +150,7 @@ class DuelField : public ::testing::Test {
         return e;
     }
 
-    bh::Vec2 screen(bh::Vec2 p) const { return bh::Camera::main()->world_to_screen(bh::Vec3(p)); }
+    bh::Vec2 screen(bh::Vec2 p) const { return bh::Camera::main(w)->world_to_screen(bh::Vec3(p)); }
     void script(std::vector<bh::InputEvent> ev) {
         input.set_source(std::make_unique<bh::ScriptInputSource>(std::move(ev)));
     }
@@ -409,7 +409,7 @@ struct DuelScreen : ::testing::Test {
         h.trace->close();
         return lines_of(read_all(trace_path), event);
     }
-    bh::Vec2 screen(bh::Vec2 p) const { return bh::Camera::main()->world_to_screen(bh::Vec3(p)); }
+    bh::Vec2 screen(bh::Vec2 p) const { return bh::Camera::main(h.world)->world_to_screen(bh::Vec3(p)); }
     /// A drag from the middle of the view that aims from the bow straight at `target`.
     void shoot_at(bh::Vec2 target) {
         duel_manager& dm = *duel_manager::instance;
