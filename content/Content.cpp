@@ -15,10 +15,10 @@ void register_scenes(bh::World& world) {
     world.scenes().add("CharacterShopScene", character_shop_screen());
     world.scenes().add("DemoScene", build_demo_scene);
     world.scenes().add("SandboxScene", build_sandbox_scene);
-    world.scenes().add("ModeListScene", build_mode_list_scene);
-    world.scenes().add("BasketballScene", build_basketball_scene);
-    world.scenes().add("BowDuelScene", build_bow_duel_scene);
-    world.scenes().add("FlightScene", build_flight_scene);
+    world.scenes().add("ModeListScene", mode_list_screen());
+    world.scenes().add("BasketballScene", basketball_screen());
+    world.scenes().add("BowDuelScene", bow_duel_screen());
+    world.scenes().add("FlightScene", flight_screen());
 }
 
 }  // namespace content

@@ -243,17 +243,11 @@ void build_sounds(basketball_manager& m) {
     m.fail_sound = "basket_fail";
 }
 
-}  // namespace
-
 void build_basketball_scene(bh::World& world) {
     world.time().set_fixed_delta_time(kFixedStep);
     // Ball, rim, board and floor all live on the default layer, whatever the screen before set.
     if (auto* physics = world.service<bh::PhysicsWorld>())
         physics->set_layer_collision(game_common::layer::Default, game_common::layer::Default, true);
-    // What every screen has (the audio manager plays the effects), then the ads, which a fail
-    // asks for an interstitial.
-    build_screen_managers(world);
-    world.create_object("AdManager").add_component<AdManager>();
 
     bh::Camera& cam = build_camera(world);
     auto& m = world.create_object("basketball_manager").add_component<basketball_manager>();
@@ -279,6 +273,14 @@ void build_basketball_scene(bh::World& world) {
     build_ball(world, m);
     build_ui(world, m);
     build_sounds(m);
+}
+
+}  // namespace
+
+bh::SceneDef basketball_screen() {
+    // What every screen has (the audio manager plays the effects), then the ads, which a fail
+    // asks for an interstitial.
+    return {.managers = {build_screen_managers, build_ad_manager}, .build = build_basketball_scene, .ready = {}};
 }
 
 }  // namespace content

@@ -302,12 +302,9 @@ void build_duel_manager(bh::World& world, bow_character& player, bh::SpriteRende
     dm.enemyShotSound = "duel_enemy_shot";
 }
 
-}  // namespace
-
 void build_bow_duel_scene(bh::World& world) {
     world.time().set_fixed_delta_time(kFixedStep);
     if (auto* physics = world.service<bh::PhysicsWorld>()) apply_collision_matrix(*physics);
-    build_screen_managers(world);
     build_camera(world);
     build_field(world);
     bh::SpriteRenderer* body = nullptr;
@@ -315,6 +312,12 @@ void build_bow_duel_scene(bh::World& world) {
     DuelUi ui = build_ui(world);
     // Last: enabling the manager starts round 1, which needs the field and the archer.
     build_duel_manager(world, player, *body, ui);
+}
+
+}  // namespace
+
+bh::SceneDef bow_duel_screen() {
+    return {.managers = {build_screen_managers}, .build = build_bow_duel_scene, .ready = {}};
 }
 
 }  // namespace content

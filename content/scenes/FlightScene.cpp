@@ -185,11 +185,7 @@ void build_flight_ui(bh::World& world, FlightGame& game) {
     back_to_main_button(root);
 }
 
-}  // namespace
-
 void build_flight_scene(bh::World& world) {
-    // The record (for the sound switches) and the audio manager, as every screen has them.
-    build_screen_managers(world);
     world.create_object("TotalParam").add_component<TotalParam>();
     // The game looks for hits before the plane and the missiles steer, on the positions the last
     // physics step left.
@@ -213,6 +209,13 @@ void build_flight_scene(bh::World& world) {
     parallax_layer(world, "flight_wisps", 720, 1.5f, kWispLayer, 0.8f);
 
     build_flight_ui(world, game);
+}
+
+}  // namespace
+
+bh::SceneDef flight_screen() {
+    // The record (for the sound switches) and the audio manager, as every screen has them.
+    return {.managers = {build_screen_managers}, .build = build_flight_scene, .ready = {}};
 }
 
 }  // namespace content

@@ -55,8 +55,7 @@ bh::GameObject& back_to_main_button(bh::GameObject& canvas) {
     return back;
 }
 
-void build_mode_list_scene(bh::World& world) {
-    build_screen_managers(world);
+static void build_mode_list_scene(bh::World& world) {
     auto& cam = world.create_object("Main Camera");
     cam.transform().set_position({0, 0, -10});
     cam.add_component<bh::Camera>();
@@ -74,6 +73,11 @@ void build_mode_list_scene(bh::World& world) {
         y += kEntryHeight + kEntryGap;
     }
     back_to_main_button(root);
+}
+
+bh::SceneDef mode_list_screen() {
+    // The record and the audio manager, as every screen has them.
+    return {.managers = {build_screen_managers}, .build = build_mode_list_scene, .ready = {}};
 }
 
 }  // namespace content

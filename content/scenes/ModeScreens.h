@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneRegistry.h"
 
 namespace bh {
 class Button;
@@ -24,16 +25,16 @@ bh::Button& load_scene_on_click(bh::GameObject& o, const std::string& scene);
 /// The back arrow at the top left of a mode screen, which returns to the main screen.
 bh::GameObject& back_to_main_button(bh::GameObject& canvas);
 
-/// Builds "ModeListScene", the list of side modes.
-void build_mode_list_scene(bh::World& world);
+/// "ModeListScene", the list of side modes.
+bh::SceneDef mode_list_screen();
 
-/// Builds "BasketballScene".
-void build_basketball_scene(bh::World& world);
+/// "BasketballScene".
+bh::SceneDef basketball_screen();
 
-/// Builds "FlightScene".
-void build_flight_scene(bh::World& world);
+/// "FlightScene".
+bh::SceneDef flight_screen();
 
-/// Builds "BowDuelScene".
-void build_bow_duel_scene(bh::World& world);
+/// "BowDuelScene".
+bh::SceneDef bow_duel_screen();
 
 }  // namespace content
