@@ -94,7 +94,7 @@ def ability_rows():
             upgrade = float(math.ceil(upgrade))
         spd = round(min(0.06, 0.015 + 0.005 * (lv - 1)), 3)
         tension = float(min(30, 14 + 2 * (lv - 1)))
-        rows.append({"level": lv, "STR_Value": damage, "TowerHp": float(10 + lv), "upgradeCoin": upgrade,
+        rows.append({"level": lv, "STR_Value": damage, "TowerHp": float(9 + lv), "upgradeCoin": upgrade,
                      "SPD": spd, "tensionVal": tension})
     return rows
 
