@@ -97,6 +97,8 @@ class StageRecorder {
     double battle_start_ = 0;
     int shots_at_start_ = 0, hits_ = 0, kills_ = 0, spawns_ = 0;
     double spawn_hp_ = 0;
+    int battle_str_ = 0;
+    double battle_damage_ = 0;
 };
 
 StageRow& StageRecorder::row(int stage) {
@@ -139,6 +141,8 @@ void StageRecorder::begin_battle(const GameManager& gm, const UserDataClass& rec
     shots_at_start_ = bot_.shots();
     hits_ = kills_ = spawns_ = 0;
     spawn_hp_ = 0;
+    battle_str_ = rec.Get_STRlV();
+    battle_damage_ = gm.get_currentdamage();
     StageRow& r = row(battle_stage_);
     if (r.attempts > 0) return;
     r.str_level = rec.Get_STRlV();
@@ -156,15 +160,20 @@ void StageRecorder::end_battle(const GameManager& gm, const UserDataClass& rec, 
     }
     ++r.attempts;
     const double length = seconds_now() - battle_start_;
+    const int shots = bot_.shots() - shots_at_start_;
     r.seconds += length;
     if (won) {
         ++r.wins;
         ++won_;
         r.win_seconds = length;
+        r.win_str_level = battle_str_;
+        r.win_damage = battle_damage_;
+        r.win_shots = shots;
+        r.win_kills = kills_;
     } else {
         ++r.defeats;
     }
-    r.shots += bot_.shots() - shots_at_start_;
+    r.shots += shots;
     r.hits += hits_;
     r.kills += kills_;
     r.column_level = rec.Get_CastlelV();
@@ -281,7 +290,8 @@ std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<bh:
 std::string stage_csv_header() {
     return "run,seed,stage,attempts,wins,defeats,seconds,win_seconds,shots,hits,kills,column_level,column_hp,"
            "column_hp_left,coins_start,coins_earned,coins_spent,coins_end,str_level,damage,str_price,"
-           "column_price,monster_hp,monsters,exp_paid,bought,gifts,play_seconds";
+           "column_price,monster_hp,monsters,exp_paid,win_str_level,win_damage,win_shots,win_kills,bought,gifts,"
+           "play_seconds";
 }
 
 std::string stage_csv_line(int run, uint64_t seed, const StageRow& r) {
@@ -294,6 +304,8 @@ std::string stage_csv_line(int run, uint64_t seed, const StageRow& r) {
     s += ',' + std::to_string(r.str_level);
     for (double v : {r.damage, r.str_price, r.column_price, r.monster_hp}) s += ',' + csv_number(v);
     s += ',' + std::to_string(r.monsters) + ',' + csv_number(r.exp_paid);
+    s += ',' + std::to_string(r.win_str_level) + ',' + csv_number(r.win_damage);
+    s += ',' + std::to_string(r.win_shots) + ',' + std::to_string(r.win_kills);
     s += ',' + r.bought + ',' + r.gifts + ',' + csv_number(r.play_seconds);
     return s;
 }
@@ -309,6 +321,9 @@ std::vector<StageRow> simulate_run(const SimSettings& settings, uint64_t seed,
     trace->listener = [&recorder_at](std::string_view name, std::initializer_list<bh::TraceField> fields) {
         if (recorder_at) recorder_at->on_event(name, fields);
     };
+    if (!settings.trace_dir.empty() &&
+        !trace->open(settings.trace_dir + "/run-" + std::to_string(seed) + ".jsonl", error))
+        return {};
     auto made = assemble_sim_world(seed, trace, error);
     if (!made) return {};
     bh::World& world = *made;

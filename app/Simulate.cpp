@@ -278,6 +278,8 @@ void add_simulate_tool(CLI::App& cli, ToolAction& action) {
         ->check(CLI::Range(1, 256));
     sim->add_option("--csv", c->out.csv, "CSV output, one row per run and stage");
     sim->add_option("--json", c->out.json, "JSON summary output");
+    sim->add_option("--trace-dir", c->settings.trace_dir, "Also write each run's trace in this folder")
+        ->check(CLI::ExistingDirectory);
     sim->add_flag("--quiet", c->quiet, "No progress bar");
     sim->callback([&action, c] { action = [c] { return simulate(*c); }; });
 }

@@ -17,6 +17,8 @@ struct SimSettings {
     int stages = -1;
     /// A save file to start from; empty for a fresh record.
     std::string start_save;
+    /// When set, each run also writes its trace there as run-SEED.jsonl, to look into one run.
+    std::string trace_dir;
     BotOptions bot{};
 };
 
@@ -34,6 +36,11 @@ struct StageRow {
     double monster_hp = 0;  // mean spawn HP of the first attempt
     int monsters = 0;       // spawned in the first attempt
     double exp_paid = 0;
+    // The battle that won the stage: its STR level and damage at the start, shots and kills, to
+    // see how much easier a retry after defeats was.
+    int win_str_level = 0;
+    double win_damage = 0;
+    int win_shots = 0, win_kills = 0;
     std::string bought;       // what the bot bought while this stage was next, space-separated
     std::string gifts;        // gift bows accepted while this stage was next
     double play_seconds = 0;  // game time since the run began, at the end of the last attempt
