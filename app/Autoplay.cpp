@@ -252,17 +252,16 @@ bool AutoplaySource::buy_something(std::vector<bh::InputEvent>& out) {
         const Per_AbilityLv::Param* row = UI_Manager::upgrade_row(level);
         return row && row->upgradeCoin <= rec->coin();
     };
-    if (!bought_str_ && affordable(rec->Get_STRlV()) && screen->hud.str_up.button) {
-        bought_str_ = true;
-        press(*screen->hud.str_up.button, out);
-        return true;
-    }
-    if (!bought_column_ && affordable(rec->Get_CastlelV()) && screen->hud.column_up.button) {
-        bought_column_ = true;
-        press(*screen->hud.column_up.button, out);
-        return true;
-    }
-    return false;
+    // One level a visit, STR and column in turn, so some coins stay for the next bow.
+    if (bought_level_) return false;
+    const bool str_turn = !column_next_;
+    const int32_t level = str_turn ? rec->Get_STRlV() : rec->Get_CastlelV();
+    const content::UpgradeButton& up = str_turn ? screen->hud.str_up : screen->hud.column_up;
+    if (!affordable(level) || !up.button) return false;
+    bought_level_ = true;
+    column_next_ = str_turn;
+    press(*up.button, out);
+    return true;
 }
 
 bool AutoplaySource::shop_step(std::vector<bh::InputEvent>& out) {
@@ -335,7 +334,7 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
             if (++waited_ < kTapDelay) return;
             if (buy_something(out)) return;
             waited_ = 0;
-            bought_str_ = bought_column_ = visited_shop_ = false;
+            bought_level_ = visited_shop_ = false;
             tap({bh::kReferenceWidth * 0.5f, bh::kReferenceHeight * 0.5f}, out);
             return;
         case SCENE_STATE::INGAME: {

@@ -31,8 +31,8 @@ struct BotOptions {
     float reaction_seconds = 0;
     enum class Purchases { Never, WhenAffordable };
     /// WhenAffordable: at tap-to-start, the next bow on sale if the coins reach it (through the
-    /// shop's cards and its buy window), then one STR level and one column level if they can be
-    /// paid (through the HUD's buttons).
+    /// shop's cards and its buy window), then one level if it can be paid, STR and column in turn
+    /// from one visit to the next (through the HUD's buttons).
     Purchases purchases = Purchases::Never;
     /// Seed of the bot's own chance, apart from the game's, so a clumsy bot never changes what
     /// the game itself draws.
@@ -78,7 +78,7 @@ private:
     bh::Random chance_;
     float aim_error_ = 0;  // degrees, drawn at each press
     int hesitate_ = -1;    // frames left before the next press; -1: not drawn yet
-    bool bought_str_ = false, bought_column_ = false, visited_shop_ = false;
+    bool bought_level_ = false, column_next_ = false, visited_shop_ = false;
     int shop_bow_ = -1;
     int shop_taps_ = 0;
     Phase phase_ = Phase::Idle;

@@ -95,15 +95,21 @@ TEST(Simulate, TheBuyingBotBuysABowALevelAndAColumnLevelAndTheColumnHoldsMore) {
     app::install_autoplay(h.world, bot);
     ASSERT_TRUE(h.load());
     rec().coin(1000);
-    ASSERT_TRUE(h.run_until(
-        [] { return GameManager::instance && GameManager::instance->Scenestate == SCENE_STATE::INGAME; },
-        1500));
+    auto in_battle = [] {
+        return GameManager::instance && GameManager::instance->Scenestate == SCENE_STATE::INGAME;
+    };
+    ASSERT_TRUE(h.run_until(in_battle, 1500));
+    // The first visit: the cheapest bow on sale, then a STR level.
     EXPECT_EQ(rec().Get_selectedBowNum(), 1);
     EXPECT_EQ(rec().Get_STRlV(), 2);
-    EXPECT_EQ(rec().Get_CastlelV(), 2);
+    EXPECT_EQ(rec().Get_CastlelV(), 1);
     const auto* tables = ERDTable_Manager::instance.get();
-    const double paid = tables->getper_bowtable(1)->Cost + tables->getAbilitylvRowdata(1)->upgradeCoin * 2;
+    const double paid = tables->getper_bowtable(1)->Cost + tables->getAbilitylvRowdata(1)->upgradeCoin;
     EXPECT_EQ(rec().coin(), 1000 - paid);
+    // The next visit, after the battle: a column level, which the next battle's column holds.
+    ASSERT_TRUE(h.run_until([&] { return !in_battle(); }, 6000));
+    ASSERT_TRUE(h.run_until(in_battle, 1500));
+    EXPECT_EQ(rec().Get_CastlelV(), 2);
     Column_Script& column = *GameManager::instance->columnScript;
     EXPECT_EQ(column.TotalHp, static_cast<int32_t>(tables->getAbilitylvRowdata(2)->TowerHp));
     EXPECT_GT(column.TotalHp, 10);
