@@ -75,12 +75,15 @@ bh::Vec2 rotated(bh::Vec2 v, float degrees) {
     return {v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
 }
 
-/// The cheapest bow on sale that the record does not own, or -1. Gift bows are not on sale.
+/// The cheapest bow on sale that the record does not own and that beats the bow in use (bows are
+/// numbered from the weakest), or -1. Gift bows are not on sale.
 int next_bow_on_sale(UserDataClass& rec, const ERDTable_Manager& tables) {
     int best = -1;
     double cost = 0;
     for (const auto& row : tables.per_bowtable->param) {
-        if (shop_detail::owns(rec, row.bowNum) || shop_detail::gift_row(tables, row.bowNum)) continue;
+        if (row.bowNum <= rec.Get_selectedBowNum() || shop_detail::owns(rec, row.bowNum) ||
+            shop_detail::gift_row(tables, row.bowNum))
+            continue;
         if (best < 0 || row.Cost < cost) {
             best = row.bowNum;
             cost = row.Cost;
