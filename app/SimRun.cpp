@@ -290,7 +290,8 @@ std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<bh:
 std::string stage_csv_header() {
     return "run,seed,stage,attempts,wins,defeats,seconds,win_seconds,shots,hits,kills,column_level,column_hp,"
            "column_hp_left,coins_start,coins_earned,coins_spent,coins_end,str_level,damage,str_price,"
-           "column_price,monster_hp,monsters,exp_paid,win_str_level,win_damage,win_shots,win_kills,bought,gifts,"
+           "column_price,monster_hp,monsters,exp_paid,win_str_level,win_damage,win_shots,win_kills,bought,"
+           "gifts,"
            "play_seconds";
 }
 
