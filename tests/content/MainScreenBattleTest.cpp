@@ -31,7 +31,7 @@ using content_tests::MainScreen;
 // A player past the gift stages who took both gifts, so no window waits at tap-to-start.
 void on_stage_with_gifts_taken(UserDataClass& r, int stage) {
     r.Set_stageNum(stage);
-    for (int given : {17, 32}) {
+    for (int given : {16, 32}) {
         auto e = std::make_shared<Userdata_DefeatEventData>();
         e->stageNum = given;
         e->is_activated = true;
@@ -129,7 +129,7 @@ TEST(MainScreenBattle, ADefeatReportedTwiceCountsOnceAndOpensThePanelOnce) {
 }
 
 TEST(MainScreenGift, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
-    // Stage 17 gives bow 4 at its second defeat, stage 32 bow 5.
+    // Stage 16 gives bow 4 at its second defeat, stage 32 bow 5.
     struct Case {
         const char* name;
         int stage, defeats;
