@@ -259,7 +259,8 @@ class ScratchDataDir {
 };
 
 /// The one place the simulator assembles its world: as a headless game run does, drawing nothing.
-std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<bh::Trace> trace, std::string& error) {
+std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<bh::Trace> trace,
+                                              std::string& error) {
     auto tables = std::make_shared<content::DesignTables>();
     if (!content::check_tables_at_startup(*tables).empty()) {
         error = "the design tables have faults (see check-content)";
