@@ -46,6 +46,7 @@ int run(int argc, char** argv) {
     ToolAction tool;
     add_content_tools(cli, tool);
     add_save_tools(cli, tool);
+    add_simulate_tool(cli, tool);
     try {
         cli.parse(argc, argv);
         for (const std::string& s : shots_at) {

@@ -8,6 +8,7 @@
 #include "app/FlightBot.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
+#include "content/ShopScene.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
@@ -18,6 +19,8 @@
 #include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
+#include "game/screens/ShopCommon.h"
+#include "game/screens/UI_Manager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -61,6 +64,37 @@ const ScreenBot kScreenBots[] = {
 };
 
 using game_common::record;
+
+/// A normal draw (mean 0, deviation 1) from two uniform ones.
+float normal(bh::Random& chance) {
+    const float u1 = chance.range_float(1e-6f, 1.0f);
+    const float u2 = chance.range_float(0.0f, 1.0f);
+    return std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831853f * u2);
+}
+
+bh::Vec2 rotated(bh::Vec2 v, float degrees) {
+    const float r = degrees * 0.017453293f;
+    return {v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
+}
+
+/// The cheapest bow on sale that the record does not own and that beats the bow in use (bows are
+/// numbered from the weakest), or -1. Gift bows are not on sale.
+int next_bow_on_sale(UserDataClass& rec, const ERDTable_Manager& tables) {
+    int best = -1;
+    double cost = 0;
+    for (const auto& row : tables.per_bowtable->param) {
+        if (row.bowNum <= rec.Get_selectedBowNum() || shop_detail::owns(rec, row.bowNum) ||
+            shop_detail::gift_row(tables, row.bowNum))
+            continue;
+        if (best < 0 || row.Cost < cost) {
+            best = row.bowNum;
+            cost = row.Cost;
+        }
+    }
+    return best;
+}
+
+bool showing(const bh::Ref<bh::Button>& b) { return b && b->game_object().active_in_hierarchy(); }
 
 }  // namespace
 
@@ -140,6 +174,7 @@ std::optional<bh::Vec2> AutoplaySource::aim_point(int frames_until_release) cons
         if (aim.x < column_x) aim.x = column_x;
     }
     if (!dir) dir = bh::Vec2{0.7071f, 0.7071f};  // out of reach: the longest shot, it will come closer
+    if (aim_error_ != 0) dir = rotated(*dir, aim_error_);
 
     // The pull is opposite to the shot: the finger goes from the press point back along -dir.
     const bh::Vec3 press = cam->screen_to_world(kPressPoint);
@@ -186,6 +221,78 @@ bh::InputSource* AutoplaySource::screen_bot() {
     return screen_bot_.get();
 }
 
+void AutoplaySource::press(bh::Button& button, std::vector<bh::InputEvent>& out) {
+    const bh::Vec2 at = screen_centre_of(button.game_object());
+    if (at.x >= 0 && at.y >= 0 && at.x <= bh::kReferenceWidth && at.y <= bh::kReferenceHeight) {
+        tap(at, out);
+        return;
+    }
+    // A card scrolled out of view: a player would swipe to it first; the press is the same.
+    button.click();
+    phase_ = Phase::Rest;
+    rest_ = kRestFrames;
+}
+
+int AutoplaySource::reaction_frames() {
+    if (options_.reaction_seconds <= 0) return 0;
+    const float seconds = options_.reaction_seconds * chance_.range_float(0.5f, 1.5f);
+    return static_cast<int>(std::lround(seconds / world_.time().fixed_delta_time()));
+}
+
+bool AutoplaySource::buy_something(std::vector<bh::InputEvent>& out) {
+    if (options_.purchases == BotOptions::Purchases::Never) return false;
+    UserDataClass* rec = record();
+    ERDTable_Manager* tables = ERDTable_Manager::instance.get();
+    const auto* screen = content::published<content::GameSceneHandles>(world_);
+    if (!rec || !tables || !screen) return false;
+    const int bow = next_bow_on_sale(*rec, *tables);
+    if (!visited_shop_ && bow >= 0 && tables->getper_bowtable(bow)->Cost <= rec->coin() && screen->hud.shop) {
+        visited_shop_ = true;
+        shop_bow_ = bow;
+        shop_taps_ = 0;
+        press(*screen->hud.shop, out);
+        return true;
+    }
+    auto affordable = [rec](int32_t level) {
+        const Per_AbilityLv::Param* row = UI_Manager::upgrade_row(level);
+        return row && row->upgradeCoin <= rec->coin();
+    };
+    // One level a visit, STR and column in turn, so some coins stay for the next bow.
+    if (bought_level_) return false;
+    const bool str_turn = !column_next_;
+    const int32_t level = str_turn ? rec->Get_STRlV() : rec->Get_CastlelV();
+    const content::UpgradeButton& up = str_turn ? screen->hud.str_up : screen->hud.column_up;
+    if (!affordable(level) || !up.button) return false;
+    bought_level_ = true;
+    column_next_ = str_turn;
+    press(*up.button, out);
+    return true;
+}
+
+bool AutoplaySource::shop_step(std::vector<bh::InputEvent>& out) {
+    if (options_.purchases == BotOptions::Purchases::Never) return false;
+    const auto* shop = content::published<content::ShopSceneHandles>(world_);
+    if (!shop || !shop->back) return false;
+    // A moment between taps, as the cards settle.
+    if (++waited_ < 10) return true;
+    waited_ = 0;
+    UserDataClass* rec = record();
+    if (showing(shop->buy_yes)) {
+        press(*shop->buy_yes, out);
+        return true;
+    }
+    const bool wanted = rec && shop_bow_ >= 0 && !shop_detail::owns(*rec, shop_bow_) &&
+                        shop_bow_ < static_cast<int>(shop->bows.size()) && shop_taps_ == 0;
+    if (wanted && shop->bows[static_cast<size_t>(shop_bow_)]) {
+        ++shop_taps_;
+        press(*shop->bows[static_cast<size_t>(shop_bow_)], out);
+        return true;
+    }
+    if (showing(shop->buy_no)) press(*shop->buy_no, out);  // the coins fell short: say no
+    else press(*shop->back, out);
+    return true;
+}
+
 void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
     if (bh::InputSource* bot = screen_bot()) {
         bot->poll(frame, out);
@@ -215,6 +322,7 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
         case Phase::Idle: break;
     }
 
+    if (shop_step(out)) return;
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     // A gift is offered over whatever else shows: take it.
@@ -229,7 +337,9 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
     switch (gm->Scenestate) {
         case SCENE_STATE::TAPTOSTART:
             if (++waited_ < kTapDelay) return;
+            if (buy_something(out)) return;
             waited_ = 0;
+            bought_level_ = visited_shop_ = false;
             tap({bh::kReferenceWidth * 0.5f, bh::kReferenceHeight * 0.5f}, out);
             return;
         case SCENE_STATE::INGAME: {
@@ -237,6 +347,13 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
             auto* ctrl = Usercharacter_Controller::instance.get();
             if (!ctrl || !ctrl->isActivated || ctrl->Gage1Tick <= 0) return;
             if (!aim_point(0)) return;  // nothing to shoot at yet
+            if (hesitate_ < 0) hesitate_ = reaction_frames();
+            if (hesitate_ > 0) {
+                --hesitate_;
+                return;
+            }
+            hesitate_ = -1;
+            if (options_.aim_error_degrees > 0) aim_error_ = options_.aim_error_degrees * normal(chance_);
             // A full charge: enough held frames that the charge reaches 1 (the input clamps it).
             hold_needed_ = static_cast<int>(std::ceil(1.0f / ctrl->Gage1Tick)) + 1;
             held_ = 0;
@@ -260,10 +377,10 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
     }
 }
 
-AutoplaySource& install_autoplay(bh::World& world) {
+AutoplaySource& install_autoplay(bh::World& world, BotOptions options) {
     bh::Input* input = world.service<bh::Input>();
     if (!input) input = &bh::install_input(world);
-    return input->set_source(std::make_unique<AutoplaySource>(world));
+    return input->set_source(std::make_unique<AutoplaySource>(world, options));
 }
 
 }  // namespace app

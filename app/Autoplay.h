@@ -5,11 +5,13 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 #include "platform/input/InputSource.h"
 
 namespace bh {
+class Button;
 class World;
-}
+}  // namespace bh
 
 namespace app {
 
@@ -17,6 +19,25 @@ namespace app {
 /// `speed` under `gravity` (negative: downwards), on the flatter of the two arcs, allowing for the
 /// physics' semi-implicit steps of `step` seconds. Empty when `to` is out of reach.
 std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float speed, float gravity, float step);
+
+/// How the bot plays beyond the rules it always follows. The defaults make the perfect player:
+/// no aiming error, no hesitation, nothing bought, and no draw from its chance at all, so its runs
+/// are the same as before these settings existed.
+struct BotOptions {
+    /// Spread of the launch angle, in degrees (the standard deviation of a normal error).
+    float aim_error_degrees = 0;
+    /// Mean pause before each shot, in seconds; each pause is drawn between half and one and a
+    /// half of it.
+    float reaction_seconds = 0;
+    enum class Purchases { Never, WhenAffordable };
+    /// WhenAffordable: at tap-to-start, the next bow on sale if the coins reach it (through the
+    /// shop's cards and its buy window), then one level if it can be paid, STR and column in turn
+    /// from one visit to the next (through the HUD's buttons).
+    Purchases purchases = Purchases::Never;
+    /// Seed of the bot's own chance, apart from the game's, so a clumsy bot never changes what
+    /// the game itself draws.
+    uint64_t seed = 1;
+};
 
 /// A bot that plays the main screen through the player's own input path: it is the input source,
 /// so every press, drag and release goes through the input service, the UI and the game's input
@@ -28,7 +49,8 @@ std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float sp
 /// mode) it hands every frame to that bot instead.
 class AutoplaySource final : public bh::InputSource {
 public:
-    explicit AutoplaySource(bh::World& world) : world_(world) {}
+    explicit AutoplaySource(bh::World& world, BotOptions options = {})
+        : world_(world), options_(options), chance_(options.seed) {}
     void poll(uint64_t frame, std::vector<bh::InputEvent>& out) override;
 
     int shots() const { return shots_; }
@@ -42,8 +64,23 @@ private:
     /// The finger point that aims the current bow at the chosen monster, or empty with no target.
     std::optional<bh::Vec2> aim_point(int frames_until_release) const;
     bool draw_shot(uint64_t frame, std::vector<bh::InputEvent>& out);
+    /// Frames to hesitate before the next press (0 for the perfect bot).
+    int reaction_frames();
+    /// One purchase tap at tap-to-start, if the policy wants one; false when there is none.
+    bool buy_something(std::vector<bh::InputEvent>& out);
+    /// One tap in the bow shop toward the bow it came for, then back to the main screen.
+    bool shop_step(std::vector<bh::InputEvent>& out);
+    /// Taps the button where it shows, or presses it directly when it lies outside the screen.
+    void press(bh::Button& button, std::vector<bh::InputEvent>& out);
 
     bh::World& world_;
+    BotOptions options_;
+    bh::Random chance_;
+    float aim_error_ = 0;  // degrees, drawn at each press
+    int hesitate_ = -1;    // frames left before the next press; -1: not drawn yet
+    bool bought_level_ = false, column_next_ = false, visited_shop_ = false;
+    int shop_bow_ = -1;
+    int shop_taps_ = 0;
     Phase phase_ = Phase::Idle;
     bh::Vec2 tap_at_{};
     int held_ = 0;
@@ -58,6 +95,6 @@ private:
 
 /// Makes the bot the world's input source (installing the input service if it is missing) and
 /// returns it. Call before the first frame; it replaces any other source.
-AutoplaySource& install_autoplay(bh::World& world);
+AutoplaySource& install_autoplay(bh::World& world, BotOptions options = {});
 
 }  // namespace app

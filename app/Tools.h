@@ -9,6 +9,8 @@ using ToolAction = std::function<int()>;
 
 /// `bowhold check-content [DIR]`: validates the design tables.
 void add_content_tools(CLI::App& cli, ToolAction& action);
+/// `bowhold simulate ...`: plays headless runs with the bot and writes per-stage figures.
+void add_simulate_tool(CLI::App& cli, ToolAction& action);
 /// `bowhold save dump [FILE]`: prints a save file as JSON.
 void add_save_tools(CLI::App& cli, ToolAction& action);
 

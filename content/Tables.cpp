@@ -402,6 +402,9 @@ void check_ability(Checker& ck, const All& a, int32_t reached) {
         if (!(t.rows[r].upgradeCoin > 0))
             ck.report(t.file, t.cell(r, "upgradeCoin"),
                       "upgradeCoin must be above 0; otherwise levels would come for free");
+        if (!(t.rows[r].TowerHp >= 1 && t.rows[r].TowerHp < 2.0e9f))
+            ck.report(t.file, t.cell(r, "TowerHp"),
+                      "TowerHp must be a whole number of 1 or more; the column starts a battle with it");
     }
     if (!t.complete || t.rows.empty()) return;
     const auto count = static_cast<int64_t>(t.rows.size());

@@ -6,6 +6,8 @@
 
 #include "content/Art.h"
 #include "content/GameScene.h"
+#include "content/Handles.h"
+#include "content/ShopScene.h"
 #include "content/Tables.h"
 #include "content/templates/Store.h"
 #include "content/templates/UiBits.h"
@@ -120,10 +122,11 @@ Card bow_card(bh::GameObject& grid, int bow, const std::string& name) {
     return c;
 }
 
-bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop) {
+bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop, ShopSceneHandles& out) {
     auto& back = ui_at(root, "BackButton", {72, 62}, {96, 96});
     add_image(back, "icon_back");
-    bind(back.add_component<bh::Button>(), shop, &ShopManager::Back);
+    out.back = &back.add_component<bh::Button>();
+    bind(*out.back, shop, &ShopManager::Back);
 
     add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}),
                       {.text = "BOW SHOP", .size = 60, .colour = colour::gold, .offset = 4});
@@ -149,7 +152,8 @@ bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop) {
     return coins;
 }
 
-void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<std::string>& names) {
+void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<std::string>& names,
+                    ShopSceneHandles& out) {
     auto& view =
         ui_child(root, {.name = "Carousel", .anchor_max = {1, 0}, .pos = {0, 252}, .size = {0, 300}});
     auto& scroll = view.add_component<bh::ScrollView>();
@@ -177,6 +181,7 @@ void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<s
         shop.LockobjList.emplace_back(c.lock);
         shop.eventbow_block_objlist.emplace_back(c.gift);
         shop.eventbow_stage_textlist.emplace_back(c.gift_stage);
+        out.bows.emplace_back(c.button);
         bh::Ref<ShopManager> ref = &shop;
         click_to(*c.button, [ref, b] {
             if (ref) ref->bow_Onclick(b);
@@ -230,7 +235,7 @@ void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
     shop.CoinRewardObj = &offer;
 }
 
-void build_buy_window(bh::GameObject& root, ShopManager& shop) {
+void build_buy_window(bh::GameObject& root, ShopManager& shop, ShopSceneHandles& out) {
     auto& layer = modal_layer(root, "BuyWindow", 0.55f);
     auto& panel = window_panel(layer, {540, 340});
     add_shadowed_text(ui_at(panel, "Title", {270, 62}, {460, 56}), {.text = "BUY THIS BOW?",
@@ -242,10 +247,10 @@ void build_buy_window(bh::GameObject& root, ShopManager& shop) {
     auto& window = layer.add_component<Shop_Buywindow>();
     window.cointext = &add_text(ui_at(panel, "Price", {310, 150}, {180, 60}),
                                 {.size = 44, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
-    bind(*art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36).button, window,
-         &Shop_Buywindow::yes_onclick);
-    bind(*art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36).button, window,
-         &Shop_Buywindow::no_onclick);
+    out.buy_yes = art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36).button;
+    bind(*out.buy_yes, window, &Shop_Buywindow::yes_onclick);
+    out.buy_no = art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36).button;
+    bind(*out.buy_no, window, &Shop_Buywindow::no_onclick);
     shop.shop_buywindow = &window;
     layer.set_active(false);
 }
@@ -314,12 +319,14 @@ void build_character_shop_scene(bh::World& world) {
     // No bow is shown yet, so the card at the centre fills the panel on the first frame.
     shop.DisplayBowNum = -1;
 
-    build_top_bar(root, shop);
-    build_carousel(root, shop, bow_names(world));
+    ShopSceneHandles out;
+    build_top_bar(root, shop, out);
+    build_carousel(root, shop, bow_names(world), out);
     build_info_panel(root, shop);
     build_reward_offer(root, shop);
-    build_buy_window(root, shop);
+    build_buy_window(root, shop, out);
     build_coin_packs(root, shop);
+    publish(world, std::move(out));
 }
 
 bh::SceneDef character_shop_screen() {

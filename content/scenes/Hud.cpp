@@ -9,6 +9,7 @@
 
 #include "content/Clips.h"
 #include "content/templates/UiBits.h"
+#include "content/views/ColumnLabel.h"
 #include "content/views/PlayOnEnable.h"
 #include "content/views/UpgradePriceLabel.h"
 #include "game/battle/GameManager.h"
@@ -120,8 +121,11 @@ void build_board(bh::GameObject& root, UI_Manager& hud) {
                {.text = "DMG", .size = 20, .colour = colour::outline, .align = kLeft});
     hud.dmg_text = &board_text(board, "Damage", {222, 73}, {88, 32},
                                {.size = 26, .colour = colour::dark_red, .align = kLeft});
-    hud.stageText = &board_text(board, "Stage", {28, 104}, {270, 26},
+    hud.stageText = &board_text(board, "Stage", {28, 104}, {92, 26},
                                 {.size = 20, .colour = colour::outline, .align = kLeft});
+    auto& column = board.add_component<ColumnLabel>();
+    column.text = &board_text(board, "Column", {118, 104}, {196, 26},
+                              {.size = 16, .colour = colour::outline, .align = kLeft});
 }
 
 }  // namespace

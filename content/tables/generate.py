@@ -2,15 +2,30 @@
 """Writes the seven design tables of Bowhold as CSV, from the few numbers below.
 
 The CSV files are what the game reads; this script is how they were made, so re-tune here and run
-it again (python3 content/tables/generate.py). The output depends on nothing but this file.
+it again (python3 content/tables/generate.py). The output depends on nothing but this file. Check
+the result with `bowhold simulate` and `scripts/balance-report` (see README.md).
 
 How the balance hangs together:
-- Damage (STR_Value) and the EXP to leave a level (upgradeCoin) both grow by GROWTH per level.
-- Each stage pays about LEVELS_PER_STAGE levels' worth of EXP. The script plays the result panel's
-  payout (30 equal ticks, at most one level per tick) through every stage in order, so it knows the
-  STR level a player has on reaching each stage by winning the earlier ones.
-- Monster HP on a stage is the damage at that level times a number of hits per kind, which falls
-  from early stages (few monsters, time to aim) to late ones (long groups, one or two hits each).
+- One ability column, upgradeCoin, is both the EXP that leaves a STR level and the coin price of a
+  STR or column level. Every kill gives at least 1 EXP (its share is rounded up) but a coin only
+  40 times in 100, so EXP buys levels at least 2.5 times as fast as coins do. The price is set
+  against the coins: about half of what a battle drops at that point, so a player buys a level
+  after most battles and keeps the rest toward a bow. EXP then gives several levels a stage, so
+  damage grows only DAMAGE_GROWTH a level: a defeat's 70 % payout and a bought level make the
+  retry clearly stronger without clearing it in one shot.
+- Each monster gives 1 EXP (gotcoin is the stage's monster count), so the levels a stage pays
+  fall as the price rises and STR cannot run away from the stages.
+- The script plays the result panel's payout (30 equal ticks, at most one level a tick) through
+  every stage in order, so it knows the STR level a player has on reaching each stage by winning
+  the earlier ones, without buying. Monster HP on a stage is the damage at that level times a
+  number of hits per kind, falling from early stages (few monsters, time to aim) to late ones
+  (long lines, one or two hits each), for a player who also buys a STR level every other battle;
+  buying more makes the stages easier, buying none harder (the defeats' EXP makes up for it).
+- Lines grow by MONSTERS_PER_STAGE and faster late (MONSTERS_GROWTH, quadratic), so battles grow
+  from about 15 s to over a minute, while the hits a monster needs fall over the first
+  HITS_FALL_STAGES stages: the middle stages, before the gift bows, must not outrun a bow that
+  draws slowly.
+- The column's HP (TowerHp) grows COLUMN_HP_PER_LEVEL a level from 10 at level 1.
 """
 import csv
 import math
@@ -20,10 +35,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 STAGES = 50                 # playable stages 0..49; stage 50 is the isLast row
 ABILITY_LEVELS = 1500       # far past what winning every stage reaches, for grinding and purchases
-GROWTH = 1.476              # per STR level, for damage and for the EXP a level needs
+DAMAGE_GROWTH = 1.06        # per STR level
 BASE_DAMAGE = 10.0
-BASE_UPGRADE = 5.0
-LEVELS_PER_STAGE = 20
+PRICE_BASE = 0.6            # upgradeCoin of level 1, before rounding up to whole coins
+PRICE_PER_LEVEL = 0.045     # upgradeCoin grows by this a level
+COLUMN_HP_PER_LEVEL = 1
+MONSTERS_FIRST = 3
+MONSTERS_PER_STAGE = 0.7
+MONSTERS_GROWTH = 0.025     # per stage squared
+BOUGHT_STR_PER_STAGE = 0.5  # STR levels bought with coins, which monster HP allows for
+HITS_FALL_STAGES = 20       # hits per monster reach LATE_HITS_FACTOR of the first stage's here
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits early, first stage.
 KINDS = [
@@ -38,19 +59,19 @@ MIXED = [
     ("r", [1, 2], 10),      # any flyer
     ("x", [0, 3, 4], 30),   # any walker
 ]
-LATE_HITS_FACTOR = 0.5      # hits per monster on the last stage, relative to the first
+LATE_HITS_FACTOR = 0.8      # hits per monster on the last stage, relative to the first
 
 BOWS = [
     # bowNum, Name, Cost, Damage, 장력, spdLv
     (0, "Wooden Bow", 0, 1, 1, 0),
-    (1, "Cool Bow", 150, 2, 3, 1),
-    (2, "Black Bow", 600, 3, 4, 3),
-    (3, "Fire Bow", 1500, 4, 5, 4),
+    (1, "Cool Bow", 40, 2, 3, 1),
+    (2, "Black Bow", 250, 3, 4, 3),
+    (3, "Fire Bow", 900, 4, 5, 4),
     (4, "Bomb Bow", 30000, 5, 6, 5),
     (5, "Thunder Bow", 50000, 6, 7.5, 6),
 ]
 # Gift-only bows: stage, defeats on it, bow given.
-GIFTS = [(9, 2, 4), (24, 2, 5)]
+GIFTS = [(16, 2, 4), (32, 2, 5)]
 
 CHARACTERS = [
     (0, "Archer", "Holds the column with whatever bow is at hand.", 0, 14.0, 1),
@@ -86,23 +107,23 @@ class Lcg:
 def ability_rows():
     rows = []
     for lv in range(1, ABILITY_LEVELS + 1):
-        damage = sig(BASE_DAMAGE * GROWTH ** (lv - 1))
-        upgrade = sig(BASE_UPGRADE * GROWTH ** (lv - 1))
+        damage = sig(BASE_DAMAGE * DAMAGE_GROWTH ** (lv - 1))
         if damage < 1e6:
             damage = float(round(damage))
-        if upgrade < 1e6:
-            upgrade = float(math.ceil(upgrade))
+        # Whole coins: a column level costs the price cut down, so a fraction would give it away.
+        upgrade = float(math.ceil(PRICE_BASE + PRICE_PER_LEVEL * (lv - 1)))
         spd = round(min(0.06, 0.015 + 0.005 * (lv - 1)), 3)
         tension = float(min(30, 14 + 2 * (lv - 1)))
-        rows.append({"level": lv, "STR_Value": damage, "TowerHp": float(10 + lv), "upgradeCoin": upgrade,
+        rows.append({"level": lv, "STR_Value": damage, "TowerHp": float(10 + COLUMN_HP_PER_LEVEL * (lv - 1)), "upgradeCoin": upgrade,
                      "SPD": spd, "tensionVal": tension})
     return rows
 
 
 def monster_line(stage, rng):
     kinds = [k[0] for k in KINDS if k[4] <= stage] + [m[0] for m in MIXED if m[2] <= stage]
-    count = 3 + stage
-    biggest = 1 if stage < 3 else min(7, 2 + stage // 7)
+    count = MONSTERS_FIRST + round(MONSTERS_PER_STAGE * stage + MONSTERS_GROWTH * stage * stage)
+    # Groups stay small: a slow bow must keep up with the line, and late lines are long instead.
+    biggest = 1 if stage < 3 else min(4, 1 + stage // 12)
     groups, left = [], count
     while left > 0:
         size = min(left, 1 + rng.below(biggest))
@@ -134,14 +155,13 @@ def main():
         line = "a" if last else monster_line(s, rng)
         monsters = len(line.replace(" ", ""))
         start = level
-        # EXP worth the next LEVELS_PER_STAGE levels, less what is already banked toward them.
-        want = sum(ability[lv - 1]["upgradeCoin"] for lv in range(level, level + LEVELS_PER_STAGE))
-        gotcoin = 0.0 if last else sig(max(want - exp, 1.0))
+        gotcoin = 0.0 if last else float(monsters)  # 1 EXP a monster
         if not last:
             share = math.ceil(1.0 * (gotcoin / monsters))
             level, exp = pay(level, exp, share * monsters, ability)
-        damage = ability[start - 1]["STR_Value"]
-        factor = 1.0 - (1.0 - LATE_HITS_FACTOR) * s / (STAGES - 1) if not last else LATE_HITS_FACTOR
+        # A player who buys a STR level every other battle, as the report's bot does.
+        damage = ability[start + int(BOUGHT_STR_PER_STAGE * s) - 1]["STR_Value"]
+        factor = max(LATE_HITS_FACTOR, 1.0 - (1.0 - LATE_HITS_FACTOR) * s / HITS_FALL_STAGES)
         for _, _, attacked, hits, _ in KINDS:
             hp = damage * hits * factor * 0.98  # a hair under, so rounding never adds a hit
             hp_rows.append({"stageNum": s, "monster_attackedCount": attacked,

@@ -244,6 +244,13 @@ double GameManager::get_currentdamage() const {
     return row ? row->STR_Value : 0;
 }
 
+int32_t GameManager::column_hp_at(int32_t castleLevel) {
+    constexpr int32_t kNoRowHp = 10;  // the column's HP before levels had any
+    auto* tables = ERDTable_Manager::instance.get();
+    const Per_AbilityLv::Param* row = tables ? tables->getAbilitylvRowdata(castleLevel) : nullptr;
+    return row ? static_cast<int32_t>(row->TowerHp) : kNoRowHp;
+}
+
 void GameManager::ADLookbtn_onclick() {
     game_common::showInterstitialAd();
 }
@@ -258,8 +265,8 @@ bh::Routine GameManager::wave_routine() {
     if (!ud || !tables) co_return;
     const int32_t battleStage = ud->Get_stageNum();
     if (columnScript) {
-        columnScript->TotalHp = 10;
-        columnScript->CurrentHp = 10;
+        columnScript->TotalHp = column_hp_at(ud->Get_CastlelV());
+        columnScript->CurrentHp = columnScript->TotalHp;
     }
     const stage_Table::Param* stage = game_common::stage_row(battleStage);
     if (!stage) {

@@ -101,6 +101,9 @@ public:
     // --- shared helpers -----------------------------------------------------------------------
     /// Damage of one arrow hit: STR_Value of the ability row of the STR level.
     double get_currentdamage() const;
+    /// The column's HP at the start of a battle: TowerHp of the ability row of the column level,
+    /// so a bought column level counts; 10 when the table has no row for the level.
+    static int32_t column_hp_at(int32_t castleLevel);
     /// The main screen's ad button: the interstitial.
     void ADLookbtn_onclick();
     void upDeadenemyCount();

@@ -1,5 +1,6 @@
 #include "game/battle/victoryscript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,10 +17,10 @@
 
 using game_common::record;
 
+float exp_bar_share(float share) { return std::clamp(share, 0.0f, 1.0f); }
+
 std::string exp_percent_text(float share) {
-    const float percent = share * 100.0f;
-    const long whole = std::lround(percent);
-    return (whole == 0 ? std::string() : std::to_string(whole)) + "%";
+    return std::to_string(std::lround(exp_bar_share(share) * 100.0f)) + "%";
 }
 
 void victoryscript::activate(bool victory) {
@@ -92,7 +93,7 @@ void victoryscript::expchanged_callback() {
     const Per_AbilityLv::Param* row = tables->getAbilitylvRowdata(ud->Get_STRlV());
     if (!row) return;
     const auto share = static_cast<float>(ud->Get_STRExp() / row->upgradeCoin);
-    if (exppercentimage) exppercentimage->set_fill_amount(share);
+    if (exppercentimage) exppercentimage->set_fill_amount(exp_bar_share(share));
     if (exppercenttext) exppercenttext->text = exp_percent_text(share);
 }
 

@@ -55,6 +55,10 @@ private:
     int subscriptions_ = 0;  // activate calls since the last unsubscribe
 };
 
-/// The EXP bar's percentage text: x × 100 rounded half away from zero, no digits at all when it
-/// rounds to 0, then "%".
+/// What the EXP bar shows of a share of the level's requirement: at most a full bar. A payout
+/// pays in equal ticks and the levels catch up a tick at a time, so the share can run far past 1
+/// in between.
+float exp_bar_share(float share);
+/// The EXP bar's percentage text: the shown share × 100 rounded half away from zero, then "%"
+/// ("0%" for none, "100%" at most).
 std::string exp_percent_text(float share);

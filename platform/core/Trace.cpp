@@ -77,6 +77,7 @@ std::string Trace::json(const TraceValue& v) {
 }
 
 void Trace::event(std::string_view name, std::initializer_list<TraceField> fields) {
+    if (listener) listener(name, fields);
     if (!file_) return;
     std::string line = "{\"frame\":" + std::to_string(frame_) + ",\"event\":" + json_string(name);
     for (const TraceField& f : fields) line += "," + json_string(f.key) + ":" + json(f.value);
@@ -85,7 +86,7 @@ void Trace::event(std::string_view name, std::initializer_list<TraceField> field
 }
 
 void trace(World& world, std::string_view name, std::initializer_list<TraceField> fields) {
-    if (Trace* t = world.service<Trace>(); t && t->is_open()) {
+    if (Trace* t = world.service<Trace>(); t && t->wanted()) {
         t->set_frame(world.time().frame_count());
         t->event(name, fields);
     }

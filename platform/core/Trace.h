@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ public:
     void event(std::string_view name, std::initializer_list<TraceField> fields = {});
     /// Also write an "objects" event with the live object count every frame.
     bool object_counts = false;
+    /// Called with every event before it is written, also when no file is open: lets a tool read
+    /// the run's events as they happen without a file in between.
+    std::function<void(std::string_view name, std::initializer_list<TraceField> fields)> listener;
+    /// True when events go anywhere: to a file or to the listener.
+    bool wanted() const { return file_ != nullptr || static_cast<bool>(listener); }
 
     /// JSON text of one value, as the trace writes it (shared with the tools that print JSON).
     static std::string json(const TraceValue& v);

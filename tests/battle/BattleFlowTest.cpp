@@ -110,7 +110,7 @@ TEST_P(Payout, ThirtyTicksOnePerFrameThenToStartWorks) {
     if (c.victory) s.gm->to_GameVictory();
     else s.column->TakeDamage(10);
     EXPECT_EQ(s.panel->victorydefeattext->text, c.victory ? "VICTORY" : "DEFEAT");
-    EXPECT_EQ(s.panel->exppercenttext->text, "%");
+    EXPECT_EQ(s.panel->exppercenttext->text, "0%");
     EXPECT_EQ(s.panel->lvtext->text, "1");
     EXPECT_EQ(s.panel->dmgtext->text, Gamemathmanager::Numberto_alphanumber(10));
 
@@ -148,10 +148,14 @@ INSTANTIATE_TEST_SUITE_P(BattleFlow, Payout,
                                            PayoutCase{true, 300, 250, 10.0, 50, 2}));
 
 TEST(BattleFlow, ExpBarPercentText) {
-    EXPECT_EQ(exp_percent_text(0.0f), "%");
-    EXPECT_EQ(exp_percent_text(0.004f), "%");
+    EXPECT_EQ(exp_percent_text(0.0f), "0%");
+    EXPECT_EQ(exp_percent_text(0.004f), "0%");
     EXPECT_EQ(exp_percent_text(0.456f), "46%");
     EXPECT_EQ(exp_percent_text(0.005f), "1%");  // a half rounds away from zero
     EXPECT_EQ(exp_percent_text(1.0f), "100%");
+    // Mid-payout the EXP can be many levels' worth ahead of the level: the bar stays full.
+    EXPECT_EQ(exp_percent_text(16.83f), "100%");
+    EXPECT_EQ(exp_bar_share(16.83f), 1.0f);
+    EXPECT_EQ(exp_bar_share(-0.5f), 0.0f);
 }
 

@@ -252,6 +252,7 @@ private:
             p.STR_Value = 10.0 * static_cast<double>(i + 1);
             p.upgradeCoin = i < setup_.upgradeCoin.size() ? setup_.upgradeCoin[i] : 1000;
             p.SPD = 0.05f;
+            p.TowerHp = 10.0f + static_cast<float>(i);  // level 1 holds 10, as the shipped table
             ability->param.push_back(p);
         }
         t.per_abilitylv_Table = ability;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Tables.h"
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
 #include "game/battle/victoryscript.h"
@@ -30,7 +31,7 @@ using content_tests::MainScreen;
 // A player past the gift stages who took both gifts, so no window waits at tap-to-start.
 void on_stage_with_gifts_taken(UserDataClass& r, int stage) {
     r.Set_stageNum(stage);
-    for (int given : {9, 24}) {
+    for (int given : {16, 32}) {
         auto e = std::make_shared<Userdata_DefeatEventData>();
         e->stageNum = given;
         e->is_activated = true;
@@ -128,14 +129,14 @@ TEST(MainScreenBattle, ADefeatReportedTwiceCountsOnceAndOpensThePanelOnce) {
 }
 
 TEST(MainScreenGift, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
-    // Stage 9 gives bow 4 at its second defeat, stage 24 bow 5.
+    // Stage 16 gives bow 4 at its second defeat, stage 32 bow 5.
     struct Case {
         const char* name;
         int stage, defeats;
         int first, second;
     };
-    for (Case c : {Case{"a catch-up gift over the defeat gift of this stage", 24, 2, 4, 5},
-                   Case{"two earlier stages: the later row first", 25, 0, 5, 4}}) {
+    for (Case c : {Case{"a catch-up gift over the defeat gift of this stage", 32, 2, 4, 5},
+                   Case{"two earlier stages: the later row first", 33, 0, 5, 4}}) {
         SCOPED_TRACE(c.name);
         MainScreen s;
         s.save_record([c](UserDataClass& r) {
@@ -154,7 +155,7 @@ TEST(MainScreenGift, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
     }
     // What the window says of a bow: its name, its speed level, its tension in shortest form.
     MainScreen s;
-    s.save_record([](UserDataClass& r) { r.Set_stageNum(25); });
+    s.save_record([](UserDataClass& r) { r.Set_stageNum(33); });
     ASSERT_TRUE(s.load());
     EXPECT_EQ(gift().bowname_text->text, "Thunder Bow");
     EXPECT_EQ(gift().bowspd_text->text, "6");
@@ -193,7 +194,7 @@ TEST(MainScreenBattle, FlyAwayPushesAwayFromTheColumnUnlessToldToTheLeft) {
 }
 
 TEST(MainScreenBattle, ALetterWithSeveralRowsDrawsANewKindPerBattleAndPerPlace) {
-    // Stage 10 is "ar a ar arc ab rb a"; "r" is a row of monster 1 and a row of monster 2.
+    // Stage 10 is "a b r a a r c b a a a c r"; "r" is a row of monster 1 and a row of monster 2.
     const std::string trace = (std::filesystem::temp_directory_path() / "bowhold-letters.jsonl").string();
     {
         MainScreen s(5, trace);
@@ -202,7 +203,7 @@ TEST(MainScreenBattle, ALetterWithSeveralRowsDrawsANewKindPerBattleAndPerPlace) 
         for (int battle = 0; battle < 3; ++battle) {
             s.start_battle();
             s.gm().columnScript->CurrentHp = 1 << 20;  // the column outlasts the whole schedule
-            ASSERT_TRUE(s.run_until([&] { return s.gm().CurrentEnemyList.size() == 11; }, 2000));
+            ASSERT_TRUE(s.run_until([&] { return s.gm().CurrentEnemyList.size() == 13; }, 2000));
             s.gm().to_GAMEOVER();
             s.gm().to_TAPTOSTART();
         }
@@ -214,14 +215,14 @@ TEST(MainScreenBattle, ALetterWithSeveralRowsDrawsANewKindPerBattleAndPerPlace) 
         size_t k = text.find("\"monsterNum\":", at);
         kinds.push_back(std::stoi(text.substr(k + 13)));
     }
-    ASSERT_EQ(kinds.size(), 33u);
-    const int places[] = {1, 4, 6, 10};  // the letters "r" in spawn order
+    ASSERT_EQ(kinds.size(), 39u);
+    const int places[] = {2, 5, 12};  // the letters "r" in spawn order
     std::set<std::vector<int>> battles;
     std::set<int> within_first;
     for (int b = 0; b < 3; ++b) {
         std::vector<int> drawn;
         for (int p : places) {
-            int kind = kinds[static_cast<size_t>(b * 11 + p)];
+            int kind = kinds[static_cast<size_t>(b * 13 + p)];
             EXPECT_TRUE(kind == 1 || kind == 2) << kind;
             drawn.push_back(kind);
             if (b == 0) within_first.insert(kind);
@@ -254,21 +255,25 @@ TEST(MainScreenPayout, AVictoryWithNoExpStillTicksThirtyTimesWithItsSound) {
 }
 
 TEST(MainScreenPayout, TheBarRestartsFromTheRemainderAfterALevelUp) {
-    // Level 1 needs 5 EXP and level 2 needs 8: from 4 EXP, ticks of 2 reach level 2 with 1 over.
+    // From a quarter short of level 1's need, a tick of half a need's worth reaches level 2 with a
+    // quarter over, which the bar shows against level 2's need.
+    const auto tables = content::load_tables(content::default_tables_dir()).tables;
+    const double need1 = tables.per_abilitylv_Table->param[0].upgradeCoin;
+    const double need2 = tables.per_abilitylv_Table->param[1].upgradeCoin;
     MainScreen s;
-    s.save_record([](UserDataClass& r) { r.Set_STRExp(4); });
+    s.save_record([need1](UserDataClass& r) { r.Set_STRExp(need1 - 0.25); });
     ASSERT_TRUE(s.load());
     s.start_battle();
-    s.gm().columnScript->TakeDamage(10);  // a defeat pays 0.7 of the battle's EXP
+    s.gm().columnScript->TakeDamage(s.gm().columnScript->CurrentHp);  // a defeat pays 0.7 of the battle's EXP
     ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEOVER);
-    s.gm().totalExp = 60 / 0.7;
+    s.gm().totalExp = 0.5 * 30 / 0.7;
     victoryscript& panel = *s.gm().victoryscript;
     panel.activate(false);  // the payout of this total, as the defeat opens it
     s.step();
     ASSERT_EQ(s.record().Get_STRlV(), 2);
-    EXPECT_NEAR(s.record().Get_STRExp(), 1, 1e-9);
-    EXPECT_NEAR(panel.exppercentimage->fill_amount(), 1.0f / 8, 1e-6f);
-    EXPECT_EQ(panel.exppercenttext->text, "13%");
+    EXPECT_NEAR(s.record().Get_STRExp(), 0.25, 1e-9);
+    EXPECT_NEAR(panel.exppercentimage->fill_amount(), 0.25 / need2, 1e-6f);
+    EXPECT_EQ(panel.exppercenttext->text, std::to_string(std::lround(25 / need2)) + "%");
 }
 
 }  // namespace

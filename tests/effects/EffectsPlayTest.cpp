@@ -11,7 +11,9 @@
 #include "app/Autoplay.h"
 #include "game/battle/GameManager.h"
 #include "game/combat/firearroweffect.h"
+#include "game/common/Records.h"
 #include "game/data/Savedatamanager.h"
+#include "game/data/stage_Table.h"
 #include "tests/content/GameSceneHarness.h"
 
 namespace {
@@ -37,6 +39,8 @@ bool worth_a_shot(bh::World& w, const PlayCase& c) {
 class EffectsPlay : public ::testing::TestWithParam<PlayCase> {};
 
 /// The largest "hits" of the traced lines of `event`, and how many there were.
+constexpr int kPairsStage = 13;
+
 std::pair<int, int> best_hits(const std::string& path, const std::string& event) {
     std::ifstream in(path);
     int best = -1, count = 0;
@@ -60,10 +64,10 @@ TEST_P(EffectsPlay, TheBotWinsAStageAndTheAreaHurtsMonstersBesideTheStruckOne) {
         GameSceneHarness h(11, shots != nullptr, trace_path);
         app::install_autoplay(h.world);
         ASSERT_TRUE(h.load());
-        // Stage 3 sends its slimes in pairs; STR 60 is the level the stage is made for.
+        // Stage 13 sends some of its slimes in pairs; its start level is the one it is made for.
         UserDataClass& ud = *Savedatamanager::instance->Userdata;
-        ud.Set_stageNum(3);
-        ud.Set_STRlV(60);
+        ud.Set_stageNum(kPairsStage);
+        ud.Set_STRlV(game_common::stage_row(kPairsStage)->startSTRlv);
         ud.Set_selectedBowNum(c.bowNum);
         GameManager::instance->currentBowchar->set_Bow(c.bowNum);
 
@@ -77,7 +81,7 @@ TEST_P(EffectsPlay, TheBotWinsAStageAndTheAreaHurtsMonstersBesideTheStruckOne) {
             }
         }
         EXPECT_TRUE(won) << "bow " << c.bowNum;
-        EXPECT_EQ(ud.Get_stageNum(), 4);
+        EXPECT_EQ(ud.Get_stageNum(), kPairsStage + 1);
     }
     auto [best, count] = best_hits(trace_path, c.event);
     std::filesystem::remove(trace_path);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "content/GameScene.h"
+#include "game/common/Records.h"
+#include "game/data/stage_Table.h"
 #include "content/Handles.h"
 #include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
@@ -98,8 +100,8 @@ TEST(Hud, NewRecordShowsStageZeroLevelOneAndTheFirstRowsDamage) {
     EXPECT_EQ(t.hud->STRlV_TEXT->text, "1");
     EXPECT_EQ(t.hud->dmg_text->text, "10");  // STR_Value of the first ability row
     EXPECT_EQ(t.hud->CoinText->text, "0");
-    EXPECT_FALSE(t.hud->newbowObj->active_self()) << "bow 1 costs 150";
-    EXPECT_EQ(t.price(kStrUp), "5");
+    EXPECT_FALSE(t.hud->newbowObj->active_self()) << "bow 1 costs 40";
+    EXPECT_EQ(t.price(kStrUp), "1");
 }
 
 TEST(Hud, PurchasesChargeTheRowOfTheLevelBeingLeft) {
@@ -202,9 +204,9 @@ TEST(Hud, NewBowMarkerCountsAGiftOnlyBowNotOwned) {
     EXPECT_FALSE(t.hud->newbowObj->active_self()) << "owned now";
     // A cheaper bow not owned shows it, and falling below its price hides it again.
     bows = {0, 2, 3, 4, 5};
-    t.rec->coin(150);
+    t.rec->coin(40);
     EXPECT_TRUE(t.hud->newbowObj->active_self());
-    t.rec->coin(149);
+    t.rec->coin(39);
     EXPECT_FALSE(t.hud->newbowObj->active_self());
 }
 
@@ -231,14 +233,16 @@ TEST(Hud, VictoryButtonWinsAndSetsTheNextStagesStartLevel) {
     t.click(&content::HudHandles::victory);
     EXPECT_EQ(GameManager::instance->Scenestate, SCENE_STATE::GAMEVICTORY);
     EXPECT_EQ(t.rec->Get_stageNum(), 1);
-    EXPECT_EQ(t.rec->Get_STRlV(), 21);  // startSTRlv of stage 1
+    const int32_t start = game_common::stage_row(1)->startSTRlv;
+    EXPECT_GT(start, 1);
+    EXPECT_EQ(t.rec->Get_STRlV(), start);
     EXPECT_EQ(t.hud->stageText->text, "stage: 1");
-    EXPECT_EQ(t.hud->STRlV_TEXT->text, "21");
+    EXPECT_EQ(t.hud->STRlV_TEXT->text, std::to_string(start));
     // Pressed again while won: the stage stays, the level is set from the same row.
     t.rec->Set_STRlV(30);
     t.click(&content::HudHandles::victory);
     EXPECT_EQ(t.rec->Get_stageNum(), 1);
-    EXPECT_EQ(t.rec->Get_STRlV(), 21);
+    EXPECT_EQ(t.rec->Get_STRlV(), start);
 }
 
 TEST(Hud, VictoryButtonOnTheLastStageIsRefused) {

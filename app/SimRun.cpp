@@ -1,0 +1,348 @@
+// One simulated run: a headless world played by the bot, watched frame by frame and through the
+// game's own events, summed up per stage for the balance tables' designers.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "app/GameWorld.h"
+#include "app/Simulator.h"
+#include "content/Content.h"
+#include "content/Tables.h"
+#include "game/battle/GameManager.h"
+#include "game/combat/Column_Script.h"
+#include "game/common/Records.h"
+#include "game/data/ERDTable_Manager.h"
+#include "game/data/UserDataClass.h"
+#include "game/data/stage_Table.h"
+#include "game/screens/UI_Manager.h"
+#include "platform/core/Trace.h"
+#include "platform/core/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/Storage.h"
+
+namespace app {
+
+namespace {
+
+std::string csv_number(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+const bh::TraceValue* field(std::initializer_list<bh::TraceField> fields, std::string_view key) {
+    for (const bh::TraceField& f : fields)
+        if (f.key == key) return &f.value;
+    return nullptr;
+}
+
+double number(std::initializer_list<bh::TraceField> fields, std::string_view key) {
+    const bh::TraceValue* v = field(fields, key);
+    if (!v) return 0;
+    if (auto* i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
+    if (auto* d = std::get_if<double>(v)) return *d;
+    return 0;
+}
+
+std::string text(std::initializer_list<bh::TraceField> fields, std::string_view key) {
+    const bh::TraceValue* v = field(fields, key);
+    auto* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : std::string{};
+}
+
+void append_word(std::string& list, const std::string& word) {
+    if (!list.empty()) list += ' ';
+    list += word;
+}
+
+double upgrade_price(int32_t level) {
+    const Per_AbilityLv::Param* row = UI_Manager::upgrade_row(level);
+    return row ? row->upgradeCoin : 0;
+}
+
+/// Watches a run and keeps its per-stage figures.
+class StageRecorder {
+  public:
+    StageRecorder(bh::World& world, const AutoplaySource& bot) : world_(world), bot_(bot) {}
+
+    void on_event(std::string_view name, std::initializer_list<bh::TraceField> fields);
+    void after_frame();
+    bool done(const SimSettings& settings) const;
+    std::vector<StageRow> rows() const;
+
+  private:
+    StageRow& row(int stage);
+    int next_stage() const;
+    void begin_battle(const GameManager& gm, const UserDataClass& rec);
+    void end_battle(const GameManager& gm, const UserDataClass& rec, bool won);
+    /// Game time in seconds; the float step read as the decimal it stands for, so lengths print
+    /// as 7.54 rather than 7.539999831.
+    double seconds_now() const {
+        const double step = std::round(static_cast<double>(world_.time().fixed_delta_time()) * 1e6) / 1e6;
+        return static_cast<double>(world_.time().frame_count()) * step;
+    }
+
+    bh::World& world_;
+    const AutoplaySource& bot_;
+    std::map<int, StageRow> rows_;
+    SCENE_STATE last_state_ = SCENE_STATE::TAPTOSTART;
+    double last_coins_ = -1;
+    int won_ = 0;
+    bool at_last_stage_ = false;
+    // The battle under way.
+    bool in_battle_ = false;
+    int battle_stage_ = -1;
+    double battle_start_ = 0;
+    int shots_at_start_ = 0, hits_ = 0, kills_ = 0, spawns_ = 0;
+    double spawn_hp_ = 0;
+    int battle_str_ = 0;
+    double battle_damage_ = 0;
+};
+
+StageRow& StageRecorder::row(int stage) {
+    auto [it, fresh] = rows_.try_emplace(stage);
+    if (fresh) {
+        it->second.stage = stage;
+        it->second.coins_start = std::max(0.0, last_coins_);
+    }
+    return it->second;
+}
+
+int StageRecorder::next_stage() const {
+    const UserDataClass* rec = game_common::record();
+    return rec ? rec->Get_stageNum() : 0;
+}
+
+void StageRecorder::on_event(std::string_view name, std::initializer_list<bh::TraceField> fields) {
+    if (name == "damage")
+        hits_ += in_battle_ ? 1 : 0;
+    else if (name == "kill")
+        kills_ += in_battle_ ? 1 : 0;
+    else if (name == "spawn" && in_battle_) {
+        ++spawns_;
+        spawn_hp_ += number(fields, "hp");
+    } else if (name == "exp_tick" && battle_stage_ >= 0) {
+        row(battle_stage_).exp_paid += number(fields, "amount");
+    } else if (name == "level_bought") {
+        append_word(row(next_stage()).bought, text(fields, "kind") == "castle" ? "column" : "STR");
+    } else if (name == "bow_bought") {
+        append_word(row(next_stage()).bought, "bow" + csv_number(number(fields, "bowNum")));
+    } else if (name == "gift_accepted") {
+        append_word(row(next_stage()).gifts, "bow" + csv_number(number(fields, "bowNum")));
+    }
+}
+
+void StageRecorder::begin_battle(const GameManager& gm, const UserDataClass& rec) {
+    in_battle_ = true;
+    battle_stage_ = rec.Get_stageNum();
+    battle_start_ = seconds_now();
+    shots_at_start_ = bot_.shots();
+    hits_ = kills_ = spawns_ = 0;
+    spawn_hp_ = 0;
+    battle_str_ = rec.Get_STRlV();
+    battle_damage_ = gm.get_currentdamage();
+    StageRow& r = row(battle_stage_);
+    if (r.attempts > 0) return;
+    r.str_level = rec.Get_STRlV();
+    r.damage = gm.get_currentdamage();
+    r.str_price = upgrade_price(rec.Get_STRlV());
+    r.column_price = upgrade_price(rec.Get_CastlelV());
+}
+
+void StageRecorder::end_battle(const GameManager& gm, const UserDataClass& rec, bool won) {
+    in_battle_ = false;
+    StageRow& r = row(battle_stage_);
+    if (r.attempts == 0) {
+        r.monsters = spawns_;
+        r.monster_hp = spawns_ > 0 ? spawn_hp_ / spawns_ : 0;
+    }
+    ++r.attempts;
+    const double length = seconds_now() - battle_start_;
+    const int shots = bot_.shots() - shots_at_start_;
+    r.seconds += length;
+    if (won) {
+        ++r.wins;
+        ++won_;
+        r.win_seconds = length;
+        r.win_str_level = battle_str_;
+        r.win_damage = battle_damage_;
+        r.win_shots = shots;
+        r.win_kills = kills_;
+    } else {
+        ++r.defeats;
+    }
+    r.shots += shots;
+    r.hits += hits_;
+    r.kills += kills_;
+    r.column_level = rec.Get_CastlelV();
+    if (gm.columnScript) {
+        r.column_hp = gm.columnScript->TotalHp;
+        r.column_hp_left = std::max(0, gm.columnScript->CurrentHp);
+    }
+    r.play_seconds = seconds_now();
+}
+
+void StageRecorder::after_frame() {
+    UserDataClass* rec = game_common::record();
+    if (!rec) return;
+    const double coins = rec->coin();
+    if (last_coins_ >= 0 && coins > last_coins_)
+        row(battle_stage_ >= 0 ? battle_stage_ : next_stage()).coins_earned += coins - last_coins_;
+    if (last_coins_ >= 0 && coins < last_coins_) row(next_stage()).coins_spent += last_coins_ - coins;
+    last_coins_ = coins;
+
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    const SCENE_STATE state = gm->Scenestate;
+    if (state != last_state_) {
+        if (state == SCENE_STATE::INGAME)
+            begin_battle(*gm, *rec);
+        else if (in_battle_ && last_state_ == SCENE_STATE::INGAME)
+            end_battle(*gm, *rec, state == SCENE_STATE::GAMEVICTORY);
+        last_state_ = state;
+    }
+    const stage_Table::Param* next = game_common::stage_row(rec->Get_stageNum());
+    at_last_stage_ = state == SCENE_STATE::TAPTOSTART && (!next || next->isLast);
+}
+
+bool StageRecorder::done(const SimSettings& settings) const {
+    const uint64_t frame = world_.time().frame_count();
+    if (settings.frames >= 0) {
+        if (frame >= static_cast<uint64_t>(settings.frames)) return true;
+    } else if (frame >= kSimFrameCap) {
+        return true;
+    }
+    if (at_last_stage_) return true;
+    return settings.stages >= 0 && won_ >= settings.stages && last_state_ == SCENE_STATE::TAPTOSTART;
+}
+
+std::vector<StageRow> StageRecorder::rows() const {
+    std::vector<StageRow> out;
+    for (const auto& [stage, r] : rows_) {
+        if (r.attempts == 0) continue;
+        out.push_back(r);
+        out.back().coins_end = r.coins_start + r.coins_earned - r.coins_spent;
+    }
+    return out;
+}
+
+/// A folder of its own for the run's save, so a simulation never touches the player's.
+class ScratchDataDir {
+  public:
+    explicit ScratchDataDir(const std::string& start_save, std::string& error) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bowhold-sim-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "no scratch folder for the run's save could be made";
+            return;
+        }
+        dir_ = pattern;
+        bh::storage::set_data_dir_override(dir_);
+        if (start_save.empty()) return;
+        std::error_code ec;
+        std::filesystem::create_directories(dir_ + "/savefolder", ec);
+        std::filesystem::copy_file(start_save, dir_ + "/savefolder/SaveData.dat", ec);
+        if (ec) error = start_save + ": " + ec.message();
+    }
+    ~ScratchDataDir() {
+        if (dir_.empty()) return;
+        bh::storage::set_data_dir_override({});
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+
+  private:
+    std::string dir_;
+};
+
+/// The one place the simulator assembles its world: as a headless game run does, drawing nothing.
+std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<bh::Trace> trace,
+                                              std::string& error) {
+    auto tables = std::make_shared<content::DesignTables>();
+    if (!content::check_tables_at_startup(*tables).empty()) {
+        error = "the design tables have faults (see check-content)";
+        return nullptr;
+    }
+    WorldOptions w;
+    w.seed = seed;
+    w.tables = std::move(tables);
+    w.trace = std::move(trace);
+    w.ads = bh::AdSettings::fill();
+    w.store = bh::StoreSettings::ok();
+    w.renderer = bh::Renderer::offscreen(error);
+    if (!w.renderer) {
+        error = "nothing can be drawn offscreen: " + error;
+        return nullptr;
+    }
+    w.draw_frame = [](uint64_t) { return false; };
+    auto world = make_world(std::move(w));
+    if (!world->load_scene_now(content::kFirstScene)) {
+        error = std::string("no scene is called ") + content::kFirstScene;
+        return nullptr;
+    }
+    return world;
+}
+
+}  // namespace
+
+std::string stage_csv_header() {
+    return "run,seed,stage,attempts,wins,defeats,seconds,win_seconds,shots,hits,kills,column_level,column_hp,"
+           "column_hp_left,coins_start,coins_earned,coins_spent,coins_end,str_level,damage,str_price,"
+           "column_price,monster_hp,monsters,exp_paid,win_str_level,win_damage,win_shots,win_kills,bought,"
+           "gifts,"
+           "play_seconds";
+}
+
+std::string stage_csv_line(int run, uint64_t seed, const StageRow& r) {
+    std::string s = std::to_string(run) + ',' + std::to_string(seed) + ',' + std::to_string(r.stage);
+    for (int v : {r.attempts, r.wins, r.defeats}) s += ',' + std::to_string(v);
+    for (double v : {r.seconds, r.win_seconds}) s += ',' + csv_number(v);
+    for (int v : {r.shots, r.hits, r.kills, r.column_level, r.column_hp, r.column_hp_left})
+        s += ',' + std::to_string(v);
+    for (double v : {r.coins_start, r.coins_earned, r.coins_spent, r.coins_end}) s += ',' + csv_number(v);
+    s += ',' + std::to_string(r.str_level);
+    for (double v : {r.damage, r.str_price, r.column_price, r.monster_hp}) s += ',' + csv_number(v);
+    s += ',' + std::to_string(r.monsters) + ',' + csv_number(r.exp_paid);
+    s += ',' + std::to_string(r.win_str_level) + ',' + csv_number(r.win_damage);
+    s += ',' + std::to_string(r.win_shots) + ',' + std::to_string(r.win_kills);
+    s += ',' + r.bought + ',' + r.gifts + ',' + csv_number(r.play_seconds);
+    return s;
+}
+
+std::vector<StageRow> simulate_run(const SimSettings& settings, uint64_t seed,
+                                   const std::function<void(uint64_t)>& progress, std::string& error) {
+    ScratchDataDir data(settings.start_save, error);
+    if (!error.empty()) return {};
+    // The recorder needs the bot, the bot the world, and the world its trace: the trace forwards
+    // to the recorder once there is one.
+    StageRecorder* recorder_at = nullptr;
+    auto trace = std::make_shared<bh::Trace>();
+    trace->listener = [&recorder_at](std::string_view name, std::initializer_list<bh::TraceField> fields) {
+        if (recorder_at) recorder_at->on_event(name, fields);
+    };
+    if (!settings.trace_dir.empty() &&
+        !trace->open(settings.trace_dir + "/run-" + std::to_string(seed) + ".jsonl", error))
+        return {};
+    auto made = assemble_sim_world(seed, trace, error);
+    if (!made) return {};
+    bh::World& world = *made;
+    BotOptions bot = settings.bot;
+    bot.seed = seed ^ 0x9E3779B97F4A7C15ull;  // its own stream, apart from the game's
+    AutoplaySource& source = install_autoplay(world, bot);
+    StageRecorder recorder(world, source);
+    recorder_at = &recorder;
+    while (!recorder.done(settings) && !world.quit_requested()) {
+        world.step();
+        recorder.after_frame();
+        if (progress && world.time().frame_count() % 1000 == 0) progress(world.time().frame_count());
+    }
+    world.application_quit();
+    std::vector<StageRow> rows = recorder.rows();
+    recorder_at = nullptr;  // the world goes after the recorder and may still trace on its way out
+    return rows;
+}
+
+}  // namespace app

@@ -1,0 +1,151 @@
+// The simulator's outputs: the CSV as the runs wrote it, and a JSON summary per stage over runs.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/Simulator.h"
+#include "content/Tables.h"
+#include "game/data/Per_BowTable.h"
+#include "game/data/stageDefeatEvent_Table.h"
+#include "platform/core/Trace.h"
+
+namespace app {
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, ',')) out.push_back(cell);
+    if (!line.empty() && line.back() == ',') out.emplace_back();
+    return out;
+}
+
+std::vector<Fields> parse(const std::map<int, std::vector<std::string>>& lines) {
+    const std::vector<std::string> names = split(stage_csv_header());
+    std::vector<Fields> rows;
+    for (const auto& [run, run_lines] : lines)
+        for (const std::string& line : run_lines) {
+            const std::vector<std::string> cells = split(line);
+            Fields f;
+            for (size_t i = 0; i < names.size() && i < cells.size(); ++i) f[names[i]] = cells[i];
+            rows.push_back(std::move(f));
+        }
+    return rows;
+}
+
+double num(const Fields& f, const std::string& key) {
+    auto it = f.find(key);
+    return it == f.end() || it->second.empty() ? 0.0 : std::strtod(it->second.c_str(), nullptr);
+}
+
+std::string json_number(double v) {
+    return bh::Trace::json(bh::TraceValue{v});
+}
+
+double mean(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return v.empty() ? 0 : s / static_cast<double>(v.size());
+}
+
+double spread(const std::vector<double>& v) {
+    const double m = mean(v);
+    double s = 0;
+    for (double x : v) s += (x - m) * (x - m);
+    return v.size() < 2 ? 0 : std::sqrt(s / static_cast<double>(v.size() - 1));
+}
+
+/// Per stage over the runs that fought it.
+std::string stage_json(int stage, const std::vector<const Fields*>& rows) {
+    std::vector<double> win_rate, attempts;
+    double tries = 0, seconds = 0, cleared = 0;
+    for (const Fields* f : rows) {
+        const double a = num(*f, "attempts");
+        attempts.push_back(a);
+        win_rate.push_back(a > 0 ? num(*f, "wins") / a : 0);
+        tries += a;
+        seconds += num(*f, "seconds");
+        cleared += num(*f, "wins") > 0 ? 1 : 0;
+    }
+    std::string s = "{\"stage\":" + std::to_string(stage) + ",\"runs\":" + std::to_string(rows.size()) +
+                    ",\"cleared\":" + json_number(cleared) + ",\"win_rate\":" + json_number(mean(win_rate)) +
+                    ",\"win_rate_spread\":" + json_number(spread(win_rate)) +
+                    ",\"attempts\":" + json_number(mean(attempts)) +
+                    ",\"attempts_max\":" + json_number(*std::max_element(attempts.begin(), attempts.end())) +
+                    ",\"seconds\":" + json_number(tries > 0 ? seconds / tries : 0);
+    for (const char* key : {"win_seconds", "str_level", "damage", "monster_hp", "monsters", "column_level",
+                            "column_hp", "coins_earned", "coins_spent", "coins_end", "exp_paid", "str_price",
+                            "column_price", "play_seconds"}) {
+        std::vector<double> v;
+        for (const Fields* f : rows) v.push_back(num(*f, key));
+        s += ",\"" + std::string(key) + "\":" + json_number(mean(v));
+    }
+    return s + "}";
+}
+
+std::string bows_json() {
+    content::DesignTables tables;
+    content::check_tables_at_startup(tables);
+    std::string s = "[";
+    for (const auto& row : tables.per_bowtable->param) {
+        bool gift = false;
+        for (const auto& g : tables.stagedefeatevent_table->param) gift = gift || g.eventNum == row.bowNum;
+        if (s.size() > 1) s += ",";
+        s += "{\"bowNum\":" + std::to_string(row.bowNum) + ",\"name\":" + bh::Trace::json_string(row.Name) +
+             ",\"cost\":" + std::to_string(row.Cost) + ",\"gift\":" + (gift ? "true" : "false") + "}";
+    }
+    return s + "]";
+}
+
+std::string settings_json(const SimSettings& s, const std::vector<uint64_t>& seeds) {
+    std::string out = "{\"runs\":" + std::to_string(seeds.size()) + ",\"seeds\":[";
+    for (size_t i = 0; i < seeds.size(); ++i) out += (i ? "," : "") + std::to_string(seeds[i]);
+    out += "],\"frames\":" + std::to_string(s.frames) + ",\"stages\":" + std::to_string(s.stages) +
+           ",\"start_save\":" + bh::Trace::json_string(s.start_save) +
+           ",\"aim_error_degrees\":" + json_number(s.bot.aim_error_degrees) +
+           ",\"reaction_seconds\":" + json_number(s.bot.reaction_seconds) + ",\"purchases\":" +
+           (s.bot.purchases == BotOptions::Purchases::Never ? "\"never\"" : "\"affordable\"") + "}";
+    return out;
+}
+
+std::string summary_json(const SimSettings& settings, const std::vector<uint64_t>& seeds,
+                         const std::vector<Fields>& rows) {
+    std::map<int, std::vector<const Fields*>> by_stage;
+    for (const Fields& f : rows) by_stage[static_cast<int>(num(f, "stage"))].push_back(&f);
+    std::string s = "{\"settings\":" + settings_json(settings, seeds) + ",\n\"bows\":" + bows_json() +
+                    ",\n\"stages\":[\n";
+    bool first = true;
+    for (const auto& [stage, list] : by_stage) {
+        s += (first ? "" : ",\n") + stage_json(stage, list);
+        first = false;
+    }
+    return s + "\n]}\n";
+}
+
+bool write_text(const std::string& path, const std::string& text, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (out) return true;
+    error = path + ": cannot be written";
+    return false;
+}
+
+}  // namespace
+
+bool write_outputs(const SimOutputs& out, const SimSettings& settings, const std::vector<uint64_t>& seeds,
+                   const std::map<int, std::vector<std::string>>& lines, std::string& error) {
+    std::string csv = stage_csv_header() + "\n";
+    for (const auto& [run, run_lines] : lines)
+        for (const std::string& line : run_lines) csv += line + "\n";
+    return write_text(out.csv, csv, error) &&
+           write_text(out.json, summary_json(settings, seeds, parse(lines)), error);
+}
+
+}  // namespace app

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Autoplay.h"
+#include "app/Simulator.h"
+#include "content/GameScene.h"
+#include "content/Handles.h"
+#include "game/battle/GameManager.h"
+#include "game/combat/Column_Script.h"
+#include "game/data/ERDTable_Manager.h"
+#include "game/data/Savedatamanager.h"
+#include "platform/ui/Button.h"
+#include "support/CommandLine.h"
+#include "tests/content/GameSceneHarness.h"
+
+namespace fs = std::filesystem;
+using testing_support::count_of;
+using testing_support::run_app;
+using testing_support::slurp;
+
+namespace {
+
+fs::path scratch(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("bowhold_sim_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+UserDataClass& rec() {
+    return *Savedatamanager::instance->Userdata;
+}
+
+TEST(Simulate, RunsSideBySideGiveTheSameFiguresAsOneAtATime) {
+    std::vector<std::string> common{"simulate", "--runs",  "3",     "--seed", "5",          "--frames",
+                                    "1500",     "--skill", "human", "--buy",  "affordable", "--quiet"};
+    auto with = [&](const std::string& jobs, const std::string& name) {
+        auto args = common;
+        args.insert(args.end(), {"--jobs", jobs, "--csv", scratch(name + ".csv").string(), "--json",
+                                 scratch(name + ".json").string()});
+        return run_app(args);
+    };
+    ASSERT_EQ(with("1", "one"), 0);
+    ASSERT_EQ(with("3", "three"), 0);
+    const std::string csv = slurp(scratch("one.csv"));
+    EXPECT_EQ(csv, slurp(scratch("three.csv")));
+    EXPECT_EQ(slurp(scratch("one.json")), slurp(scratch("three.json")));
+    // A header and at least the first stage of each run, in run order with its seed.
+    EXPECT_EQ(csv.rfind("run,seed,stage,attempts,wins,defeats,", 0), 0u);
+    EXPECT_NE(csv.find("\n0,5,0,1,"), std::string::npos);
+    EXPECT_NE(csv.find("\n2,7,0,1,"), std::string::npos);
+    EXPECT_LT(csv.find("\n1,6,0,"), csv.find("\n2,7,0,"));
+    EXPECT_EQ(count_of(slurp(scratch("one.json")), "\"stage\":0,\"runs\":3"), 1);
+}
+
+TEST(Simulate, BadArgumentsAndAnUnreadableStartSaveAreRefused) {
+    const fs::path junk = scratch("junk.dat");
+    std::ofstream(junk) << "not a save";
+    for (std::vector<std::string> args : {std::vector<std::string>{"simulate", "--buy", "sometimes"},
+                                          {"simulate", "--jobs", "0"},
+                                          {"simulate", "--skill", "godlike"},
+                                          {"simulate", "--start-save", "/no/such/save.dat"},
+                                          {"simulate", "--start-save", junk.string(), "--quiet"}}) {
+        EXPECT_EQ(run_app(args), 2) << args[1] << " " << args[2];
+    }
+}
+
+TEST(Simulate, AnAimingErrorMissesWhereThePerfectBotHits) {
+    auto hit_share = [](float aim_error) {
+        app::SimSettings s;
+        s.frames = 2500;
+        s.bot.aim_error_degrees = aim_error;
+        std::string error;
+        auto rows = app::simulate_run(s, 3, {}, error);
+        EXPECT_EQ(error, "");
+        int shots = 0, hits = 0;
+        for (const auto& r : rows) {
+            shots += r.shots;
+            hits += r.hits;
+        }
+        EXPECT_GT(shots, 10);
+        return shots ? static_cast<double>(hits) / shots : 0.0;
+    };
+    EXPECT_GT(hit_share(0), 0.9);
+    EXPECT_LT(hit_share(12), 0.6);
+}
+
+// The bot buys through the HUD and the shop as a player would; the column level it bought sets
+// the column's HP in the next battle.
+TEST(Simulate, TheBuyingBotBuysABowALevelAndAColumnLevelAndTheColumnHoldsMore) {
+    content_tests::GameSceneHarness h(7);
+    app::BotOptions bot;
+    bot.purchases = app::BotOptions::Purchases::WhenAffordable;
+    app::install_autoplay(h.world, bot);
+    ASSERT_TRUE(h.load());
+    rec().coin(1000);
+    auto in_battle = [] {
+        return GameManager::instance && GameManager::instance->Scenestate == SCENE_STATE::INGAME;
+    };
+    ASSERT_TRUE(h.run_until(in_battle, 1500));
+    // The first visit: the cheapest bow on sale, then a STR level.
+    EXPECT_EQ(rec().Get_selectedBowNum(), 1);
+    EXPECT_EQ(rec().Get_STRlV(), 2);
+    EXPECT_EQ(rec().Get_CastlelV(), 1);
+    const auto* tables = ERDTable_Manager::instance.get();
+    const double paid = tables->getper_bowtable(1)->Cost + tables->getAbilitylvRowdata(1)->upgradeCoin;
+    EXPECT_EQ(rec().coin(), 1000 - paid);
+    // The next visit, after the battle: a column level, which the next battle's column holds.
+    ASSERT_TRUE(h.run_until([&] { return !in_battle(); }, 6000));
+    ASSERT_TRUE(h.run_until(in_battle, 1500));
+    EXPECT_EQ(rec().Get_CastlelV(), 2);
+    Column_Script& column = *GameManager::instance->columnScript;
+    EXPECT_EQ(column.TotalHp, static_cast<int32_t>(tables->getAbilitylvRowdata(2)->TowerHp));
+    EXPECT_GT(column.TotalHp, 10);
+    EXPECT_EQ(column.CurrentHp, column.TotalHp);
+}
+
+}  // namespace
+
+namespace {
+
+/// The column's HP at the start of a battle for each column level a record may hold.
+TEST(ColumnLevel, SetsTheColumnsHpAtTheStartOfABattle) {
+    struct Case {
+        int32_t level;
+        int32_t hp;  // -1: TowerHp of the level's row
+    };
+    for (Case c : {Case{0, 10}, Case{1, 10}, Case{3, -1}, Case{100000, 10}}) {
+        content_tests::GameSceneHarness h(1);
+        ASSERT_TRUE(h.load());
+        rec().castleLv = c.level;  // as a save file may hold it: 0 reads as level 1
+        const auto* screen = content::published<content::GameSceneHandles>(h.world);
+        screen->ui.tap_to_start->click();
+        h.world.step();
+        const auto* row = ERDTable_Manager::instance->getAbilitylvRowdata(c.level);
+        const int32_t want = c.hp >= 0 ? c.hp : static_cast<int32_t>(row->TowerHp);
+        EXPECT_EQ(GameManager::instance->columnScript->TotalHp, want) << c.level;
+        EXPECT_EQ(GameManager::instance->columnScript->CurrentHp, want) << c.level;
+    }
+}
+
+}  // namespace
