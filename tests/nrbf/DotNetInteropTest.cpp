@@ -20,41 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool on_path(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using nrbf_test::run;
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
-
-/// The mirror program, compiled once per test process next to the test binary. CTest runs tests
-/// in parallel processes, so each compiles into a folder of its own rather than racing on one file.
-fs::path mirror() {
-    static fs::path exe = [] {
-        fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "nrbf-interop" / std::to_string(::getpid());
-        static struct Sweep {
-            fs::path d;
-            ~Sweep() {
-                std::error_code ec;
-                fs::remove_all(d, ec);
-            }
-        } sweep{dir};
-        fs::create_directories(dir);
-        fs::path out = dir / "Bowhold.exe";
-        std::string src = std::string(BOWHOLD_TEST_DATA_DIR) + "/nrbf/Bowhold.cs";
-        run("mcs -nowarn:649 -out:" + out.string() + " " + src + " 2>&1");
-        return fs::exists(out) ? out : fs::path{};
-    }();
-    return exe;
-}
+fs::path mirror() { return nrbf_test::compiled("Bowhold"); }
 
 std::string b(bool v) { return v ? "True" : "False"; }
 std::string num(double v) {
@@ -83,7 +51,7 @@ std::string describe(const UserDataClass& u) {
 struct Interop : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        if (!on_path("mcs") || !on_path("mono")) GTEST_SKIP() << "mcs and mono are not installed; run scripts/setup";
+        if (!nrbf_test::mono_available()) GTEST_SKIP() << "mcs and mono are not installed; run scripts/setup";
         ASSERT_FALSE(mirror().empty()) << "the C# mirror program did not compile";
         dir = fs::temp_directory_path() / ("bowhold-interop-" + std::to_string(::getpid()));
         fs::create_directories(dir);

@@ -31,7 +31,7 @@ struct SampleCase {
 
 // Every sample file reads, and the content that file was made to show is there.
 const SampleCase kSamples[] = {
-    {"mono/list_int_5_added.bin", [](const Graph& g) {
+    {"list_int_5_added.bin", [](const Graph& g) {
          std::string err;
          auto list = dotnet::read_list(g, Value::ref(g.root), err);
          ASSERT_TRUE(list) << err;
@@ -40,27 +40,27 @@ const SampleCase kSamples[] = {
          EXPECT_EQ(list->capacity, 8);
          EXPECT_EQ(list->version, 5);
      }},
-    {"mono/list_int_mutated.bin", [](const Graph& g) {
+    {"list_int_mutated.bin", [](const Graph& g) {
          const Object* items = g.deref(*g.root_object()->member("_items"));
          EXPECT_EQ(ints(items), (std::vector<int64_t>{5, 3, 3, 0}));
          EXPECT_EQ(i64(g.root_object()->member("_size")), 1);
          EXPECT_EQ(i64(g.root_object()->member("_version")), 7);
      }},
-    {"mono/class_array_300_nulls.bin", [](const Graph& g) {
+    {"class_array_300_nulls.bin", [](const Graph& g) {
          const Object* a = g.root_object();
          ASSERT_EQ(a->values.size(), 302u);
          EXPECT_TRUE(a->values[0].is_ref());
          EXPECT_TRUE(a->values[300].is_null());
          EXPECT_EQ(a->values[301].ref_id(), a->values[0].ref_id());
      }},
-    {"mono/nulls_255.bin", [](const Graph& g) { EXPECT_EQ(g.root_object()->values.size(), 257u); }},
-    {"mono/nulls_256.bin", [](const Graph& g) {
+    {"nulls_255.bin", [](const Graph& g) { EXPECT_EQ(g.root_object()->values.size(), 257u); }},
+    {"nulls_256.bin", [](const Graph& g) {
          auto& v = g.root_object()->values;
          ASSERT_EQ(v.size(), 258u);
          EXPECT_TRUE(v[256].is_null());
          EXPECT_TRUE(v[257].is_ref());
      }},
-    {"mono/save_root.bin", [](const Graph& g) {
+    {"save_root.bin", [](const Graph& g) {
          const Object* r = g.root_object();
          EXPECT_EQ(i64(r->member("coins")), 1234);
          EXPECT_EQ(std::get<double>(r->member("volume")->data), 0.75);
@@ -75,27 +75,30 @@ const SampleCase kSamples[] = {
          const Object* kind = g.deref(*r->member("kind"));
          EXPECT_EQ(i64(kind->member("value__")), 2);
      }},
-    {"mono/long_string.bin", [](const Graph& g) {
+    {"long_string.bin", [](const Graph& g) {
          EXPECT_EQ(text(g, g.root_object()->member("name")), std::string(200, 'a') + "\u00e9\u20ac");
      }},
-    {"mono/holder_edge.bin", [](const Graph& g) {
+    {"holder_edge.bin", [](const Graph& g) {
          const Object* r = g.root_object();
          EXPECT_EQ(g.deref(*r->member("a"))->member("_items")->ref_id(), g.deref(*r->member("b"))->member("_items")->ref_id());
          EXPECT_TRUE(r->member("nullStr")->is_null());
      }},
-    {"touki/SerializableCycle.bin", [](const Graph& g) { EXPECT_EQ(g.root_object()->member("Next")->ref_id(), g.root); }},
-    {"touki/StringArray.bin", [](const Graph& g) {
+    {"cycle.bin", [](const Graph& g) { EXPECT_EQ(g.root_object()->member("Next")->ref_id(), g.root); }},
+    {"string_array.bin", [](const Graph& g) {
          auto& v = g.root_object()->values;
-         ASSERT_EQ(v.size(), 3u);
+         ASSERT_EQ(v.size(), 7u);
          EXPECT_EQ(text(g, &v[0]), "first");
          EXPECT_TRUE(v[1].is_null());
+         EXPECT_TRUE(v[5].is_null());
+         EXPECT_EQ(v[6].ref_id(), v[0].ref_id());
      }},
-    {"tvarney/primitives.dat", [](const Graph& g) {
+    {"primitives.bin", [](const Graph& g) {
          const Object* r = g.root_object();
-         EXPECT_EQ(std::get<uint64_t>(r->member("ulong_v")->data), 17446744973709521615ull);
-         EXPECT_EQ(std::get<std::string>(r->member("decimal_v")->data), "4310865659943.575646355933126");
+         EXPECT_EQ(std::get<uint64_t>(r->member("u64")->data), 17446744973709521615ull);
+         EXPECT_EQ(i64(r->member("i64")), -9000000000000000000ll);
+         EXPECT_EQ(std::get<std::string>(r->member("dec")->data), "4310865659943.575646355933126");
      }},
-    {"tvarney/binary_arrays.dat", [](const Graph& g) {
+    {"binary_arrays.bin", [](const Graph& g) {
          const Object* rect = g.deref(*g.root_object()->member("rectOffset"));
          EXPECT_EQ(rect->shape, ArrayShape::RectangularOffset);
          EXPECT_EQ(rect->lengths, (std::vector<int32_t>{5, 5}));
@@ -107,6 +110,7 @@ const SampleCase kSamples[] = {
 }  // namespace
 
 TEST(NrbfReader, ReadsEverySampleAndWhatItShows) {
+    if (!nrbf_test::mono_available()) GTEST_SKIP() << "mcs and mono are not installed; run scripts/setup";
     for (const auto& c : kSamples) {
         SCOPED_TRACE(c.file);
         auto bytes = sample(c.file);
@@ -117,25 +121,15 @@ TEST(NrbfReader, ReadsEverySampleAndWhatItShows) {
     }
 }
 
-// The rest are read too, and survive a write and a second read with the same object count.
+// Every file the serializer wrote reads, and survives a write and a second read with the same
+// object count.
 TEST(NrbfReader, EverySampleFileReadsAndRewrites) {
-    const char* files[] = {
-        "mono/holder_edge.bin", "mono/list_bool_1.bin", "mono/list_class_1.bin", "mono/list_class_2.bin",
-        "mono/list_float_1.bin", "mono/list_int_empty.bin", "mono/list_int_from_array.bin", "mono/nulls_1.bin",
-        "touki/ArrayBackReference.bin", "touki/ArrayList.bin", "touki/CallbackPayload.bin",
-        "touki/CallbackStructArray.bin", "touki/CallbackStructField.bin", "touki/ConvergingCallbackStruct.bin",
-        "touki/DateTime.bin", "touki/Decimal.bin", "touki/FanOutPayload.bin", "touki/Hashtable.bin",
-        "touki/Int32.bin", "touki/Int32Array.bin", "touki/IntPtr.bin", "touki/ListInt32.bin",
-        "touki/NodeWithNodeStruct.bin", "touki/NotSupportedException.bin", "touki/NullMemberObjectReference.bin",
-        "touki/NullObjectReferenceContainer.bin", "touki/NullableSerializablePayloadNull.bin",
-        "touki/NullableSerializablePayloadValue.bin", "touki/ObjectReferenceSingleton.bin",
-        "touki/RegisteredPayload.bin", "touki/RegisteredPayloadArray.bin", "touki/RegisteredPayloadCycle.bin",
-        "touki/RegisteredPayloadMatrix.bin", "touki/SharedReferencePayload.bin", "touki/TimeSpan.bin",
-        "touki/UIntPtr.bin", "tvarney/empty_string.dat", "tvarney/game_data.dat", "tvarney/primitive_arrays.dat",
-        "tvarney/string_array.dat", "mono/save_root.bin"};
-    for (const char* f : files) {
-        SCOPED_TRACE(f);
-        auto r = read(sample(f));
+    if (!nrbf_test::mono_available()) GTEST_SKIP() << "mcs and mono are not installed; run scripts/setup";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(nrbf_test::samples_dir())) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        auto r = read(nrbf_test::load(entry.path().string()));
         ASSERT_TRUE(r) << r.error.describe();
         auto w = write(*r.graph);
         ASSERT_TRUE(w) << w.error;
@@ -143,6 +137,7 @@ TEST(NrbfReader, EverySampleFileReadsAndRewrites) {
         ASSERT_TRUE(again) << again.error.describe();
         EXPECT_EQ(again.graph->objects.size(), r.graph->objects.size());
     }
+    EXPECT_EQ(files, 30);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "nrbf/NrbfTestSupport.h"
 #include "platform/nrbf/DotNetList.h"
 #include "platform/nrbf/Reader.h"
@@ -10,7 +12,7 @@ using nrbf_test::sample;
 
 namespace {
 
-const std::string kLib = "SampleGen, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+const std::string kLib = "Samples, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 std::shared_ptr<ClassLayout> item_layout() {
     auto l = std::make_shared<ClassLayout>();
@@ -95,16 +97,17 @@ TEST(NrbfWriter, SmallRecordMatchesTheHandAssembledFile) {
 
 // Graphs built the way the game builds its lists come out byte for byte as .NET wrote them.
 TEST(NrbfWriter, ListsMatchTheDotNetSerializerByteForByte) {
+    if (!nrbf_test::mono_available()) GTEST_SKIP() << "mcs and mono are not installed; run scripts/setup";
     {
         Graph g;
         std::vector<int32_t> items = {10, 20, 30, 40, 50};
         g.root = dotnet::add_int32_list(g, items, 5, dotnet::grown_capacity(items.size()));
-        EXPECT_EQ(write(g).bytes, sample("mono/list_int_5_added.bin"));
+        EXPECT_EQ(write(g).bytes, sample("list_int_5_added.bin"));
     }
     {
         Graph g;
         g.root = dotnet::add_int32_list(g, {}, 0, 0);
-        EXPECT_EQ(write(g).bytes, sample("mono/list_int_empty.bin"));
+        EXPECT_EQ(write(g).bytes, sample("list_int_empty.bin"));
     }
     {
         // One element in a list of capacity 4: a run of three nulls.
@@ -112,21 +115,24 @@ TEST(NrbfWriter, ListsMatchTheDotNetSerializerByteForByte) {
         auto layout = item_layout();
         std::vector<int32_t> e = {add_item(g, layout, 3, "x", 0, false)};
         g.root = dotnet::add_class_list(g, "SampleNs.Item", kLib, e, 1, dotnet::grown_capacity(1));
-        EXPECT_EQ(write(g).bytes, sample("mono/list_class_1.bin"));
+        EXPECT_EQ(write(g).bytes, sample("list_class_1.bin"));
     }
 }
 
 TEST(NrbfWriter, TwoTrailingNullsAreTwoObjectNullRecords) {
+    if (!nrbf_test::mono_available()) GTEST_SKIP() << "mcs and mono are not installed; run scripts/setup";
     Graph g;
     auto layout = item_layout();
     std::vector<int32_t> e = {add_item(g, layout, 1, "bow", 1.5, true), add_item(g, layout, 2, "arrow", 0.1f, false)};
     g.root = dotnet::add_class_list(g, "SampleNs.Item", kLib, e, 2, 4);
     auto bytes = write(g).bytes;
-    auto dotnet_bytes = sample("mono/list_class_2.bin");
+    auto dotnet_bytes = sample("list_class_2.bin");
     // .NET folds the pair into ObjectNullMultiple256(2); we write ObjectNull twice, same length.
     ASSERT_EQ(bytes.size(), dotnet_bytes.size());
-    size_t at = 0x13c;
+    auto at = static_cast<size_t>(std::mismatch(bytes.begin(), bytes.end(), dotnet_bytes.begin()).first - bytes.begin());
+    ASSERT_LT(at + 1, bytes.size());
     EXPECT_EQ(dotnet_bytes[at], 0x0d);
+    EXPECT_EQ(dotnet_bytes[at + 1], 0x02);
     EXPECT_EQ(bytes[at], 0x0a);
     EXPECT_EQ(bytes[at + 1], 0x0a);
     bytes[at] = 0x0d, bytes[at + 1] = 0x02;
