@@ -84,10 +84,12 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
     w.audio = headless ? bh::AudioMode::Silent : bh::AudioMode::Device;
     if (!opt.input_script.empty()) {
         // A script replays a run; else the window's events (set once it is open), or nothing headless.
-        std::vector<bh::InputEvent> events;
-        error = bh::load_input_script(opt.input_script, events);
-        if (!error.empty()) return nullptr;
-        w.input_source = std::make_unique<bh::ScriptInputSource>(std::move(events));
+        auto events = bh::load_input_script(opt.input_script);
+        if (!events) {
+            error = events.error;
+            return nullptr;
+        }
+        w.input_source = std::make_unique<bh::ScriptInputSource>(std::move(*events));
     }
     w.autoplay = opt.autoplay;
     w.headless = headless;
@@ -105,8 +107,11 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
     w.renderer = std::move(renderer);
     auto world = make_world(std::move(w));
     if (!opt.record.empty()) {
-        error = world->service<bh::Input>()->start_recording(opt.record);
-        if (!error.empty()) return nullptr;
+        auto recording = world->service<bh::Input>()->start_recording(opt.record);
+        if (!recording) {
+            error = recording.error;
+            return nullptr;
+        }
     }
     return world;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
 #include "platform/core/ScreenRect.h"
 #include "platform/core/World.h"
 #include "platform/render/DrawContext.h"
@@ -62,22 +63,21 @@ Service& install_service_overlay(bh::World& world, std::shared_ptr<Service> serv
 /// the choices, so the app exits 2 with "bowhold: --<name>: unknown choice ... (see --help)".
 template <class Settings>
 void add_mode_option(CLI::App& cli, const std::string& name, Settings& settings,
-                     std::optional<Settings> (*parse)(std::string_view, std::string&), const std::string& choices,
+                     bh::Result<Settings> (*parse)(std::string_view), const std::string& choices,
                      const std::string& description) {
     cli.add_option_function<std::string>(
            "--" + name,
            [&settings, parse](const std::string& word) {
-               std::string error;
-               if (auto s = parse(word, error)) settings = *s;
+               if (auto s = parse(word)) settings = *s;
            },
            description)
         ->type_name(choices)
         ->check(CLI::Validator(
             [parse, prefix = "--" + name + ": "](std::string& word) -> std::string {
-                std::string error;
-                if (parse(word, error)) return {};
+                auto s = parse(word);
+                if (s) return {};
                 // CLI11 puts the option's name in front already.
-                return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+                return s.error.rfind(prefix, 0) == 0 ? s.error.substr(prefix.size()) : s.error;
             },
             ""));  // the type name already lists the choices
 }

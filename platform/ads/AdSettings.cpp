@@ -18,10 +18,9 @@ AdSettings AdSettings::slow() {
     return s;
 }
 
-std::optional<AdSettings> parse_ads_mode(std::string_view word, std::string& error) {
+Result<AdSettings> parse_ads_mode(std::string_view word) {
     return parse_choice<AdSettings>("--ads", word,
-                                    {{"fill", &AdSettings::fill}, {"nofill", &AdSettings::nofill}, {"slow", &AdSettings::slow}},
-                                    error);
+                                    {{"fill", &AdSettings::fill}, {"nofill", &AdSettings::nofill}, {"slow", &AdSettings::slow}});
 }
 
 }  // namespace bh

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
+
 namespace bh {
 
 /// How the stand-in ad network behaves. Chosen at start-up (`--ads fill|nofill|slow`); tests set
@@ -41,8 +43,8 @@ struct AdSettings {
     static constexpr int headless_auto_close_ticks = 300;
 };
 
-/// Settings for the word after `--ads` ("fill", "nofill" or "slow"); for anything else, nothing
-/// and an error that names the word and the choices.
-std::optional<AdSettings> parse_ads_mode(std::string_view word, std::string& error);
+/// Settings for the word after `--ads` ("fill", "nofill" or "slow"); for anything else, a failure
+/// that names the word and the choices.
+Result<AdSettings> parse_ads_mode(std::string_view word);
 
 }  // namespace bh

@@ -15,13 +15,13 @@ bool Input::key_held(std::string_view name) const { return held_keys_.contains(n
 bool Input::key_down(std::string_view name) const { return down_keys_.contains(name); }
 bool Input::key_up(std::string_view name) const { return up_keys_.contains(name); }
 
-std::string Input::start_recording(const std::string& path) {
+Status Input::start_recording(const std::string& path) {
     stop_recording();
     record_.open(path, std::ios::out | std::ios::trunc);
-    if (!record_) return "cannot write the input recording " + path;
+    if (!record_) return fail("cannot write the input recording " + path);
     record_path_ = path;
     record_ << "# input of one run: <frame> down|move|up <x> <y>, or <frame> key <name> down|up\n";
-    return {};
+    return ok();
 }
 
 void Input::stop_recording() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputSource.h"
 
@@ -48,8 +49,8 @@ public:
         source_ = std::move(source);
         return ref;
     }
-    /// Starts writing every applied event to an input script at `path`. Returns "" or an error naming the file.
-    std::string start_recording(const std::string& path);
+    /// Starts writing every applied event to an input script at `path`; a failure names the file.
+    Status start_recording(const std::string& path);
     void stop_recording();
 
     /// Clears the last frame's edges, then applies the source's events for `frame`. The world's

@@ -69,7 +69,7 @@ std::string format_coordinate(float v) {
 
 }  // namespace
 
-std::string parse_input_script(std::string_view text, std::string_view name, std::vector<InputEvent>& out) {
+Result<std::vector<InputEvent>> parse_input_script(std::string_view text, std::string_view name) {
     std::vector<InputEvent> events;
     size_t line_no = 0;
     while (!text.empty()) {
@@ -84,25 +84,18 @@ std::string parse_input_script(std::string_view text, std::string_view name, std
         std::string problem = parse_line(words, e);
         if (problem.empty() && !events.empty() && e.frame < events.back().frame)
             problem = "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(events.back().frame);
-        if (!problem.empty()) {
-            out.clear();
-            return std::string(name) + ":" + std::to_string(line_no) + ": " + problem;
-        }
+        if (!problem.empty()) return fail(std::string(name) + ":" + std::to_string(line_no) + ": " + problem);
         events.push_back(std::move(e));
     }
-    out = std::move(events);
-    return {};
+    return events;
 }
 
-std::string load_input_script(const std::string& path, std::vector<InputEvent>& out) {
+Result<std::vector<InputEvent>> load_input_script(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.clear();
-        return "cannot read the input script " + path;
-    }
+    if (!in) return fail("cannot read the input script " + path);
     std::ostringstream text;
     text << in.rdbuf();
-    return parse_input_script(text.str(), path, out);
+    return parse_input_script(text.str(), path);
 }
 
 std::string format_input_event(const InputEvent& e) {

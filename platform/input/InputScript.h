@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputSource.h"
 
@@ -10,11 +11,11 @@ namespace bh {
 
 /// Parses an input script: one event a line, `<frame> down <x> <y>`, `<frame> move <x> <y>`,
 /// `<frame> up <x> <y>` or `<frame> key <name> down|up`; blank lines and `#` comments are skipped.
-/// Frames start at 1 and never go back. Returns "" when the whole text is good, else
-/// "<name>:<line>: <what is wrong>" for the first bad line (and `out` is left empty).
-std::string parse_input_script(std::string_view text, std::string_view name, std::vector<InputEvent>& out);
-/// Reads and parses a script file; an unreadable file is an error naming it.
-std::string load_input_script(const std::string& path, std::vector<InputEvent>& out);
+/// Frames start at 1 and never go back. The events when the whole text is good, else a failure
+/// "<name>:<line>: <what is wrong>" for the first bad line.
+Result<std::vector<InputEvent>> parse_input_script(std::string_view text, std::string_view name);
+/// Reads and parses a script file; an unreadable file is a failure naming it.
+Result<std::vector<InputEvent>> load_input_script(const std::string& path);
 /// One event as a script line (no newline); positions keep every bit, so a replay is exact.
 std::string format_input_event(const InputEvent& e);
 

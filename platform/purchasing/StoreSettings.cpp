@@ -22,10 +22,9 @@ StoreSettings StoreSettings::slow() {
     return s;
 }
 
-std::optional<StoreSettings> parse_store_mode(std::string_view word, std::string& error) {
+Result<StoreSettings> parse_store_mode(std::string_view word) {
     return parse_choice<StoreSettings>(
-        "--store", word,
-        {{"ok", &StoreSettings::ok}, {"fail", &StoreSettings::fail}, {"slow", &StoreSettings::slow}}, error);
+        "--store", word, {{"ok", &StoreSettings::ok}, {"fail", &StoreSettings::fail}, {"slow", &StoreSettings::slow}});
 }
 
 }  // namespace bh

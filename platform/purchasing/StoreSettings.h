@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/purchasing/StoreTypes.h"
 
 namespace bh {
@@ -40,8 +41,8 @@ struct StoreSettings {
     static constexpr int headless_auto_answer_ticks = 30;
 };
 
-/// Settings for the word after `--store` ("ok", "fail" or "slow"); for anything else, nothing and
-/// an error that names the word and the choices.
-std::optional<StoreSettings> parse_store_mode(std::string_view word, std::string& error);
+/// Settings for the word after `--store` ("ok", "fail" or "slow"); for anything else, a failure
+/// that names the word and the choices.
+Result<StoreSettings> parse_store_mode(std::string_view word);
 
 }  // namespace bh

@@ -77,9 +77,9 @@ TEST(AdsMode, ParsesTheThreeChoicesAndNamesAWrongWord) {
     };
     for (const Case& c : {Case{"fill", true, 1, 0.3f}, Case{"nofill", true, 0, 0.3f}, Case{"slow", true, 1, 5.0f},
                           Case{"FILL", false, 0, 0}, Case{"", false, 0, 0}, Case{"fills", false, 0, 0}}) {
-        std::string error;
-        auto s = bh::parse_ads_mode(c.word, error);
-        ASSERT_EQ(s.has_value(), c.ok) << c.word;
+        auto s = bh::parse_ads_mode(c.word);
+        const std::string& error = s.error;
+        ASSERT_EQ(bool(s), c.ok) << c.word;
         if (c.ok) {
             EXPECT_EQ(s->fill_rate, c.fill_rate) << c.word;
             EXPECT_FLOAT_EQ(s->load_delay, c.delay) << c.word;

@@ -130,10 +130,10 @@ TEST(GameScene, EachScreenStartsFromItsOwnCollisionMatrix) {
 }
 
 TEST(GameScene, AScriptedInputFileWinsStageZero) {
-    std::vector<bh::InputEvent> events;
-    ASSERT_EQ(bh::load_input_script(kStage0Script, events), "");
+    auto events = bh::load_input_script(kStage0Script);
+    ASSERT_TRUE(events) << events.error;
     GameSceneHarness h(7);
-    auto& source = h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(events)));
+    auto& source = h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
     ASSERT_TRUE(h.load());
     ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
     EXPECT_EQ(Savedatamanager::instance->Userdata->Get_stageNum(), 1);
@@ -149,7 +149,7 @@ TEST(GameScene, DISABLED_RecordStageZeroScript) {
     GameSceneHarness h(7);
     app::install_autoplay(h.world);
     std::filesystem::create_directories(std::filesystem::path(kStage0Script).parent_path());
-    ASSERT_EQ(h.world.service<bh::Input>()->start_recording(kStage0Script), "");
+    ASSERT_TRUE(h.world.service<bh::Input>()->start_recording(kStage0Script));
     ASSERT_TRUE(h.load());
     ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
     h.world.service<bh::Input>()->stop_recording();

@@ -41,7 +41,6 @@ std::vector<std::string> run_script(const std::vector<bh::InputEvent>& events, i
 }  // namespace
 
 TEST(InputScript, ParsesEventsCommentsAndKeyNamesWithSpaces) {
-    std::vector<bh::InputEvent> ev;
     std::string text =
         "# a drag\n"
         "\n"
@@ -49,7 +48,9 @@ TEST(InputScript, ParsesEventsCommentsAndKeyNamesWithSpaces) {
         "2 move 600.5 380   # pulled back\n"
         "2 key Left Shift down\n"
         "9 up 0 720\n";
-    ASSERT_EQ(bh::parse_input_script(text, "drag.txt", ev), "");
+    auto parsed = bh::parse_input_script(text, "drag.txt");
+    ASSERT_TRUE(parsed) << parsed.error;
+    const auto& ev = *parsed;
     ASSERT_EQ(ev.size(), 4u);
     EXPECT_EQ(ev[0], (bh::InputEvent{1, Kind::Down, {640, 360}, "", false}));
     EXPECT_EQ(ev[1], (bh::InputEvent{2, Kind::Move, {600.5f, 380}, "", false}));
@@ -75,30 +76,28 @@ TEST(InputScript, MalformedLineNamesFileLineAndProblem) {
         {"5\n", "s.txt:1: an event (down, move, up or key) must follow the frame number"},
     };
     for (const Case& c : cases) {
-        std::vector<bh::InputEvent> ev{bh::InputEvent{}};
-        EXPECT_EQ(bh::parse_input_script(c.text, "s.txt", ev), c.error) << c.text;
-        EXPECT_TRUE(ev.empty());
+        auto ev = bh::parse_input_script(c.text, "s.txt");
+        EXPECT_FALSE(ev) << c.text;
+        EXPECT_EQ(ev.error, c.error) << c.text;
     }
-    std::vector<bh::InputEvent> ev;
-    EXPECT_EQ(bh::load_input_script("/nonexistent/in.txt", ev), "cannot read the input script /nonexistent/in.txt");
+    EXPECT_EQ(bh::load_input_script("/nonexistent/in.txt").error, "cannot read the input script /nonexistent/in.txt");
 }
 
 TEST(Input, EdgesLastOneFrameAndHeldSpansTheDrag) {
-    std::vector<bh::InputEvent> ev;
-    ASSERT_EQ(bh::parse_input_script("2 down 100 200\n"
+    auto ev = bh::parse_input_script("2 down 100 200\n"
                                      "4 move 110 200\n"
                                      "5 up 120 200\n"
                                      "6 key space down\n"
                                      "8 key space up\n"
                                      "9 down 1 1\n9 up 2 2\n",  // a tap within one frame
-                                     "t", ev),
-              "");
+                                     "t");
+    ASSERT_TRUE(ev) << ev.error;
     std::vector<std::string> expected = {
         "--- 0.000,0.000 keys:000",     "DH- 100.000,200.000 keys:000", "-H- 100.000,200.000 keys:000",
         "-H- 110.000,200.000 keys:000", "--U 120.000,200.000 keys:000", "--- 120.000,200.000 keys:110",
         "--- 120.000,200.000 keys:010", "--- 120.000,200.000 keys:001", "D-U 2.000,2.000 keys:000",
     };
-    EXPECT_EQ(run_script(ev, 9), expected);
+    EXPECT_EQ(run_script(*ev, 9), expected);
 }
 
 namespace {
@@ -150,7 +149,7 @@ TEST(Input, RecordedWindowedRunReplaysFrameForFrame) {
         auto& sdl = in.set_source(std::make_unique<bh::SdlInputSource>());
         sdl.set_window_size(1920, 1200);
         sdl.set_viewport(0, 60, 1920, 1080);
-        ASSERT_EQ(in.start_recording(path), "");
+        ASSERT_TRUE(in.start_recording(path));
         for (auto& events : frames) {
             for (auto& e : events) sdl.handle(e);
             w.step();
@@ -161,15 +160,15 @@ TEST(Input, RecordedWindowedRunReplaysFrameForFrame) {
     EXPECT_EQ(live[1], "DH- 640.000,360.000 keys:000");  // the window's centre is the screen's
     EXPECT_EQ(live[4], "DH- 320.000,360.000 keys:010");
     EXPECT_EQ(live[5], "-H- 320.000,360.000 keys:010");
-    std::vector<bh::InputEvent> ev;
-    ASSERT_EQ(bh::load_input_script(path, ev), "");
-    EXPECT_EQ(run_script(ev, static_cast<int>(frames.size())), live);
+    auto ev = bh::load_input_script(path);
+    ASSERT_TRUE(ev) << ev.error;
+    EXPECT_EQ(run_script(*ev, static_cast<int>(frames.size())), live);
     std::filesystem::remove(path);
 }
 
 TEST(Input, RecordingToAnUnwritablePathIsAnErrorNamingIt) {
     bh::World w;
-    EXPECT_EQ(bh::install_input(w).start_recording("/nonexistent/dir/rec.txt"),
+    EXPECT_EQ(bh::install_input(w).start_recording("/nonexistent/dir/rec.txt").error,
               "cannot write the input recording /nonexistent/dir/rec.txt");
 }
 

@@ -36,9 +36,9 @@ testing_support::ParsedOption<bh::AdSettings> parse(std::vector<std::string> arg
 }
 
 std::vector<bh::InputEvent> script(const char* text) {
-    std::vector<bh::InputEvent> events;
-    EXPECT_EQ(bh::parse_input_script(text, "t", events), "");
-    return events;
+    auto events = bh::parse_input_script(text, "t");
+    EXPECT_TRUE(events) << events.error;
+    return events ? *events : std::vector<bh::InputEvent>{};
 }
 
 }  // namespace

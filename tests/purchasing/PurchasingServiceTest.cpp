@@ -101,9 +101,9 @@ TEST(StoreMode, ParsesTheThreeChoicesAndNamesAWrongWord) {
     for (const Case& c :
          {Case{"ok", true, 0.3f, false}, Case{"fail", true, 0.3f, true}, Case{"slow", true, 5.0f, false},
           Case{"OK", false, 0, false}, Case{"", false, 0, false}, Case{"fails", false, 0, false}}) {
-        std::string error;
-        auto s = bh::parse_store_mode(c.word, error);
-        ASSERT_EQ(s.has_value(), c.ok) << c.word;
+        auto s = bh::parse_store_mode(c.word);
+        const std::string& error = s.error;
+        ASSERT_EQ(bool(s), c.ok) << c.word;
         if (!c.ok) {
             EXPECT_EQ(error,
                       std::string("--store: unknown choice \"") + c.word + "\"; expected ok, fail or slow");

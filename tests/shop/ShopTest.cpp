@@ -209,14 +209,13 @@ TEST(BowShop, CarouselScalesItemsAndShowsTheLastOneInTheCentreZone) {
 
 TEST(BowShop, DraggingTheCarouselShowsTheCentredBowAndATapOffersIt) {
     GameSceneHarness h;
-    std::vector<bh::InputEvent> events;
     // Drag one card pitch (300 px) to the left and hold still before letting go, so it does not
     // glide on; then tap the card in the middle.
-    ASSERT_EQ(bh::parse_input_script("3 down 700 250\n5 move 680 250\n7 move 600 250\n9 move 500 250\n11 move 400 250\n"
-                                     "40 up 400 250\n60 down 640 250\n61 up 640 250\n",
-                                     "drag", events),
-              "");
-    h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(events)));
+    auto events = bh::parse_input_script("3 down 700 250\n5 move 680 250\n7 move 600 250\n9 move 500 250\n11 move 400 250\n"
+                                         "40 up 400 250\n60 down 640 250\n61 up 640 250\n",
+                                         "drag");
+    ASSERT_TRUE(events) << events.error;
+    h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
     ASSERT_TRUE(h.world.load_scene_now("CharacterShopScene"));
     h.world.step();
     ShopManager& shop = *ShopManager::instance;

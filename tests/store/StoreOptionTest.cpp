@@ -75,9 +75,9 @@ struct Wired {
         bh::storage::set_data_dir_override(dir.string());
         s.initialize_delay = 0;
         s.purchase_delay = 0;
-        std::vector<bh::InputEvent> events;
-        EXPECT_EQ(bh::parse_input_script(input_script, "t", events), "");
-        input.set_source(std::make_unique<bh::ScriptInputSource>(events));
+        auto events = bh::parse_input_script(input_script, "t");
+        EXPECT_TRUE(events) << events.error;
+        input.set_source(std::make_unique<bh::ScriptInputSource>(events ? *events : std::vector<bh::InputEvent>{}));
         store = &app::install_store(world, s, headless);
         bh::UiSystem::install(world);
         world.scenes().add("S", [this](bh::World& w) {
