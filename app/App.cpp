@@ -3,10 +3,10 @@
 #include "app/StoreOption.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 
 #include "app/Options.h"
 #include "app/Tools.h"
+#include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 
 namespace app {
@@ -62,7 +62,7 @@ int run(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::string what = e.what();
         if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
-        std::fprintf(stderr, "bowhold: %s (see --help)\n", what.c_str());
+        bh::log_line(what + " (see --help)");
         return 2;
     }
     if (tool) return tool();

@@ -3,6 +3,7 @@
 
 #include "app/Tools.h"
 #include "content/Tables.h"
+#include "platform/core/Log.h"
 
 namespace app {
 
@@ -13,10 +14,10 @@ void add_content_tools(CLI::App& cli, ToolAction& action) {
     cmd->callback([&action, dir] {
         action = [dir] {
             const content::TablesLoad load = content::load_tables(*dir);
-            for (const auto& p : load.problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+            for (const auto& p : load.problems) bh::log_line(p.text());
             if (!load.problems.empty()) {
-                std::fprintf(stderr, "%zu problem%s in %s\n", load.problems.size(),
-                             load.problems.size() == 1 ? "" : "s", dir->c_str());
+                const size_t n = load.problems.size();
+                bh::log_line(std::to_string(n) + (n == 1 ? " problem in " : " problems in ") + *dir);
                 return 1;
             }
             const auto& t = load.tables;

@@ -5,11 +5,14 @@
 #include "app/GameWorld.h"
 #include "app/Options.h"
 #include "app/PlatformOverlay.h"
+#include "app/QuitSignals.h"
+#include "app/SaveNotice.h"
 #include "content/Content.h"
 #include "content/Tables.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loop.h"
+#include "platform/core/ParseChoice.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -27,7 +30,7 @@ namespace app {
 namespace {
 
 int fail(const std::string& what) {
-    std::fprintf(stderr, "bowhold: %s\n", what.c_str());
+    bh::log_line(what);
     return 2;
 }
 
@@ -138,9 +141,12 @@ int run_headless(const Options& opt, const Made& make) {
     if (!renderer) return fail("nothing can be drawn offscreen: " + error);
     auto world = make(renderer, true, error);
     if (!world) return fail(error);
+    show_save_failures(*renderer);  // after the UI's overlay, so it lies above it
     if (int rc = load_first_scene(*world, opt)) return rc;
+    quit_on_signals(*world);
     bh::run_headless(*world, frames);
-    return save_screenshot(*renderer, opt);
+    if (int rc = save_screenshot(*renderer, opt)) return rc;
+    return last_save_failed() ? 1 : 0;
 }
 
 int run_windowed(const Options& opt, const Made& make) {
@@ -160,6 +166,7 @@ int run_windowed(const Options& opt, const Made& make) {
         bh::feed_window_input(*window, source);
     }
     bh::Renderer& r = *renderer;
+    show_save_failures(r);  // after the UI's overlay, so it lies above it
     if (!opt.screenshot.empty()) r.keep_last_frame(true);
     window->on_screenshot_key = [&r, &world] {
         r.request_screenshot("bowhold-" + std::to_string(world.time().frame_count()) + ".png");
@@ -176,6 +183,7 @@ int run_windowed(const Options& opt, const Made& make) {
             if (world.time().frame_count() > limit) world.request_quit();
         });
     }
+    quit_on_signals(world);  // after the window opened, so these replace the handlers it set
     bh::run_realtime(world, host);
     return save_screenshot(r, opt);
 }
@@ -186,14 +194,20 @@ int run_game(const Options& opt) {
     // A broken table would misbehave deep inside a battle; refuse to start instead.
     auto tables = std::make_shared<content::DesignTables>();
     const auto problems = content::check_tables_at_startup(*tables);
-    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+    for (const auto& p : problems) bh::log_line(p.text());
     if (!problems.empty()) return 1;
+    {
+        // An unknown screen is a bad argument: refuse it before a window opens or a file is written.
+        bh::World screens;
+        content::register_scenes(screens);
+        if (!screens.scenes().find(opt.scene))
+            return fail("--scene: no scene is called \"" + opt.scene + "\"; expected " + bh::or_list(screens.scenes().names()));
+    }
 
     std::shared_ptr<bh::Trace> trace;
     if (!opt.trace.empty()) {
         trace = std::make_shared<bh::Trace>();
-        std::string error;
-        if (!trace->open(opt.trace, error)) return fail("--trace: " + error);
+        if (auto opened = trace->open(opt.trace); !opened) return fail("--trace: " + opened.error);
         trace->object_counts = opt.trace_objects;
     }
     const bool headless = opt.headless || !bh::display_available();

@@ -1,67 +1,54 @@
 #include "app/Tools.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/data/Savedatamanager.h"
+#include "platform/core/Log.h"
 #include "platform/storage/Storage.h"
 
 namespace app {
 
 namespace {
 
-std::string number(double v) {
-    if (!std::isfinite(v)) return "null";  // JSON has no infinities
-    char buf[64];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;  // shortest text that reads back exactly
-    return std::string(buf, end);
-}
+using Json = nlohmann::ordered_json;  // fields in the record's own order
 
 /// Every saved field under its member name, lists in order.
-std::string to_json(const UserDataClass& u) {
-    std::ostringstream o;
-    auto b = [](bool v) { return v ? "true" : "false"; };
-    o << "{\n  \"is_BgmSoundoff\": " << b(u.is_BgmSoundoff) << ",\n  \"is_EffectSoundoff\": " << b(u.is_EffectSoundoff)
-      << ",\n  \"left_rewardad_time\": " << u.left_rewardad_time << ",\n  \"CurrentBowList\": ";
-    if (!u.CurrentBowList) {
-        o << "null";
-    } else {
-        o << "[";
-        for (size_t i = 0; i < u.CurrentBowList->size(); ++i) o << (i ? ", " : "") << (*u.CurrentBowList)[i];
-        o << "]";
-    }
-    o << ",\n  \"selectedBowNum\": " << u.selectedBowNum << ",\n  \"STRLv\": " << u.STRLv << ",\n  \"STRExp\": " << number(u.STRExp)
-      << ",\n  \"castleLv\": " << u.castleLv << ",\n  \"Coin\": " << number(u.Coin) << ",\n  \"stageNum\": " << u.stageNum
-      << ",\n  \"UserStageList\": [";
-    for (size_t i = 0; i < u.UserStageList.size(); ++i)
-        o << (i ? "," : "") << "\n    {\"stageNum\": " << u.UserStageList[i]->stageNum
-          << ", \"defeatCount\": " << u.UserStageList[i]->defeatCount << "}";
-    o << (u.UserStageList.empty() ? "" : "\n  ") << "],\n  \"UserEventList\": [";
-    for (size_t i = 0; i < u.UserEventList.size(); ++i)
-        o << (i ? "," : "") << "\n    {\"stageNum\": " << u.UserEventList[i]->stageNum
-          << ", \"is_activated\": " << b(u.UserEventList[i]->is_activated) << "}";
-    o << (u.UserEventList.empty() ? "" : "\n  ") << "]\n}\n";
-    return o.str();
+Json to_json(const UserDataClass& u) {
+    Json j;
+    j["is_BgmSoundoff"] = u.is_BgmSoundoff;
+    j["is_EffectSoundoff"] = u.is_EffectSoundoff;
+    j["left_rewardad_time"] = u.left_rewardad_time;
+    j["CurrentBowList"] = u.CurrentBowList ? Json(*u.CurrentBowList) : Json(nullptr);
+    j["selectedBowNum"] = u.selectedBowNum;
+    j["STRLv"] = u.STRLv;
+    j["STRExp"] = u.STRExp;  // JSON has no infinities: those print as null
+    j["castleLv"] = u.castleLv;
+    j["Coin"] = u.Coin;
+    j["stageNum"] = u.stageNum;
+    j["UserStageList"] = Json::array();
+    for (const auto& s : u.UserStageList) j["UserStageList"].push_back({{"stageNum", s->stageNum}, {"defeatCount", s->defeatCount}});
+    j["UserEventList"] = Json::array();
+    for (const auto& e : u.UserEventList) j["UserEventList"].push_back({{"stageNum", e->stageNum}, {"is_activated", e->is_activated}});
+    return j;
 }
 
 int dump(const std::string& given) {
     std::string path = given.empty() ? Savedatamanager::save_path() : given;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!bh::storage::read_file(path, bytes, error)) {
-        std::fprintf(stderr, "bowhold save dump: %s\n", error.c_str());
+    auto bytes = bh::storage::read_file(path, Savedatamanager::kMaxFileBytes);
+    if (!bytes) {
+        bh::log_line("save dump: " + bytes.error);
         return 1;
     }
     Savedatamanager::Shapes shapes;
-    auto record = Savedatamanager::decode(bytes, shapes, error);
+    std::string error;
+    auto record = Savedatamanager::decode(*bytes, shapes, error);
     if (!record) {
-        std::fprintf(stderr, "bowhold save dump: %s: %s\n", path.c_str(), error.c_str());
+        bh::log_line("save dump: " + path + ": " + error);
         return 1;
     }
-    std::fputs(to_json(*record).c_str(), stdout);
+    std::puts(to_json(*record).dump(2, ' ', false, Json::error_handler_t::replace).c_str());
     return 0;
 }
 

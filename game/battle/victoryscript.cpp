@@ -64,6 +64,8 @@ bh::Routine victoryscript::expup_routine() {
         tickcount += 1;
         if (tickcount >= 30) {
             isexpupend = true;
+            // The battle is paid: keep it, so a crash or a killed game cannot lose a won stage.
+            if (Savedatamanager::instance) Savedatamanager::instance->save();
             co_return;
         }
         co_await bh::next_frame();

@@ -228,8 +228,19 @@ std::unique_ptr<UserDataClass> Savedatamanager::from_graph(const Graph& g, Shape
     return u;
 }
 
+bh::nrbf::ReadLimits Savedatamanager::read_limits() {
+    bh::nrbf::ReadLimits l;
+    l.max_depth = 8;
+    l.max_members = 64;
+    l.max_array_length = 1 << 16;
+    l.max_total_values = 1 << 18;
+    l.max_string_bytes = 1 << 12;  // type names with their library, the longest strings we write
+    l.max_rank = 1;
+    return l;
+}
+
 std::unique_ptr<UserDataClass> Savedatamanager::decode(std::span<const uint8_t> bytes, Shapes& shapes, std::string& error) {
-    auto r = bh::nrbf::read(bytes);
+    auto r = bh::nrbf::read(bytes, read_limits());
     if (!r) {
         error = r.error.describe();
         return nullptr;
@@ -262,10 +273,13 @@ void Savedatamanager::on_application_quit() {
 }
 
 std::unique_ptr<UserDataClass> Savedatamanager::read_file(const std::string& path, std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!bh::storage::read_file(path, bytes, error)) return nullptr;
+    auto bytes = bh::storage::read_file(path, kMaxFileBytes);
+    if (!bytes) {
+        error = bytes.error;
+        return nullptr;
+    }
     Shapes shapes;
-    auto record = decode(bytes, shapes, error);
+    auto record = decode(*bytes, shapes, error);
     if (record) shapes_ = shapes;
     return record;
 }
@@ -275,16 +289,16 @@ void Savedatamanager::Load() {
     const std::string backup = path + ".bak";
     std::string error;
     file_good_ = false;
+    for (const std::string& left : bh::storage::remove_leftovers(path)) log("removed " + left + ", left by an interrupted save");
     if (bh::storage::file_exists(path)) {
         Userdata = read_file(path, error);
         if (Userdata) {
             file_good_ = true;
         } else {
             log(path + " cannot be read: " + error);
-            std::string moved, why;
             // Kept aside, never deleted: the player or a later version may still recover it.
-            if (bh::storage::move_aside(path, ".unreadable", moved, why)) log("moved the unreadable file to " + moved);
-            else log(why);
+            auto moved = bh::storage::move_aside(path, ".unreadable");
+            log(moved ? "moved the unreadable file to " + *moved : moved.error);
         }
     }
     if (!Userdata && bh::storage::file_exists(backup)) {
@@ -325,21 +339,24 @@ void Savedatamanager::excelEnsure() {
 
 void Savedatamanager::save() {
     const std::string folder = save_folder();
-    std::string error;
-    if (!bh::storage::directory_exists(folder) && !bh::storage::create_directory(folder, error)) {
-        log(error);
+    if (auto made = bh::storage::create_directory(folder); !made) {
+        last_save_error_ = made.error;
+        log("the record was not saved: " + made.error);
         return;
     }
     if (!Userdata) return;
     const std::string path = save_path();
     Shapes shapes = shapes_;
     auto bytes = encode(*Userdata, shapes);
-    if (file_good_ && bh::storage::file_exists(path) && !bh::storage::keep_copy(path, path + ".bak", error))
-        log("no backup made: " + error);
-    if (!bh::storage::replace_file_atomically(path, bytes, error)) {
-        log("the record was not saved, the previous file is kept: " + error);
+    // Only a file we know to be good may become the backup, never one we could not read.
+    auto written = bh::storage::replace_file_atomically(path, bytes, file_good_ ? path + ".bak" : "");
+    if (!written) {
+        last_save_error_ = written.error;
+        log("the record was not saved, the previous file is kept: " + written.error);
+        bh::trace(world(), "save_failed", {{"path", path}, {"error", written.error}});
         return;
     }
+    last_save_error_.clear();
     shapes_ = shapes;
     file_good_ = true;
     bh::trace(world(), "save", {{"path", path}});

@@ -10,15 +10,21 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/nrbf/Graph.h"
+#include "platform/nrbf/Reader.h"
 
 /// Owns the player record for the whole run: reads it (or makes a first-run record) at creation,
-/// repairs it against the design tables, writes it on every pause, resume and quit, and counts the
+/// repairs it against the design tables, writes it on every pause, resume and quit (and when a
+/// battle's payout ends or a screen is left, so a crash loses little), and counts the
 /// rewarded-ad cooldown down once a second. One live manager survives scene loads; a duplicate
 /// destroys its own object at creation.
 class Savedatamanager : public bh::Component {
 public:
     /// The library name our save files give the game's classes.
     static constexpr const char* kLibrary = "Bowhold, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    /// A save larger than this is refused unread: a real record of every stage is a few KiB.
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+    /// What a save may hold, far tighter than the reader's general limits.
+    static bh::nrbf::ReadLimits read_limits();
 
     /// What the file said about one list, so that later writes carry on its capacity and counter.
     struct ListShape {
@@ -43,8 +49,11 @@ public:
     /// Reads the record from the save file (falling back to the backup, then to a first-run
     /// record), then repairs it with excelEnsure.
     void Load();
-    /// Writes the record atomically, keeping the previous good file as SaveData.dat.bak.
+    /// Writes the record atomically, keeping the previous good file as SaveData.dat.bak. A failure
+    /// is logged and kept in last_save_error until a later save succeeds.
     void save();
+    /// Why the last save failed; empty when it succeeded (or none was tried).
+    const std::string& last_save_error() const { return last_save_error_; }
     /// Appends the stage and defeat-event entries the tables have and the record lacks.
     void excelEnsure();
     /// Counts left_rewardad_time down by one at once and then once a second, stopping at 0.
@@ -65,6 +74,7 @@ public:
 private:
     bool duplicate_ = false;
     bool file_good_ = false;  // the file on disk is one we read or wrote successfully
+    std::string last_save_error_;
     Shapes shapes_;
 
     std::unique_ptr<UserDataClass> read_file(const std::string& path, std::string& error);

@@ -12,6 +12,7 @@
 #include "game/common/Records.h"
 #include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
+#include "game/data/Savedatamanager.h"
 #include "game/monetisation/AdManager.h"
 #include "game/screens/Shop_Buywindow.h"
 #include "game/screens/ShopCommon.h"
@@ -143,7 +144,10 @@ void ShopManager::bow_Onclick(int32_t bow) {
     game_common::create_alarmtext("Open At STAGE " + std::to_string(gift->stageNum + 1));
 }
 
-void ShopManager::Back() { world().load_scene("GameScene"); }
+void ShopManager::Back() {
+    if (Savedatamanager::instance) Savedatamanager::instance->save();  // leaving a screen keeps what was bought on it
+    world().load_scene("GameScene");
+}
 
 void ShopManager::rewardbtn_onclick() {
     AdManager* ads = AdManager::instance.get();

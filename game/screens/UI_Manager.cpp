@@ -12,6 +12,7 @@
 #include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Gamemathmanager.h"
+#include "game/data/Savedatamanager.h"
 #include "game/data/UserDataClass.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -147,7 +148,10 @@ void UI_Manager::effectsound_onlick() {
     if (UserDataClass* rec = record()) rec->Set_is_EffectSoundoff(!rec->Get_is_EffectSoundoff());
 }
 
-void UI_Manager::shopbtn_onclick() { world().load_scene("CharacterShopScene"); }
+void UI_Manager::shopbtn_onclick() {
+    if (Savedatamanager::instance) Savedatamanager::instance->save();  // leaving a screen keeps what was done on it
+    world().load_scene("CharacterShopScene");
+}
 
 void UI_Manager::victorybtn() {
     UserDataClass* rec = record();

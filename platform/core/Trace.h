@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace bh {
 
 class World;
@@ -36,6 +38,8 @@ struct TraceField {
 
 /// Game events as JSON Lines, one object a line: {"frame":N,"event":"...",...}. Written as they
 /// happen and flushed at close, so two runs with the same seed and input give identical files.
+/// Texts that are not valid UTF-8 (a path from the command line may be anything) are written with
+/// the bad bytes replaced, so every line stays valid JSON.
 class Trace {
 public:
     Trace() = default;
@@ -43,8 +47,8 @@ public:
     Trace& operator=(const Trace&) = delete;
     ~Trace();
 
-    /// Opens (replacing) the file; false with a reason when it cannot be written.
-    bool open(const std::string& path, std::string& error);
+    /// Opens (replacing) the file; a failure names it when it cannot be written.
+    Status open(const std::string& path);
     void close();
     /// Pushes what was written so far to the file, for readers while the run goes on.
     void flush();
@@ -59,9 +63,8 @@ public:
     /// True when events go anywhere: to a file or to the listener.
     bool wanted() const { return file_ != nullptr || static_cast<bool>(listener); }
 
-    /// JSON text of one value, as the trace writes it (shared with the tools that print JSON).
-    static std::string json(const TraceValue& v);
-    static std::string json_string(std::string_view s);
+    /// One event as the trace writes it, without the newline.
+    static std::string line(uint64_t frame, std::string_view name, std::initializer_list<TraceField> fields);
 
 private:
     std::FILE* file_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/storage/Storage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "platform/core/Log.h"
 
 namespace bh::storage {
 
@@ -49,6 +51,32 @@ bool sync_folder(const std::string& folder) {
     return ok;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+/// Makes `copy` a second name of the file at path (a hard link, or a copy where links fail),
+/// replacing any earlier `copy` atomically.
+Status keep_copy(const std::string& path, const std::string& copy) {
+    // An interrupted save can leave the copy as a second name of the save already. rename() of
+    // one name of a file over another does nothing, so say so rather than trust it.
+    if (same_file(path, copy)) return ok();
+    std::string temp = copy + ".tmp-link";
+    ::unlink(temp.c_str());
+    if (::link(path.c_str(), temp.c_str()) != 0) {
+        auto bytes = read_file(path);
+        if (!bytes) return fail(bytes.error);
+        return replace_file_atomically(copy, *bytes);
+    }
+    if (::rename(temp.c_str(), copy.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return fail(reason("cannot rename the copy to", copy, err));
+    }
+    return ok();
+}
+
 }  // namespace
 
 std::string persistent_data_path() {
@@ -69,12 +97,11 @@ bool directory_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool create_directory(const std::string& path, std::string& error) {
+Status create_directory(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (directory_exists(path)) return true;
-    error = "cannot create the folder " + path + ": " + (ec ? ec.message() : "a file of that name is in the way");
-    return false;
+    if (directory_exists(path)) return ok();
+    return fail("cannot create the folder " + path + ": " + (ec ? ec.message() : "a file of that name is in the way"));
 }
 
 bool file_exists(const std::string& path) {
@@ -82,95 +109,95 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+Result<std::vector<uint8_t>> read_file(const std::string& path, size_t max_bytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = reason("cannot open", path, errno);
-        return false;
-    }
-    out.clear();
+    if (fd < 0) return fail(reason("cannot open", path, errno));
+    auto too_big = [&](uint64_t size) {
+        ::close(fd);
+        return fail("cannot read " + path + ": it is " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(max_bytes) + " allowed");
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) > max_bytes)
+        return too_big(static_cast<uint64_t>(st.st_size));
+    std::vector<uint8_t> out;
     uint8_t buffer[1 << 14];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = reason("cannot read", path, errno);
+            int err = errno;
             ::close(fd);
-            return false;
+            return fail(reason("cannot read", path, err));
         }
         if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > max_bytes) return too_big(out.size() + static_cast<size_t>(n));  // it grew
         out.insert(out.end(), buffer, buffer + n);
     }
     ::close(fd);
-    return true;
+    return out;
 }
 
-bool replace_file_atomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+Status replace_file_atomically(const std::string& path, std::span<const uint8_t> bytes, const std::string& backup) {
     std::string temp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = reason("cannot create a temporary file beside", path, errno);
-        return false;
-    }
+    if (fd < 0) return fail(reason("cannot create a temporary file beside", path, errno));
     auto give_up = [&](const char* what) {
-        error = reason(what, temp, errno);
+        int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return false;
+        return fail(reason(what, temp, err));
     };
     if (::fchmod(fd, 0644) != 0) return give_up("cannot set the permissions of");
     if (!write_all(fd, bytes)) return give_up("cannot write");
     if (::fsync(fd) != 0) return give_up("cannot flush");
     if (::close(fd) != 0) {
-        error = reason("cannot close", temp, errno);
+        int err = errno;
         ::unlink(temp.c_str());
-        return false;
+        return fail(reason("cannot close", temp, err));
+    }
+    if (!backup.empty() && file_exists(path)) {
+        if (auto kept = keep_copy(path, backup); !kept) log_line("no backup made: " + kept.error);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = reason("cannot rename the new file over", path, errno);
+        int err = errno;
         ::unlink(temp.c_str());
-        return false;
+        return fail(reason("cannot rename the new file over", path, err));
     }
-    if (!sync_folder(folder_of(path))) {
-        error = reason("cannot flush the folder of", path, errno);
-        return false;  // the new file is in place but may not survive a power cut
-    }
-    return true;
+    // The new file is in place and will be read next time; only a power cut in the next moments
+    // could still lose it, which is worth a line in the log but is not a failed save.
+    if (!sync_folder(folder_of(path))) log_line(reason("cannot flush the folder of", path, errno));
+    return ok();
 }
 
-bool keep_copy(const std::string& path, const std::string& copy, std::string& error) {
-    std::string temp = copy + ".tmp-link";
-    ::unlink(temp.c_str());
-    if (::link(path.c_str(), temp.c_str()) != 0) {
-        std::vector<uint8_t> bytes;
-        return read_file(path, bytes, error) && replace_file_atomically(copy, bytes, error);
+std::vector<std::string> remove_leftovers(const std::string& path) {
+    std::vector<std::string> removed;
+    const std::string folder = folder_of(path);
+    const std::string base = std::filesystem::path(path).filename().string();
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return removed;
+    while (const dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        // <base>.tmp-XXXXXX, <base>.bak.tmp-link and <base>.bak.tmp-XXXXXX
+        bool ours = name.rfind(base + ".", 0) == 0 && name.find(".tmp-", base.size()) != std::string::npos;
+        if (ours && ::unlink((folder + "/" + name).c_str()) == 0) removed.push_back(folder + "/" + name);
     }
-    if (::rename(temp.c_str(), copy.c_str()) != 0) {
-        error = reason("cannot rename the copy to", copy, errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    sync_folder(folder_of(copy));
-    return true;
+    ::closedir(d);
+    return removed;
 }
 
-bool move_aside(const std::string& path, const std::string& suffix, std::string& moved_to, std::string& error) {
+Result<std::string> move_aside(const std::string& path, const std::string& suffix) {
     for (int n = 0; n < 1000; ++n) {
         std::string target = path + suffix + (n ? "." + std::to_string(n) : "");
         // link() refuses an existing target, so two runs can never pick the same name.
         if (::link(path.c_str(), target.c_str()) == 0) {
             ::unlink(path.c_str());
             sync_folder(folder_of(path));
-            moved_to = target;
-            return true;
+            return target;
         }
-        if (errno != EEXIST) {
-            error = reason("cannot move aside", path, errno);
-            return false;
-        }
+        if (errno != EEXIST) return fail(reason("cannot move aside", path, errno));
     }
-    error = "cannot move aside " + path + ": too many earlier copies";
-    return false;
+    return fail("cannot move aside " + path + ": too many earlier copies");
 }
 
 }  // namespace bh::storage

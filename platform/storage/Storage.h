@@ -1,11 +1,15 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
-/// Files in the game's private data folder. Every call reports failure as false plus a sentence in
-/// `error` naming the path and the system's reason; nothing throws.
+#include "platform/core/Result.h"
+
+/// Files in the game's private data folder. Every call reports failure as a sentence naming the
+/// path and the system's reason; nothing throws.
 namespace bh::storage {
 
 /// The folder the game keeps its data in: the override if one is set, else
@@ -15,24 +19,31 @@ std::string persistent_data_path();
 void set_data_dir_override(std::string dir);
 
 bool directory_exists(const std::string& path);
-/// Creates the folder and any missing parents; true if it exists afterwards.
-bool create_directory(const std::string& path, std::string& error);
+/// Creates the folder and any missing parents; fine if it exists afterwards.
+Status create_directory(const std::string& path);
 bool file_exists(const std::string& path);
 
-/// Reads a whole regular file.
-bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error);
+/// Reads a whole regular file. A file larger than max_bytes is refused before anything is read,
+/// so an absurd file costs no memory.
+Result<std::vector<uint8_t>> read_file(const std::string& path,
+                                       size_t max_bytes = std::numeric_limits<size_t>::max());
 
 /// Replaces path with bytes so that a crash leaves either the old or the new file, never a mix:
 /// a temporary file in the same folder is written and flushed, renamed over path, and the folder
 /// is flushed. On failure the old file is untouched and the temporary file is removed.
-bool replace_file_atomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+///
+/// With a `backup` name, the file being replaced becomes the backup, but only once the new bytes
+/// are safely on disk, so the two always hold two good generations. A backup that cannot be made
+/// is logged and does not stop the save; nor does a folder that cannot be flushed once the new
+/// file is in place.
+Status replace_file_atomically(const std::string& path, std::span<const uint8_t> bytes, const std::string& backup = {});
 
-/// Makes `copy` a second name of the file at path (a hard link, or a copy where links fail),
-/// replacing any earlier `copy` atomically.
-bool keep_copy(const std::string& path, const std::string& copy, std::string& error);
+/// Removes what an interrupted replace_file_atomically left beside path (its temporary files and
+/// those of its backup); returns the names removed.
+std::vector<std::string> remove_leftovers(const std::string& path);
 
 /// Renames path to the first of `<path><suffix>`, `<path><suffix>.1`, ... that does not exist,
-/// so nothing is ever overwritten; returns the new name in moved_to.
-bool move_aside(const std::string& path, const std::string& suffix, std::string& moved_to, std::string& error);
+/// so nothing is ever overwritten; yields the new name.
+Result<std::string> move_aside(const std::string& path, const std::string& suffix);
 
 }  // namespace bh::storage

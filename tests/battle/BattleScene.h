@@ -97,8 +97,7 @@ private:
         trace_path_ = (dir_ / "trace.jsonl").string();
         app::WorldOptions o;
         o.trace = std::make_shared<bh::Trace>();
-        std::string error;
-        o.trace->open(trace_path_, error);
+        o.trace->open(trace_path_);
         o.audio.reset();
         o.physics = bh::PhysicsWorldDef{{0, 0}};
         o.input = false;

@@ -69,13 +69,21 @@ TEST(Autoplay, TheSameSeedWritesTheSameTrace) {
     auto dir = std::filesystem::temp_directory_path();
     std::string a = (dir / ("bowhold-autoplay-a-" + std::to_string(::getpid()) + ".jsonl")).string();
     std::string b = (dir / ("bowhold-autoplay-b-" + std::to_string(::getpid()) + ".jsonl")).string();
-    for (const std::string& path : {a, b}) {
-        GameSceneHarness h(11, false, path);
+    std::string data_dirs[2];
+    for (int run = 0; run < 2; ++run) {
+        GameSceneHarness h(11, false, run == 0 ? a : b);
+        data_dirs[run] = h.data_dir.string();
         app::install_autoplay(h.world);
         ASSERT_TRUE(h.load());
         for (int i = 0; i < 1500; ++i) h.world.step();
     }
-    std::string ta = slurp(a), tb = slurp(b);
+    // Each run saves into a folder of its own; the saves themselves must match.
+    auto without_folder = [](std::string text, const std::string& folder) {
+        for (size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "DATADIR");
+        return text;
+    };
+    std::string ta = without_folder(slurp(a), data_dirs[0]), tb = without_folder(slurp(b), data_dirs[1]);
+    EXPECT_NE(ta.find("\"event\":\"save\""), std::string::npos) << "the won battle's payout is saved";
     EXPECT_GT(ta.size(), 200u);
     EXPECT_NE(ta.find("\"event\":\"kill\""), std::string::npos);
     EXPECT_EQ(ta, tb);

@@ -69,8 +69,7 @@ private:
         o.seed = seed;
         if (!trace_path.empty()) {
             trace = std::make_shared<bh::Trace>();
-            std::string error;
-            if (trace->open(trace_path, error)) o.trace = trace;
+            if (trace->open(trace_path)) o.trace = trace;
         }
         if (with_renderer) {
             std::string error;

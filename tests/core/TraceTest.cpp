@@ -21,8 +21,7 @@ TEST(Trace, WritesOneJsonObjectPerEventWithFrameAndExactNumbers) {
     {
         bh::World w;
         auto& t = w.set_service(std::make_shared<bh::Trace>());
-        std::string err;
-        ASSERT_TRUE(t.open(path.string(), err)) << err;
+        ASSERT_EQ(t.open(path.string()).error, "");
         w.scenes().add("GameScene", [](bh::World&) {});
         w.load_scene_now("GameScene");
         w.step();
@@ -41,7 +40,7 @@ TEST(Trace, NothingHappensWithoutATraceAndUnwritablePathsAreReported) {
     bh::World w;
     bh::trace(w, "spawn", {{"id", 1}});  // no trace service: ignored
     bh::Trace t;
-    std::string err;
-    EXPECT_FALSE(t.open("/nonexistent-dir/x/trace.jsonl", err));
-    EXPECT_NE(err.find("/nonexistent-dir/x/trace.jsonl"), std::string::npos);
+    auto opened = t.open("/nonexistent-dir/x/trace.jsonl");
+    EXPECT_FALSE(opened);
+    EXPECT_NE(opened.error.find("/nonexistent-dir/x/trace.jsonl"), std::string::npos);
 }

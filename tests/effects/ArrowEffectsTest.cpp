@@ -51,8 +51,7 @@ protected:
     GameManager* gm = nullptr;
 
     void SetUp() override {
-        std::string err;
-        ASSERT_TRUE(trace.open(trace_path.string(), err)) << err;
+        ASSERT_EQ(trace.open(trace_path.string()).error, "");
         content::apply_collision_matrix(physics);
         physics.set_gravity({0, 0});  // arrows fly straight, so each test decides what they touch
 

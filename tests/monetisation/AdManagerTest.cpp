@@ -78,8 +78,7 @@ struct AdsFixture : ::testing::Test {
     void make_world(const bh::AdSettings& settings) {
         world = std::make_unique<bh::World>();
         trace = std::make_shared<bh::Trace>();
-        std::string error;
-        ASSERT_TRUE(trace->open((dir / "trace.jsonl").string(), error)) << error;
+        ASSERT_EQ(trace->open((dir / "trace.jsonl").string()).error, "");
         world->set_service(trace);
         net = &world->set_service(std::make_shared<bh::AdNetwork>(settings));
         world->scenes().add("S", [](bh::World&) {});

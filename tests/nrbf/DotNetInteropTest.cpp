@@ -92,8 +92,7 @@ TEST_F(Interop, DotNetReadsEveryFieldOfOurFile) {
         shapes.stages.capacity = capacity;
         auto bytes = Savedatamanager::encode(u, shapes);
         fs::path file = dir / "ours.dat";
-        std::string error;
-        ASSERT_TRUE(bh::storage::replace_file_atomically(file.string(), bytes, error)) << error;
+        ASSERT_EQ(bh::storage::replace_file_atomically(file.string(), bytes).error, "");
         EXPECT_EQ(run("mono " + mirror().string() + " read " + file.string() + " 2>&1"), describe(u));
     }
 }

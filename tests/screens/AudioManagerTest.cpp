@@ -46,8 +46,7 @@ struct AudioFixture : ::testing::Test {
         world = std::make_unique<bh::World>();
         bh::install_audio(*world, bh::AudioMode::Silent);
         trace = std::make_shared<bh::Trace>();
-        std::string error;
-        ASSERT_TRUE(trace->open((dir / "trace.jsonl").string(), error)) << error;
+        ASSERT_EQ(trace->open((dir / "trace.jsonl").string()).error, "");
         world->set_service(trace);
         world->scenes().add("A", [](bh::World&) {});
         world->scenes().add("B", [this](bh::World& w) { make_manager(w, 3); });

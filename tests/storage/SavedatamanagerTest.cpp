@@ -64,10 +64,8 @@ struct SaveFixture : ::testing::Test {
         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::vector<uint8_t> read(const fs::path& p) {
-        std::vector<uint8_t> b;
-        std::string e;
-        bh::storage::read_file(p.string(), b, e);
-        return b;
+        auto b = bh::storage::read_file(p.string());
+        return b ? *b : std::vector<uint8_t>{};
     }
 };
 
@@ -252,7 +250,7 @@ TEST_F(SaveFixture, DumpPrintsEveryFieldOrTheReadersErrorWithItsOffset) {
     int rc = -1;
     std::string json = run("", rc);
     EXPECT_EQ(rc, 0);
-    EXPECT_NE(json.find("\"CurrentBowList\": [0, 3]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"CurrentBowList\": [\n    0,\n    3\n  ]"), std::string::npos) << json;
     EXPECT_NE(json.find("\"Coin\": 42"), std::string::npos);
     std::string bad = run((dir / "cut.dat").string(), rc);
     EXPECT_NE(rc, 0);

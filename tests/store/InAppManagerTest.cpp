@@ -84,8 +84,7 @@ struct StoreFixture : ::testing::Test {
         world = std::make_unique<bh::World>();
         bh::install_audio(*world, bh::AudioMode::Silent);
         trace = std::make_shared<bh::Trace>();
-        std::string error;
-        ASSERT_TRUE(trace->open((dir / "trace.jsonl").string(), error)) << error;
+        ASSERT_EQ(trace->open((dir / "trace.jsonl").string()).error, "");
         world->set_service(trace);
         store = &world->set_service(std::make_shared<bh::PurchasingService>(settings));
         world->scenes().add("S", [](bh::World&) {});

@@ -1,0 +1,37 @@
+#include "app/SaveNotice.h"
+
+#include <string>
+
+#include "game/data/Savedatamanager.h"
+#include "platform/core/Log.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Renderer.h"
+
+namespace app {
+
+namespace {
+
+const std::string* save_error() {
+    Savedatamanager* m = Savedatamanager::instance.get();
+    return m && !m->last_save_error().empty() ? &m->last_save_error() : nullptr;
+}
+
+}  // namespace
+
+void show_save_failures(bh::Renderer& renderer) {
+    renderer.add_overlay([](bh::World&, bh::DrawContext& ctx) {
+        const std::string* why = save_error();
+        if (!why) return;
+        ctx.sprite(nullptr, {0, 0, 1280, 84}, 0, {0, 0}, bh::Color::rgb8(150, 30, 30));
+        ctx.text("Progress could not be saved", 30, {1, 1, 1}, {20, 6, 1240, 40}, bh::TextAnchor::MiddleCenter);
+        ctx.text(*why, 18, {1, 0.9f, 0.9f}, {20, 46, 1240, 32}, bh::TextAnchor::MiddleCenter);
+    });
+}
+
+bool last_save_failed() {
+    const std::string* why = save_error();
+    if (why) bh::log_line("progress could not be saved: " + *why);
+    return why != nullptr;
+}
+
+}  // namespace app

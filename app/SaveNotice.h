@@ -1,0 +1,17 @@
+#pragma once
+
+namespace bh {
+class Renderer;
+}
+
+namespace app {
+
+/// Shows the player, over everything, that progress could not be saved and why, for as long as
+/// the last save failed.
+void show_save_failures(bh::Renderer& renderer);
+
+/// True (after a line saying why) when the run's last save failed, so a headless run can end
+/// with a failing exit code instead of reporting success over lost progress.
+bool last_save_failed();
+
+}  // namespace app
