@@ -281,6 +281,35 @@ std::vector<std::string> characters(const std::string& s) {
     return out;
 }
 
+// Walks the gaps between the stages present, not every number up to the highest, and names only
+// the first few missing stages: a stage numbered two billion costs no more than stage 3.
+void check_stage_gaps(Checker& ck, const Loaded<stage_Table::Param>& s, const std::set<int32_t>& present) {
+    constexpr int64_t kListed = 20;
+    std::map<int32_t, size_t> first_row;  // the row a gap is reported on: the one just after it
+    for (size_t r = s.rows.size(); r-- > 0;) first_row[s.rows[r].stageNum] = r;
+    int64_t listed = 0, unlisted = 0;
+    int64_t expected = 0;
+    std::optional<size_t> last_gap_row;
+    for (int32_t next : present) {
+        if (next < expected) continue;
+        const size_t r = first_row[next];
+        for (int64_t n = expected; n < next; ++n) {
+            if (listed == kListed) {
+                unlisted += next - n;
+                last_gap_row = r;
+                break;
+            }
+            ck.report(s.file, s.cell(r, "stageNum"),
+                      "stage " + std::to_string(n) + " has no row; stages must run from 0 without gaps, since victory adds 1");
+            ++listed;
+        }
+        expected = int64_t{next} + 1;
+    }
+    if (unlisted > 0)
+        ck.report(s.file, s.cell(*last_gap_row, "stageNum"),
+                  "and " + std::to_string(unlisted) + " more stages have no row; stages must run from 0 without gaps");
+}
+
 void check_stages(Checker& ck, const All& a) {
     const auto& s = a.stages;
     check_unique<stage_Table::Param, int32_t>(ck, s, "stageNum", [](const auto& p) { return p.stageNum; },
@@ -312,17 +341,7 @@ void check_stages(Checker& ck, const All& a) {
                       std::to_string(highest) + " comes after it; isLast must be on the highest stage");
     }
     if (!s.complete) return;  // a dropped row would show up as a gap
-    for (int32_t n = 0; n < highest; ++n) {
-        if (present.count(n)) continue;
-        for (size_t r = 0; r < s.rows.size(); ++r) {
-            if (s.rows[r].stageNum == *present.upper_bound(n)) {
-                ck.report(s.file, s.cell(r, "stageNum"),
-                          "stage " + std::to_string(n) +
-                              " has no row; stages must run from 0 without gaps, since victory adds 1");
-                break;
-            }
-        }
-    }
+    check_stage_gaps(ck, s, present);
 }
 
 void check_monster_lines(Checker& ck, const All& a) {
