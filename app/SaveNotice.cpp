@@ -22,9 +22,10 @@ void show_save_failures(bh::Renderer& renderer) {
     renderer.add_overlay([](bh::World&, bh::DrawContext& ctx) {
         const std::string* why = save_error();
         if (!why) return;
-        ctx.sprite(nullptr, {0, 0, 1280, 84}, 0, {0, 0}, bh::Color::rgb8(150, 30, 30));
-        ctx.text("Progress could not be saved", 30, {1, 1, 1}, {20, 6, 1240, 40}, bh::TextAnchor::MiddleCenter);
-        ctx.text(*why, 18, {1, 0.9f, 0.9f}, {20, 46, 1240, 32}, bh::TextAnchor::MiddleCenter);
+        // Over the ground, just above the banner: the HUD's buttons stay in sight and in reach.
+        ctx.sprite(nullptr, {0, 600, 1280, 70}, 0, {0, 0}, bh::Color::rgb8(150, 30, 30));
+        ctx.text("Progress could not be saved", 28, {1, 1, 1}, {20, 602, 1240, 36}, bh::TextAnchor::MiddleCenter);
+        ctx.text(*why, 18, {1, 0.9f, 0.9f}, {20, 638, 1240, 28}, bh::TextAnchor::MiddleCenter);
     });
 }
 

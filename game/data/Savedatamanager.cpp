@@ -352,7 +352,7 @@ void Savedatamanager::save() {
     auto written = bh::storage::replace_file_atomically(path, bytes, file_good_ ? path + ".bak" : "");
     if (!written) {
         last_save_error_ = written.error;
-        log("the record was not saved, the previous file is kept: " + written.error);
+        log(std::string("the record was not saved") + (file_good_ ? ", the previous file is kept: " : ": ") + written.error);
         bh::trace(world(), "save_failed", {{"path", path}, {"error", written.error}});
         return;
     }

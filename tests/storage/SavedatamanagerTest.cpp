@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <cstdio>
@@ -66,6 +67,13 @@ struct SaveFixture : ::testing::Test {
     std::vector<uint8_t> read(const fs::path& p) {
         auto b = bh::storage::read_file(p.string());
         return b ? *b : std::vector<uint8_t>{};
+    }
+    /// The coins of the record a file holds; -1 when it holds none.
+    double coin_in(const fs::path& p) {
+        Savedatamanager::Shapes shapes;
+        std::string error;
+        auto u = Savedatamanager::decode(read(p), shapes, error);
+        return u ? u->coin() : -1;
     }
 };
 
@@ -197,8 +205,11 @@ TEST_F(SaveFixture, AFailedWriteKeepsTheOldFileAndLogsWhy) {
     auto& m = start_game();
     world->application_pause(true);
     auto path = dir / "savefolder/SaveData.dat";
-    auto before = read(path);
-    ASSERT_FALSE(before.empty());
+    m.Userdata->coin(8);
+    world->application_pause(true);  // two generations now: 0 coins in the backup, 8 in the save
+    ASSERT_EQ(coin_in(path), 8);
+    ASSERT_EQ(coin_in(path.string() + ".bak"), 0);
+    EXPECT_EQ(m.last_save_error(), "");
 
     // A full disk, as the kernel reports it to any user, root included: writes past the limit fail.
     m.Userdata->coin(9);
@@ -212,9 +223,15 @@ TEST_F(SaveFixture, AFailedWriteKeepsTheOldFileAndLogsWhy) {
     world->application_pause(true);
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
-    EXPECT_EQ(read(path), before);
+    EXPECT_EQ(coin_in(path), 8);
+    EXPECT_EQ(coin_in(path.string() + ".bak"), 0) << "the backup is rotated only once the new file is on disk";
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("previous file is kept"), std::string::npos) << log.back();
+    EXPECT_NE(m.last_save_error().find("File too large"), std::string::npos) << m.last_save_error();
+    for (const auto& e : fs::directory_iterator(dir / "savefolder"))
+        EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos) << "left behind: " << e.path();
+    world->application_pause(true);
+    EXPECT_EQ(m.last_save_error(), "") << "a save that works again clears the failure";
 
     // A folder the game may not write to; root ignores folder permissions, so only a user sees this.
     if (::geteuid() == 0) return;
@@ -223,7 +240,7 @@ TEST_F(SaveFixture, AFailedWriteKeepsTheOldFileAndLogsWhy) {
     log.clear();
     world->application_pause(true);
     fs::permissions(dir / "savefolder", fs::perms::owner_all);
-    EXPECT_EQ(read(path), before);
+    EXPECT_EQ(coin_in(path), 9);
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("previous file is kept"), std::string::npos);
 }
@@ -265,4 +282,67 @@ TEST_F(SaveFixture, ASecondManagerDestroysItselfWithoutLoadingOrCounting) {
     EXPECT_FALSE(second.Userdata);
     for (int f = 0; f < 50; ++f) world->step();
     EXPECT_EQ(first.Userdata->Get_left_rewardad_time(), 9);  // one countdown, not two
+}
+
+TEST_F(SaveFixture, ASaveTooLargeToBeRealIsMovedAsideUnreadAndTheGameStarts) {
+    auto path = dir / "savefolder/SaveData.dat";
+    write(path, {});
+    fs::resize_file(path, uintmax_t{3} << 30);  // sparse: 3 GiB that cost no disk
+    auto& m = start_game();
+    EXPECT_EQ(m.Userdata->coin(), 0);
+    EXPECT_EQ(m.Userdata->UserStageList.size(), 10u);
+    EXPECT_EQ(fs::file_size(path.string() + ".unreadable"), uintmax_t{3} << 30);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find("more than the 4194304 allowed"), std::string::npos) << log[0];
+}
+
+TEST_F(SaveFixture, TheSaveReaderAllowsFarLessThanTheGeneralOne) {
+    UserDataClass u;
+    for (int i = 0; i < 70000; ++i) {
+        auto e = std::make_shared<Userdata_PerStage>();
+        e->stageNum = i;
+        u.UserStageList.push_back(e);
+    }
+    Savedatamanager::Shapes shapes;
+    auto bytes = Savedatamanager::encode(u, shapes);
+    ASSERT_LT(bytes.size(), Savedatamanager::kMaxFileBytes);
+    auto general = bh::nrbf::read(bytes);
+    ASSERT_TRUE(general) << general.error.describe();
+    std::string error;
+    EXPECT_FALSE(Savedatamanager::decode(bytes, shapes, error));
+    EXPECT_NE(error.find("an array claims the length 131072"), std::string::npos) << error;
+}
+
+TEST_F(SaveFixture, WhatAnInterruptedSaveLeftIsRemovedAtTheNextStart) {
+    UserDataClass u;
+    u.Coin = 5;
+    Savedatamanager::Shapes shapes;
+    auto path = dir / "savefolder/SaveData.dat";
+    write(path, Savedatamanager::encode(u, shapes));
+    const std::vector<std::string> leftovers = {"SaveData.dat.tmp-Ab3dE9", "SaveData.dat.bak.tmp-link",
+                                                "SaveData.dat.bak.tmp-x1y2z3"};
+    for (const auto& name : leftovers) write(dir / "savefolder" / name, {1, 2});
+    write(dir / "savefolder/notes.tmp-keep", {3});  // not ours: stays
+    auto& m = start_game();
+    EXPECT_EQ(m.Userdata->coin(), 5);
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir / "savefolder" / name)) << name;
+    EXPECT_TRUE(fs::exists(dir / "savefolder/notes.tmp-keep"));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("save: removed ") == 0; }), 3)
+        << ::testing::PrintToString(log);
+}
+
+TEST_F(SaveFixture, ABackupThatIsAlreadyASecondNameOfTheSaveBecomesThePreviousGeneration) {
+    UserDataClass u;
+    u.Coin = 5;
+    Savedatamanager::Shapes shapes;
+    auto path = dir / "savefolder/SaveData.dat";
+    write(path, Savedatamanager::encode(u, shapes));
+    fs::create_hard_link(path, path.string() + ".bak");  // as a save cut off between its two renames leaves it
+    auto& m = start_game();
+    m.Userdata->coin(6);
+    world->application_pause(true);
+    EXPECT_EQ(coin_in(path), 6);
+    EXPECT_EQ(coin_in(path.string() + ".bak"), 5);
+    EXPECT_FALSE(fs::exists(path.string() + ".bak.tmp-link"));
+    EXPECT_EQ(fs::hard_link_count(path), 1u);
 }
