@@ -44,3 +44,10 @@ TEST(Trace, NothingHappensWithoutATraceAndUnwritablePathsAreReported) {
     EXPECT_FALSE(opened);
     EXPECT_NE(opened.error.find("/nonexistent-dir/x/trace.jsonl"), std::string::npos);
 }
+
+TEST(Trace, TextThatIsNotUtf8IsWrittenReplacedSoTheLineStaysValidJson) {
+    const std::string bad = "/tmp/caf\xe9/\xff\xfeplay";  // a Latin-1 folder name, and bytes no text has
+    const std::string line = bh::Trace::line(4, "save", {{"path", bad}, {"ok", "caf\xc3\xa9"}});
+    EXPECT_EQ(line, "{\"frame\":4,\"event\":\"save\",\"path\":\"/tmp/caf\xef\xbf\xbd/\xef\xbf\xbd\xef\xbf\xbdplay\","
+                    "\"ok\":\"caf\xc3\xa9\"}");
+}

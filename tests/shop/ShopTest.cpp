@@ -15,6 +15,8 @@
 #include "game/screens/AudioManager.h"
 #include "game/screens/ShopManager.h"
 #include "game/screens/Shop_Buywindow.h"
+#include "game/screens/UI_Manager.h"
+#include "platform/storage/Storage.h"
 #include "platform/input/InputScript.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "tests/content/GameSceneHarness.h"
@@ -281,6 +283,32 @@ TEST(BowShop, ThereAndBackKeepsOneRecordAndOneAudioSubscription) {
         EXPECT_EQ(count_of<ERDTable_Manager>(h.world), 1);
         EXPECT_EQ(count_of<AdManager>(h.world), 1);
     }
+}
+
+// Leaving a screen saves, so what was bought on it survives a crash on the next one.
+TEST(BowShop, LeavingEitherScreenSavesTheRecord) {
+    GameSceneHarness h;
+    ASSERT_TRUE(h.load());
+    h.world.step();
+    const std::string path = Savedatamanager::save_path();
+    auto saved_coins = [&path] {
+        auto bytes = bh::storage::read_file(path);
+        Savedatamanager::Shapes shapes;
+        std::string error;
+        auto u = bytes ? Savedatamanager::decode(*bytes, shapes, error) : nullptr;
+        return u ? u->coin() : -1.0;
+    };
+    EXPECT_EQ(saved_coins(), -1) << "nothing saved yet";
+    Savedatamanager::instance->Userdata->coin(70);
+    UI_Manager* hud = h.world.find_object_of_type<UI_Manager>();
+    ASSERT_TRUE(hud);
+    hud->shopbtn_onclick();
+    EXPECT_EQ(saved_coins(), 70);
+    h.world.step();
+    ASSERT_TRUE(ShopManager::instance);
+    Savedatamanager::instance->Userdata->coin(90);
+    ShopManager::instance->Back();
+    EXPECT_EQ(saved_coins(), 90);
 }
 
 TEST(BowShop, StartedOnItsOwnTheShopMakesItsManagers) {
