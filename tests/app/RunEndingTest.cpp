@@ -15,6 +15,8 @@
 #include <vector>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 
 extern char** environ;
 
@@ -108,4 +110,24 @@ TEST_F(RunEnding, AnUnknownSceneIsOneLineNamingTheScenesThereAre) {
     EXPECT_NE(out.find("GameScene"), std::string::npos) << out;
     EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
     EXPECT_TRUE(fs::is_empty(dir)) << "nothing is saved for a run that never started";
+}
+
+TEST_F(RunEnding, AFolderNameThatIsNotUtf8StillGivesATraceOfValidJson) {
+    const fs::path data = dir / "caf\xe9";  // a Latin-1 name, as older systems make them
+    const fs::path trace = dir / "trace.jsonl";
+    std::string out;
+    int status = shell(std::string(bin) + " --headless --frames 3 --data-dir '" + data.string() + "' --trace " +
+                           trace.string(), out);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << out;
+    std::ifstream in(trace);
+    int saves = 0;
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(event.is_discarded()) << line;
+        if (event["event"] == "save") {
+            ++saves;
+            EXPECT_NE(event["path"].get<std::string>().find("caf\xef\xbf\xbd"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(saves, 1);
 }

@@ -298,15 +298,18 @@ TEST(BowShop, LeavingEitherScreenSavesTheRecord) {
         auto u = bytes ? Savedatamanager::decode(*bytes, shapes, error) : nullptr;
         return u ? u->coin() : -1.0;
     };
-    EXPECT_EQ(saved_coins(), -1) << "nothing saved yet";
-    Savedatamanager::instance->Userdata->coin(70);
+    UserDataClass& record = *Savedatamanager::instance->Userdata;
+    record.coin(1000000);
     UI_Manager* hud = h.world.find_object_of_type<UI_Manager>();
     ASSERT_TRUE(hud);
+    hud->strup_onclick();
+    ASSERT_LT(record.coin(), 1000000) << "the level was bought";
+    EXPECT_EQ(saved_coins(), -1) << "buying a level does not write the save";
     hud->shopbtn_onclick();
-    EXPECT_EQ(saved_coins(), 70);
+    EXPECT_EQ(saved_coins(), record.coin());
     h.world.step();
     ASSERT_TRUE(ShopManager::instance);
-    Savedatamanager::instance->Userdata->coin(90);
+    record.coin(90);
     ShopManager::instance->Back();
     EXPECT_EQ(saved_coins(), 90);
 }
