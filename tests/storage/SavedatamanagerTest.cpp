@@ -298,11 +298,7 @@ TEST_F(SaveFixture, ASaveTooLargeToBeRealIsMovedAsideUnreadAndTheGameStarts) {
 
 TEST_F(SaveFixture, TheSaveReaderAllowsFarLessThanTheGeneralOne) {
     UserDataClass u;
-    for (int i = 0; i < 70000; ++i) {
-        auto e = std::make_shared<Userdata_PerStage>();
-        e->stageNum = i;
-        u.UserStageList.push_back(e);
-    }
+    u.currentBowList().assign(70000, 0);  // one array longer than any save needs
     Savedatamanager::Shapes shapes;
     auto bytes = Savedatamanager::encode(u, shapes);
     ASSERT_LT(bytes.size(), Savedatamanager::kMaxFileBytes);
