@@ -5,6 +5,7 @@
 #include "content/GameScene.h"
 #include "content/scenes/ModeScreens.h"
 #include "content/templates/UiBits.h"
+#include "game/common/Records.h"
 #include "game/common/Sounds.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -33,6 +34,7 @@ constexpr float kEntryGap = 24;
 
 void SceneButton::onclick() {
     game_common::play_effect(game_common::EffectSound::buttonclick);
+    game_common::save_record();  // leaving a screen keeps what was done on it
     world().load_scene(scene);
 }
 

@@ -65,7 +65,7 @@ bh::Routine victoryscript::expup_routine() {
         if (tickcount >= 30) {
             isexpupend = true;
             // The battle is paid: keep it, so a crash or a killed game cannot lose a won stage.
-            if (Savedatamanager::instance) Savedatamanager::instance->save();
+            game_common::save_record();
             co_return;
         }
         co_await bh::next_frame();

@@ -11,6 +11,9 @@ namespace game_common {
 
 /// The player record, or null while no save manager lives.
 UserDataClass* record();
+/// Writes the record to the save file now, if a save manager lives: when progress is made (a
+/// payout ends) and when a screen is left, so a crash loses little.
+void save_record();
 /// The table holder, or null while none lives.
 ERDTable_Manager* tables();
 /// The stage table, or null without a table holder or without the table.

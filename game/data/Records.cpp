@@ -11,6 +11,10 @@ UserDataClass* record() {
     return s ? s->Userdata.get() : nullptr;
 }
 
+void save_record() {
+    if (Savedatamanager* s = Savedatamanager::instance.get()) s->save();
+}
+
 ERDTable_Manager* tables() {
     return ERDTable_Manager::instance.get();
 }

@@ -12,7 +12,6 @@
 #include "game/common/Records.h"
 #include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
-#include "game/data/Savedatamanager.h"
 #include "game/monetisation/AdManager.h"
 #include "game/screens/Shop_Buywindow.h"
 #include "game/screens/ShopCommon.h"
@@ -145,7 +144,7 @@ void ShopManager::bow_Onclick(int32_t bow) {
 }
 
 void ShopManager::Back() {
-    if (Savedatamanager::instance) Savedatamanager::instance->save();  // leaving a screen keeps what was bought on it
+    game_common::save_record();  // leaving a screen keeps what was bought on it
     world().load_scene("GameScene");
 }
 

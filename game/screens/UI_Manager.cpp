@@ -12,7 +12,6 @@
 #include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Gamemathmanager.h"
-#include "game/data/Savedatamanager.h"
 #include "game/data/UserDataClass.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -149,7 +148,7 @@ void UI_Manager::effectsound_onlick() {
 }
 
 void UI_Manager::shopbtn_onclick() {
-    if (Savedatamanager::instance) Savedatamanager::instance->save();  // leaving a screen keeps what was done on it
+    game_common::save_record();  // leaving a screen keeps what was done on it
     world().load_scene("CharacterShopScene");
 }
 

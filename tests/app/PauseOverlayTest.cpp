@@ -16,9 +16,9 @@ namespace {
 TEST(PauseOverlay, WhilePausedAPressReachesNeitherTheUiNorTheGame) {
     bh::World world;
     bh::Input& input = bh::install_input(world);
-    std::vector<bh::InputEvent> events;
-    ASSERT_EQ(bh::parse_input_script("2 down 640 360\n3 up 640 360\n5 down 640 360\n6 up 640 360\n", "t", events), "");
-    input.set_source(std::make_unique<bh::ScriptInputSource>(std::move(events)));
+    auto events = bh::parse_input_script("2 down 640 360\n3 up 640 360\n5 down 640 360\n6 up 640 360\n", "t");
+    ASSERT_TRUE(events) << events.error;
+    input.set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
     bool paused = true;
     app::install_platform_overlay(world, app::pause_overlay([&paused] { return paused; }), true);
     bh::UiSystem::install(world);

@@ -48,9 +48,8 @@ struct MainScreen {
         setup(record);
         Savedatamanager::Shapes shapes;
         auto bytes = Savedatamanager::encode(record, shapes);
-        std::string error;
-        bh::storage::create_directory(Savedatamanager::save_folder(), error);
-        ASSERT_TRUE(bh::storage::replace_file_atomically(Savedatamanager::save_path(), bytes, error)) << error;
+        ASSERT_EQ(bh::storage::create_directory(Savedatamanager::save_folder()).error, "");
+        ASSERT_EQ(bh::storage::replace_file_atomically(Savedatamanager::save_path(), bytes).error, "");
     }
 
     bool load() { return h.load(); }

@@ -16,6 +16,9 @@
 #include "game/screens/ShopManager.h"
 #include "game/screens/Shop_Buywindow.h"
 #include "game/screens/UI_Manager.h"
+#include "content/GameScene.h"
+#include "content/Handles.h"
+#include "platform/ui/Button.h"
 #include "platform/storage/Storage.h"
 #include "platform/input/InputScript.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -312,6 +315,12 @@ TEST(BowShop, LeavingEitherScreenSavesTheRecord) {
     record.coin(90);
     ShopManager::instance->Back();
     EXPECT_EQ(saved_coins(), 90);
+    h.world.step();
+    const auto* main_screen = content::published<content::GameSceneHandles>(h.world);
+    ASSERT_TRUE(main_screen && main_screen->ui.modes);
+    record.coin(110);
+    main_screen->ui.modes->click();  // to the side modes' list
+    EXPECT_EQ(saved_coins(), 110);
 }
 
 TEST(BowShop, StartedOnItsOwnTheShopMakesItsManagers) {
