@@ -29,9 +29,9 @@ std::unique_ptr<bh::World> make(const std::string& script = "") {
     o.ads = bh::AdSettings::nofill();
     o.store = bh::StoreSettings::ok();
     o.screens = false;
-    std::vector<bh::InputEvent> events;
-    EXPECT_EQ(bh::parse_input_script(script, "script", events), "");
-    o.input_source = std::make_unique<bh::ScriptInputSource>(std::move(events));
+    auto events = bh::parse_input_script(script, "script");
+    EXPECT_TRUE(events) << events.error;
+    o.input_source = std::make_unique<bh::ScriptInputSource>(events ? std::move(*events) : std::vector<bh::InputEvent>{});
     return app::make_world(std::move(o));
 }
 

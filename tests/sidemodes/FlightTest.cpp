@@ -297,11 +297,9 @@ TEST(FlightScreen, ABestTimeFileThatIsNotANumberIsKeptAsideWithAClearError) {
 
 TEST(FlightScreen, AScriptedFlightTurnsToAllFourHeadingsIsCaughtAndGoesHome) {
     GameSceneHarness h(1);
-    std::vector<bh::InputEvent> events;
-    ASSERT_EQ(
-        bh::load_input_script(std::string(BOWHOLD_TEST_DATA_DIR) + "/content/flight_turns.input", events),
-        "");
-    h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(events)));
+    auto events = bh::load_input_script(std::string(BOWHOLD_TEST_DATA_DIR) + "/content/flight_turns.input");
+    ASSERT_TRUE(events) << events.error;
+    h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
     ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
     // The heading each key asks for, reached by the frame it is let go.
     const std::pair<uint64_t, float> turns[] = {{60, -90}, {100, 0}, {140, 90}, {170, 180}};

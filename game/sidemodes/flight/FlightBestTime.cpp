@@ -31,25 +31,32 @@ std::string FlightBestTime::default_path() {
 std::optional<float> FlightBestTime::load(const std::string& path, std::string& error) {
     error.clear();
     if (!bh::storage::file_exists(path)) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    if (!bh::storage::read_file(path, bytes, error)) return std::nullopt;
-    const std::string text(bytes.begin(), bytes.end());
+    auto bytes = bh::storage::read_file(path);
+    if (!bytes) {
+        error = bytes.error;
+        return std::nullopt;
+    }
+    const std::string text(bytes->begin(), bytes->end());
     if (auto best = parse(text)) return best;
-    std::string moved, move_error;
     error = path + ": line 1: expected \"best <seconds>\"";
-    if (bh::storage::move_aside(path, ".bad", moved, move_error))
-        error += "; kept as " + moved;
-    else
-        error += "; " + move_error;
+    auto moved = bh::storage::move_aside(path, ".bad");
+    error += moved ? "; kept as " + *moved : "; " + moved.error;
     return std::nullopt;
 }
 
 bool FlightBestTime::store(const std::string& path, float seconds, std::string& error) {
     const std::string folder = path.substr(0, path.find_last_of('/'));
-    if (!folder.empty() && folder != path && !bh::storage::create_directory(folder, error)) return false;
+    if (!folder.empty() && folder != path) {
+        if (auto made = bh::storage::create_directory(folder); !made) {
+            error = made.error;
+            return false;
+        }
+    }
     char line[64];
     const int n = std::snprintf(line, sizeof line, "best %.2f\n", static_cast<double>(seconds));
     const std::string_view text(line, static_cast<size_t>(n));
     const std::vector<uint8_t> bytes(text.begin(), text.end());
-    return bh::storage::replace_file_atomically(path, bytes, error);
+    auto written = bh::storage::replace_file_atomically(path, bytes);
+    if (!written) error = written.error;
+    return bool(written);
 }
