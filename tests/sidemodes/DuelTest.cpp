@@ -74,8 +74,7 @@ class DuelField : public ::testing::Test {
     bh::Animator* camera_animator = nullptr;
 
     void SetUp() override {
-        std::string err;
-        ASSERT_TRUE(trace.open(trace_path.string(), err)) << err;
+        ASSERT_EQ(trace.open(trace_path.string()).error, "");
         auto scripted = std::make_unique<bh::ScriptedRandom>();
         chance = scripted.get();
         w.set_random(std::move(scripted));

@@ -26,13 +26,14 @@ std::string DuelBestScore::path() {
 int DuelBestScore::load(std::string& error) {
     const std::string file = path();
     if (!bh::storage::file_exists(file)) return 0;
-    std::vector<uint8_t> bytes;
-    if (!bh::storage::read_file(file, bytes, error)) {
+    auto bytes = bh::storage::read_file(file);
+    if (!bytes) {
+        error = bytes.error;
         unreadable_ = true;
         return 0;
     }
     int score = 0;
-    if (!parse_score(bytes, score)) {
+    if (!parse_score(*bytes, score)) {
         error = file + ": line 1: expected the best score as one whole number from 0 up";
         unreadable_ = true;
         return 0;
@@ -42,13 +43,20 @@ int DuelBestScore::load(std::string& error) {
 
 bool DuelBestScore::save(int score, std::string& error) {
     const std::string file = path();
-    if (!bh::storage::create_directory(bh::storage::persistent_data_path(), error)) return false;
+    if (auto made = bh::storage::create_directory(bh::storage::persistent_data_path()); !made) {
+        error = made.error;
+        return false;
+    }
     if (unreadable_ && bh::storage::file_exists(file)) {
-        std::string moved_to;
-        if (!bh::storage::move_aside(file, ".unreadable", moved_to, error)) return false;
+        if (auto moved = bh::storage::move_aside(file, ".unreadable"); !moved) {
+            error = moved.error;
+            return false;
+        }
         unreadable_ = false;
     }
     const std::string text = std::to_string(score) + "\n";
-    return bh::storage::replace_file_atomically(
-        file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
+    auto written =
+        bh::storage::replace_file_atomically(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    if (!written) error = written.error;
+    return bool(written);
 }
