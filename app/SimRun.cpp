@@ -323,9 +323,12 @@ std::vector<StageRow> simulate_run(const SimSettings& settings, uint64_t seed,
     trace->listener = [&recorder_at](std::string_view name, std::initializer_list<bh::TraceField> fields) {
         if (recorder_at) recorder_at->on_event(name, fields);
     };
-    if (!settings.trace_dir.empty() &&
-        !trace->open(settings.trace_dir + "/run-" + std::to_string(seed) + ".jsonl", error))
-        return {};
+    if (!settings.trace_dir.empty()) {
+        if (auto opened = trace->open(settings.trace_dir + "/run-" + std::to_string(seed) + ".jsonl"); !opened) {
+            error = opened.error;
+            return {};
+        }
+    }
     auto made = assemble_sim_world(seed, trace, error);
     if (!made) return {};
     bh::World& world = *made;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Simulator.h"
@@ -45,7 +46,11 @@ double num(const Fields& f, const std::string& key) {
 }
 
 std::string json_number(double v) {
-    return bh::Trace::json(bh::TraceValue{v});
+    return nlohmann::json(v).dump();  // infinities and NaN print as null
+}
+
+std::string json_string(const std::string& s) {
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 double mean(const std::vector<double>& v) {
@@ -97,7 +102,7 @@ std::string bows_json() {
         bool gift = false;
         for (const auto& g : tables.stagedefeatevent_table->param) gift = gift || g.eventNum == row.bowNum;
         if (s.size() > 1) s += ",";
-        s += "{\"bowNum\":" + std::to_string(row.bowNum) + ",\"name\":" + bh::Trace::json_string(row.Name) +
+        s += "{\"bowNum\":" + std::to_string(row.bowNum) + ",\"name\":" + json_string(row.Name) +
              ",\"cost\":" + std::to_string(row.Cost) + ",\"gift\":" + (gift ? "true" : "false") + "}";
     }
     return s + "]";
@@ -107,7 +112,7 @@ std::string settings_json(const SimSettings& s, const std::vector<uint64_t>& see
     std::string out = "{\"runs\":" + std::to_string(seeds.size()) + ",\"seeds\":[";
     for (size_t i = 0; i < seeds.size(); ++i) out += (i ? "," : "") + std::to_string(seeds[i]);
     out += "],\"frames\":" + std::to_string(s.frames) + ",\"stages\":" + std::to_string(s.stages) +
-           ",\"start_save\":" + bh::Trace::json_string(s.start_save) +
+           ",\"start_save\":" + json_string(s.start_save) +
            ",\"aim_error_degrees\":" + json_number(s.bot.aim_error_degrees) +
            ",\"reaction_seconds\":" + json_number(s.bot.reaction_seconds) + ",\"purchases\":" +
            (s.bot.purchases == BotOptions::Purchases::Never ? "\"never\"" : "\"affordable\"") + "}";

@@ -16,6 +16,7 @@
 #include "app/Tools.h"
 #include "content/Tables.h"
 #include "game/data/Savedatamanager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/storage/Storage.h"
 
@@ -215,23 +216,23 @@ Gathered run_all(const SimCommand& c, const std::vector<uint64_t>& seeds) {
 
 std::string check_start_save(const std::string& path) {
     if (path.empty()) return {};
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!bh::storage::read_file(path, bytes, error)) return "--start-save: " + error;
+    auto bytes = bh::storage::read_file(path, Savedatamanager::kMaxFileBytes);
+    if (!bytes) return "--start-save: " + bytes.error;
     Savedatamanager::Shapes shapes;
-    if (!Savedatamanager::decode(bytes, shapes, error)) return "--start-save: " + path + ": " + error;
+    std::string error;
+    if (!Savedatamanager::decode(*bytes, shapes, error)) return "--start-save: " + path + ": " + error;
     return {};
 }
 
 int fail(const std::string& what, int code) {
-    std::fprintf(stderr, "bowhold simulate: %s\n", what.c_str());
+    bh::log_line("simulate: " + what);
     return code;
 }
 
 int simulate(const SimCommand& c) {
     content::DesignTables tables;
     const auto problems = content::check_tables_at_startup(tables);
-    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.text().c_str());
+    for (const auto& p : problems) bh::log_line(p.text());
     if (!problems.empty()) return 1;
     if (std::string e = check_start_save(c.settings.start_save); !e.empty()) return fail(e, 2);
 
@@ -239,7 +240,7 @@ int simulate(const SimCommand& c) {
     cmd.settings.bot = bot_options(c);
     const std::vector<uint64_t> seeds = run_seeds(cmd);
     Gathered g = run_all(cmd, seeds);
-    for (const std::string& e : g.errors) std::fprintf(stderr, "bowhold simulate: %s\n", e.c_str());
+    for (const std::string& e : g.errors) bh::log_line("simulate: " + e);
     if (!g.errors.empty()) return 1;
     std::string error;
     if (!write_outputs(cmd.out, cmd.settings, seeds, g.lines, error)) return fail(error, 1);
