@@ -111,6 +111,8 @@ TEST(Simulate, TheBuyingBotBuysABowALevelAndAColumnLevelAndTheColumnHoldsMore) {
     ASSERT_TRUE(h.run_until(in_battle, 1500));
     EXPECT_EQ(rec().Get_CastlelV(), 2);
     Column_Script& column = *GameManager::instance->columnScript;
+    // The table holder lives with its screen, and the bot has been to the shop and back since.
+    tables = ERDTable_Manager::instance.get();
     EXPECT_EQ(column.TotalHp, static_cast<int32_t>(tables->getAbilitylvRowdata(2)->TowerHp));
     EXPECT_GT(column.TotalHp, 10);
     EXPECT_EQ(column.CurrentHp, column.TotalHp);
