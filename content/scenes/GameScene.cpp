@@ -20,6 +20,7 @@
 #include "content/templates/Templates.h"
 #include "content/templates/UiBits.h"
 #include "content/views/BannerLook.h"
+#include "content/views/BowHint.h"
 #include "content/views/ColumnLook.h"
 #include "content/views/PlayOnEnable.h"
 #include "content/views/StageLabel.h"
@@ -296,6 +297,25 @@ void build_tap_to_start(bh::GameObject& root, MainUi& out) {
     out.modes = &load_scene_on_click(modes, "ModeListScene");
 }
 
+/// The bow lesson over the battle: a hand that presses, draws back, holds and lets go, under its words.
+void build_bow_hint(bh::GameObject& root) {
+    auto& holder = ui_fill(root, "BowHint");
+    auto& body = ui_fill(holder, "Body");
+    constexpr Vec2 kPress{760, 340};
+    add_shadowed_text(ui_at(body, "Words", {700, 240}, {640, 70}),
+                      {.text = "drag back, hold, release", .size = 44, .colour = colour::gold, .offset = 3});
+    auto& marker = add_image(ui_at(body, "Marker", kPress, {48, 48}), "press_marker");
+    // The fingertip of the art sits a third in from its left, at its top.
+    auto& hand = ui_child(body, {.name = "Hand", .pivot = {0.33f, 0.05f}, .pos = kPress, .size = {72, 84}});
+    auto& hint = holder.add_component<BowHint>();
+    hint.body = &body;
+    hint.hand = hand.get_component<bh::RectTransform>();
+    hint.hand_image = &add_image(hand, "hand_tap");
+    hint.marker = &marker;
+    hint.press = kPress;
+    body.set_active(false);
+}
+
 /// The result panel's experience bar, its percentage and its label.
 void build_exp_bar(bh::GameObject& panel, victoryscript& vs) {
     auto& exp = ui_at(panel, "ExpBar", {420, 275}, {300, 30});
@@ -384,7 +404,9 @@ void build_result_panel(bh::GameObject& root, MainUi& out) {
 
 MainUi build_main_ui(bh::World& world) {
     MainUi out;
-    build_tap_to_start(screen_canvas(world, "GameUI", kMainUiOrder), out);
+    bh::GameObject& main_ui = screen_canvas(world, "GameUI", kMainUiOrder);
+    build_tap_to_start(main_ui, out);
+    build_bow_hint(main_ui);
     // On a canvas of its own over the HUD: while the panel is up, only its buttons work.
     build_result_panel(screen_canvas(world, "ResultUI", kResultOrder), out);
     return out;

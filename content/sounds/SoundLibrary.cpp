@@ -29,6 +29,11 @@ constexpr std::pair<const char*, const char*> kRecipes[] = {
         square freq=1319 start=0.07 length=0.28 volume=0.16 adsr=0.002,0.2,0.2,0.06
         sine freq=2637 start=0.07 length=0.2 volume=0.08 adsr=0.002,0.15,0,0.04
     )"},
+    {"gauge_full", R"(
+        # the bow at full draw: a bright double click, short enough not to hide the release
+        square freq=2400 length=0.02 volume=0.18 adsr=0.0005,0.012,0,0.005
+        sine freq=3200 start=0.035 length=0.03 volume=0.3 adsr=0.0005,0.02,0,0.008
+    )"},
     {"levelup", R"(
         notes square start=0 step=0.07 volume=0.14 adsr=0.003,0.05,0.6,0.02 seq=C5,E5,G5,C6:4
         notes triangle start=0 step=0.07 volume=0.25 adsr=0.003,0.05,0.6,0.02 seq=C4,E4,G4,C5:4

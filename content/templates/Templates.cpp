@@ -6,6 +6,7 @@
 #include "content/Clips.h"
 #include "content/Layers.h"
 #include "content/templates/UiBits.h"
+#include "content/views/AimArc.h"
 #include "content/views/FlameLook.h"
 #include "content/views/GaugeLook.h"
 #include "content/views/PlayOnEnable.h"
@@ -53,6 +54,9 @@ constexpr int archer = 5;
 constexpr int arrow = 6;
 constexpr int coin = 7;
 }  // namespace sort
+
+/// Arrows fall as the world pulls them; the aim guide draws its arc with the same pull.
+constexpr float kArrowGravityScale = 1.0f;
 
 void self_remove(bh::GameObject& o, float seconds) { o.add_component<self_destoyed>().time = seconds; }
 
@@ -111,30 +115,44 @@ bh::Template archer_template() {
                 add_sprite(hand, art_sprite("archer_hand", {24, 24}, {12, 12}), sort::archer, 4);
                 hand.set_active(false);
 
-                // The guide: dots along the bow's aim, shown while a drag lasts.
+                // The guide: the arc the arrow would fly if let go now, shown while a drag lasts.
                 auto& guide = child(bow, "TargetLine");
-                for (int i = 0; i < 6; ++i) {
-                    auto& dot = child(guide, "Dot" + std::to_string(i), {1.3f + 0.45f * static_cast<float>(i), 0, 0});
-                    auto& r = add_sprite(dot, art_sprite("aim_dot", {16, 16}, {8, 8}, 1.0f - 0.1f * static_cast<float>(i)),
-                                         sort::archer, 1);
-                    r.color.a = 1.0f - 0.13f * static_cast<float>(i);
+                auto& arc = guide.add_component<AimArc>();
+                arc.from = &bow_img;
+                arc.gravity_scale = kArrowGravityScale;
+                for (int i = 0; i < arc.shape.max_dots; ++i) {
+                    auto& dot = child(guide, "Dot" + std::to_string(i));
+                    arc.dots.emplace_back(&add_sprite(dot, art_sprite("aim_dot", {16, 16}, {8, 8}), sort::archer, 1));
                 }
                 guide.set_active(false);
 
-                // The charge gauge hangs just under the archer's feet, on the column's face: over
-                // the head it would sit under the HUD's board.
-                auto& gauge = child(root, "Gauge", {0, -0.55f, 0});
+                // The charge gauge has a place of its own beside the archer's head, in the open sky:
+                // clear of the column's HP bar below and of the HUD's board above.
+                auto& gauge = child(root, "Gauge", {1.9f, 1.5f, 0});
                 auto& canvas = gauge.add_component<bh::Canvas>();
                 canvas.mode = bh::CanvasMode::World;
                 canvas.world_units_per_pixel = 0.75f / kScreenPixelsPerUnit;
                 gauge.add_component<bh::RectTransform>().size_delta = {160, 32};
                 add_image(ui_fill(gauge, "Frame"), "gauge_frame");
-                auto& fill = add_image(
-                    ui_child(gauge, {.name = "Fill", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}}),
-                    "gauge_fill");
+                const UiDef fill_rect{.name = "Fill", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}};
+                auto& fill = add_image(ui_child(gauge, fill_rect), "gauge_fill");
                 fill.fill_method = bh::FillMethod::Horizontal;
                 fill.set_fill_amount(0);
-                gauge.add_component<GaugeLook>().fill = &fill;
+                auto& flash_rect = ui_child(gauge, {.name = "Flash", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}});
+                auto& flash = add_image(flash_rect, "", {1, 1, 1, 0});
+                add_shadowed_text(ui_child(gauge, {.name = "Label",
+                                                   .anchor_max = {1, 0},
+                                                   .pivot = {0.5f, 1},
+                                                   .pos = {0, -2},
+                                                   .size = {0, 30}}),
+                                  {.text = "POWER",
+                                   .size = 24,
+                                   .colour = colour::dark_red,
+                                   .offset = 2,
+                                   .shadow = colour::light_shadow});
+                auto& look = gauge.add_component<GaugeLook>();
+                look.fill = &fill;
+                look.flash = &flash;
 
                 auto& bc = root.add_component<BowCharacter>();
                 bc.gagebar_image = &fill;
@@ -200,6 +218,7 @@ bh::Template arrow_template(int bowNum) {
                 bh::Rigidbody2DDef def;
                 def.mass = 0.1f;
                 def.bullet = true;
+                def.gravity_scale = kArrowGravityScale;
                 def.fixed_rotation = true;  // the arrow's script points it along its flight
                 auto& rb = root.add_component<bh::Rigidbody2D>(def);
                 bh::GameObject* area = effect_area(root, bowNum);

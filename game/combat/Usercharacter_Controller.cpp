@@ -1,6 +1,8 @@
 #include "game/combat/Usercharacter_Controller.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "game/combat/CombatCommon.h"
 #include "game/common/ContentFault.h"
@@ -96,21 +98,31 @@ void Usercharacter_Controller::hold() {
     if (linerenderer) linerenderer->set_position(1, bh::Vec3(drag_.finger()));
 }
 
-void Usercharacter_Controller::release() {
-    // A missing table row is an authoring fault: the release stops where it meets it.
+std::optional<bh::Vec2> Usercharacter_Controller::launch_velocity(bool report) const {
+    // A missing table row is an authoring fault: whoever meets it stops there.
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     UserDataClass* data = record();
-    if (!tables || !data) return;
-    if (!tables->per_abilitylv_Table) return game_common::content_fault("ERDTable_Manager: no ability table");
+    if (!tables || !data) return std::nullopt;
+    auto fault = [report](const std::string& what) {
+        if (report) game_common::content_fault(what);
+        return std::nullopt;
+    };
+    if (!tables->per_abilitylv_Table) return fault("ERDTable_Manager: no ability table");
     int32_t b = data->Get_selectedBowNum();
     const Per_BowTable::Param* bow = tables->getper_bowtable(b);
-    if (!bow) return game_common::content_fault("ERDTable_Manager: no bow row for bow " + std::to_string(b));
+    if (!bow) return fault("ERDTable_Manager: no bow row for bow " + std::to_string(b));
     // The tension level truncated toward zero, then the level lookup (list position L - 1).
     const Per_AbilityLv::Param* row = tables->getAbilitylvRowdata(static_cast<int32_t>(bow->장력));
-    if (!row)
-        return game_common::content_fault("ERDTable_Manager: no ability row for the tension level of bow " + std::to_string(b));
+    if (!row) return fault("ERDTable_Manager: no ability row for the tension level of bow " + std::to_string(b));
+    return direct_Vec.normalized() * (row->tensionVal * gagevalue);
+}
 
-    bh::Vec2 v = direct_Vec.normalized() * (row->tensionVal * gagevalue);
+void Usercharacter_Controller::release() {
+    std::optional<bh::Vec2> launch = launch_velocity(true);
+    if (!launch) return;
+    bh::Vec2 v = *launch;
+    ERDTable_Manager* tables = ERDTable_Manager::instance.get();
+    int32_t b = record()->Get_selectedBowNum();
     BowCharacter* archer = bowcharacter.get();
     if (archer) archer->SHOT(v);
     if (const std::string* sound = combat_detail::entry(tables->arrow_whenfire_soundarray, b))

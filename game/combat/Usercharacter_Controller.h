@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "game/combat/BowCharacter.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -44,6 +46,10 @@ public:
     void to_Deactivated();
     /// gagevalue becomes value clamped to [0, 1]; the archer's gauge gets value as passed.
     void set_gagebar(float value);
+    /// The velocity a release would give now: the pull's direction times the tension of the
+    /// selected bow times the charge. None when a table row is missing; `report` then logs the
+    /// authoring fault, as a release does. The aim guide draws its arc from it.
+    std::optional<bh::Vec2> launch_velocity(bool report = false) const;
 
 private:
     /// The branches of the input step.

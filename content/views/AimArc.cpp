@@ -1,0 +1,52 @@
+#include "content/views/AimArc.h"
+
+#include <algorithm>
+
+#include "game/combat/Usercharacter_Controller.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace content {
+
+std::vector<bh::Vec2> arc_points(const bh::TrajectoryPredictor& predictor, const bh::ThrowDef& shot,
+                                 const ArcShape& shape) {
+    std::vector<bh::Vec2> points;
+    bh::Vec2 last = shot.position;
+    float since_dot = 0;
+    for (int n = 1; n <= shape.max_steps && static_cast<int>(points.size()) < shape.max_dots; ++n) {
+        const bh::Vec2 p = predictor.position_after_steps(shot, n);
+        if (p.y < shape.floor_y) break;
+        since_dot += (p - last).length();
+        last = p;
+        if (since_dot < shape.spacing) continue;
+        points.push_back(p);
+        since_dot = 0;
+    }
+    return points;
+}
+
+void AimArc::update() {
+    const Usercharacter_Controller* input = Usercharacter_Controller::instance.get();
+    const std::optional<bh::Vec2> v = input ? input->launch_velocity() : std::nullopt;
+    std::vector<bh::Vec2> points;
+    if (v && from) {
+        const bh::ThrowDef shot{
+            .position = from->transform().position().xy(), .velocity = *v, .gravity_scale = gravity_scale};
+        points = arc_points(bh::TrajectoryPredictor::of(world()), shot, shape);
+    }
+    // The fade runs over the longest arc, so a weak shot's short arc stays bright.
+    for (size_t i = 0; i < dots.size(); ++i) {
+        bh::SpriteRenderer* dot = dots[i].get();
+        if (!dot) continue;
+        const bool used = i < points.size();
+        dot->game_object().set_active(used);
+        if (!used) continue;
+        const float along = static_cast<float>(i) / static_cast<float>(std::max<size_t>(dots.size() - 1, 1));
+        dot->transform().set_position(bh::Vec3(points[i]));
+        dot->color.a = 1.0f - 0.8f * along;
+        const float s = 1.0f - 0.5f * along;
+        dot->transform().set_local_scale({s, s, 1});
+    }
+}
+
+}  // namespace content
