@@ -23,6 +23,7 @@
 #include "content/views/BowHint.h"
 #include "content/views/ColumnLook.h"
 #include "content/views/PlayOnEnable.h"
+#include "content/views/ResultStars.h"
 #include "content/views/StageLabel.h"
 #include "content/views/WaitForPayout.h"
 #include "game/battle/GameManager.h"
@@ -126,9 +127,9 @@ void build_camera(bh::World& world) {
 }
 
 void build_world(bh::World& world) {
-    // The sky stays with the view.
+    // The sky stays with the view, a little larger than it so that a shake shows no edge.
     sprite_object(world, {.name = "Sky",
-                          .sprite = art_sprite("sky", {1280, 720}, {640, 360}),
+                          .sprite = art_sprite("sky", {1280, 720}, {640, 360}, 1.04f),
                           .at = {kCameraPosition.x, kCameraPosition.y, 0},
                           .layer = kSkyLayer});
 
@@ -267,6 +268,13 @@ void build_tap_to_start(bh::GameObject& root, MainUi& out) {
                                                   .colour = colour::dark_red,
                                                   .offset = 3,
                                                   .shadow = colour::light_shadow});
+    auto& cleared = ui_child(layer, {.name = "Cleared",
+                                     .anchor_min = {0.5f, 0},
+                                     .anchor_max = {0.5f, 0},
+                                     .pivot = {0.5f, 0},
+                                     .pos = {0, 118},
+                                     .size = {600, 30}});
+    stage_label.cleared = &add_text(cleared, {.size = 22, .colour = colour::outline});
     auto& prompt = ui_child(layer, {.name = "TapToStart",
                                     .anchor_min = {0.5f, 0},
                                     .anchor_max = {0.5f, 0},
@@ -350,6 +358,17 @@ void build_result_panel(bh::GameObject& root, MainUi& out) {
     look.banner = &banner_img;
     look.victory = ui_sprite("banner_victory");
     look.defeat = ui_sprite("banner_defeat");
+    auto& stars = result.add_component<ResultStars>();
+    stars.panel = &vs;
+    stars.full = ui_sprite("star");
+    stars.empty = ui_sprite("star_empty");
+    // Where the ribbon's art leaves room for them: the middle one higher and larger.
+    const Vec2 star_at[3] = {{196, 22}, {256, 12}, {316, 22}};
+    for (int i = 0; i < 3; ++i) {
+        const float size = i == 1 ? 44.0f : 32.0f;
+        stars.stars[static_cast<size_t>(i)] =
+            &add_image(ui_at(banner, "Star" + std::to_string(i), star_at[i], {size, size}), "star");
+    }
 
     auto& bow_frame = ui_at(panel, "BowFrame", {130, 215}, {150, 200});
     add_image(bow_frame, "panel");
@@ -425,6 +444,7 @@ GameManager& build_game_manager(bh::World& world, const MainUi& ui, Column_Scrip
     for (int b = 0; b < kBowCount; ++b) gm.Arrow_PREFAB_LIST.push_back(arrow_template(b));
     gm.BombObj = bomb_blast_template();
     gm.ThunderObj = thunder_strike_template();
+    gm.DeadEffectObj = dead_puff_template();
     gm.DAMAGE_OBJ = floating_text_template();
     gm.RealCoinPrefab = coin_template();
     gm.x_force_min = 100;

@@ -64,4 +64,13 @@ bh::Template thunder_strike_template() {
             }};
 }
 
+bh::Template dead_puff_template() {
+    return {"DeadEffectObj", [](bh::GameObject& root) {
+                // A quick cloud about as wide as a slime, gone before the next one usually falls.
+                burst_part(root, "Puff", art_sprite("puff", {96, 96}, {48, 48}),
+                           {.from = 0.5f, .to = 1.3f, .grow = 0.25f, .life = 0.4f, .fade = 0.25f});
+                sound_and_lifetime(root, "monster_death", 0.45f);
+            }};
+}
+
 }  // namespace content

@@ -8,9 +8,11 @@
 #include "content/templates/UiBits.h"
 #include "content/views/AimArc.h"
 #include "content/views/FlameLook.h"
+#include "content/views/FloatingTextLook.h"
 #include "content/views/GaugeLook.h"
 #include "content/views/PlayOnEnable.h"
 #include "content/views/RiseAndFade.h"
+#include "content/views/SoundOnEnable.h"
 #include "content/views/TriggerMirror.h"
 #include "game/battle/self_destoyed.h"
 #include "game/combat/BowCharacter.h"
@@ -459,8 +461,8 @@ bh::Template floating_text_template() {
                 canvas.sort_order = 5;
                 root.add_component<bh::RectTransform>().size_delta = {600, 100};
                 // Child 0 carries the text the game sets; the root draws its shadow.
-                add_shadowed_text(root,
-                                  {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
+                root.add_component<FloatingTextLook>().text =
+                    &add_shadowed_text(root, {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
                 self_remove(root, 0.9f);
             }};
 }
@@ -485,6 +487,7 @@ bh::Template levelup_effect_template() {
                 add_image(root, "levelup_burst");
                 root.add_component<bh::Animator>().add_clip("burst", clips::burst());
                 root.add_component<PlayOnEnable>("burst");
+                root.add_component<SoundOnEnable>().clip = "levelup";
                 self_remove(root, 1.0f);
             }};
 }

@@ -69,6 +69,7 @@ bh::Text& add_shadowed_text(bh::GameObject& holder, const ShadowedTextDef& def) 
     auto& shadow = holder.add_component<TextShadow>();
     shadow.color = def.shadow;
     shadow.alpha = def.shadow.a;
+    shadow.offset = def.offset;
     auto& o = ui_child(holder, {.name = def.name, .anchor_max = {1, 1}, .pos = {-def.offset, -def.offset}});
     auto& t = add_text(o, {.text = def.text, .size = def.size, .colour = def.colour, .align = def.align});
     shadow.source = &t;

@@ -29,7 +29,8 @@ void AimArc::update() {
     const Usercharacter_Controller* input = Usercharacter_Controller::instance.get();
     const std::optional<bh::Vec2> v = input ? input->launch_velocity() : std::nullopt;
     std::vector<bh::Vec2> points;
-    if (v && from) {
+    // A battle that ended in the middle of a drag leaves the guide shown, but no shot will come.
+    if (v && from && input->isActivated) {
         const bh::ThrowDef shot{
             .position = from->transform().position().xy(), .velocity = *v, .gravity_scale = gravity_scale};
         points = arc_points(bh::TrajectoryPredictor::of(world()), shot, shape);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/combat/Usercharacter_Controller.h"
 #include "game/screens/AudioManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -12,7 +13,10 @@ namespace content {
 
 void GaugeLook::update() {
     const float amount = fill ? fill->fill_amount() : 0;
-    if (auto* c = get_component<bh::Canvas>()) c->set_enabled(amount > 0);
+    // Past the end of a battle the charge of an unfinished drag counts for nothing.
+    const Usercharacter_Controller* input = Usercharacter_Controller::instance.get();
+    const bool battle = input && input->isActivated;
+    if (auto* c = get_component<bh::Canvas>()) c->set_enabled(battle && amount > 0);
     const bool full = amount >= 1.0f;
     if (full && !was_full_) mark_full();
     was_full_ = full;

@@ -13,6 +13,10 @@ class TextShadow : public bh::Text {
     bh::Ref<bh::Text> source;
     /// The shadow's own alpha, multiplied by the text's.
     float alpha = colour::shadow.a;
+    /// Drawn all round the text instead of under one corner: an outline. `offset` is the text's
+    /// offset from this rect, in canvas pixels, as add_shadowed_text placed it.
+    bool outline = false;
+    float offset = 0;
     void draw(bh::DrawContext& ctx, const bh::Rect& screen, float scale) override;
 };
 

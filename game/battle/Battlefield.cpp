@@ -3,6 +3,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/combat/CombatCommon.h"
+#include "platform/core/World.h"
 
 namespace battlefield {
 
@@ -29,6 +30,11 @@ const bh::Template* arrow_template(int32_t bowNum) {
 const bh::Template* blast_template(Blast kind) {
     if (!gm()) return nullptr;
     return kind == Blast::bomb ? &gm()->BombObj : &gm()->ThunderObj;
+}
+
+void kill_effect(bh::Vec2 at) {
+    if (!gm() || !gm()->DeadEffectObj) return;
+    gm()->world().instantiate(gm()->DeadEffectObj).transform().set_position(bh::Vec3(at));
 }
 
 const bh::Template* coin_template() {

@@ -54,6 +54,8 @@ public:
     std::vector<bh::Template> Arrow_PREFAB_LIST;
     bh::Template BombObj;
     bh::Template ThunderObj;
+    /// The puff where a monster dies, with its sound; eye candy only.
+    bh::Template DeadEffectObj;
     /// The floating text.
     bh::Template DAMAGE_OBJ;
     /// The coin a killed monster may drop.

@@ -29,6 +29,8 @@ const bh::Template* arrow_template(int32_t bowNum);
 /// The explosion and the lightning that the bomb and thunder arrows spawn.
 enum class Blast { bomb, thunder };
 const bh::Template* blast_template(Blast kind);
+/// The puff of a killed monster at `at`, when the battle has one authored.
+void kill_effect(bh::Vec2 at);
 /// The coin a killed monster may drop, and the force bounds of its throw.
 const bh::Template* coin_template();
 const std::vector<float>* coin_forces();

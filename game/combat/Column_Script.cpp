@@ -1,6 +1,8 @@
 #include "game/combat/Column_Script.h"
 
 #include "game/combat/Battlefield.h"
+#include "game/common/CameraShake.h"
+#include "game/common/Sounds.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
@@ -17,6 +19,9 @@ void Column_Script::TakeDamage(int32_t damage) {
     CurrentHp = CurrentHp - damage;
     if (hpbar) hpbar->set_fill_amount(static_cast<float>(CurrentHp) / static_cast<float>(TotalHp));
     if (animator) animator->set_trigger("rock");
+    // Felt as well as seen: a knock, and the view shaken a moment without moving the camera.
+    game_common::play_effect("rock");
+    CameraShakeDrawn(0.25f, 0.12f);
     trace_hp_change(before);
     if (CurrentHp <= 0)
         battlefield::to_GAMEOVER();

@@ -21,6 +21,11 @@ public:
     /// Reference-screen pixels (origin top left, y down) to a world point.
     Vec3 screen_to_world(Vec2 screen) const;
     Vec2 world_to_screen(Vec3 world) const;
+    /// Moves what the camera draws, not the camera: a shake of the view that leaves pointer
+    /// positions, and all the world works out from them, as they are. World units.
+    Vec2 draw_offset{};
+    /// Where a world point is drawn: world_to_screen with draw_offset applied.
+    Vec2 world_to_drawn(Vec3 world) const { return world_to_screen(world - Vec3(draw_offset)); }
     float pixels_per_unit() const { return kReferenceHeight / (2.0f * orthographic_size); }
 
     void on_enable() override;

@@ -411,7 +411,7 @@ void draw_sprite(DrawContext& ctx, const Camera& cam, SpriteRenderer& sr) {
     float k = cam.pixels_per_unit() / ppu;
     float w = px.x * k * std::fabs(scale.x), h = px.y * k * std::fabs(scale.y);
     if (w <= 0 || h <= 0) return;
-    Vec2 at = cam.world_to_screen(t.position());
+    Vec2 at = cam.world_to_drawn(t.position());
     Vec2 pivot{s.pivot.x * w, (1 - s.pivot.y) * h};
     bool fx = sr.flip_x != (scale.x < 0), fy = sr.flip_y != (scale.y < 0);
     if (fx) pivot.x = w - pivot.x;
@@ -426,7 +426,7 @@ void draw_line(DrawContext& ctx, const Camera& cam, LineRenderer& lr) {
         a = lr.transform().transform_point(a);
         b = lr.transform().transform_point(b);
     }
-    Vec2 pa = cam.world_to_screen(a), pb = cam.world_to_screen(b);
+    Vec2 pa = cam.world_to_drawn(a), pb = cam.world_to_drawn(b);
     Vec2 dir = (pb - pa).normalized();
     if (dir == Vec2{}) return;
     Vec2 n = Vec2{-dir.y, dir.x} * (lr.width * cam.pixels_per_unit() * 0.5f);
