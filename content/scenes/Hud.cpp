@@ -67,6 +67,47 @@ bh::Button& icon_button(bh::GameObject& root, UI_Manager& hud, const IconButtonD
     return button;
 }
 
+/// A short word on the bottom edge of an icon button, saying what it does.
+void icon_tag(bh::Button& button, const std::string& word) {
+    add_shadowed_text(ui_child(button.game_object(), {.name = "Tag",
+                                                      .anchor_min = {0, 1},
+                                                      .anchor_max = {1, 1},
+                                                      .pos = {0, -4},
+                                                      .size = {24, 22}}),
+                      {.text = word, .size = 17, .colour = colour::cream, .offset = 2});
+}
+
+/// The flag's question before it wins the battle outright; the flag's own handler runs on yes. On
+/// a canvas of its own just over the HUD, so that it covers every HUD button, the ad button too.
+bh::Button& build_win_confirm(bh::World& world, UI_Manager& hud, bh::Button& flag) {
+    auto& window = modal_layer(screen_canvas(world, "WinQuestion", kHudOrder + 1), "WinConfirm", 0.45f);
+    auto& panel = ui_child(window, {.name = "Panel",
+                                    .anchor_min = {0.5f, 0.5f},
+                                    .anchor_max = {0.5f, 0.5f},
+                                    .size = {560, 260}});
+    add_image(panel, "panel");
+    add_text(ui_at(panel, "Question", {280, 80}, {500, 90}),
+             {.text = "Win this stage at once?", .size = 32, .colour = colour::outline});
+    const ArtButton yes = art_button(ui_at(panel, "YesButton", {150, 190}, {200, 76}), "WIN", 30);
+    const ArtButton no = art_button(ui_at(panel, "NoButton", {410, 190}, {200, 76}), "BACK", 30);
+    bh::Ref<bh::GameObject> w = &window;
+    auto show = [w](bool on) {
+        return [w, on] {
+            if (w) w->set_active(on);
+        };
+    };
+    flag.add_listener(show(true));
+    yes.button->add_listener(show(false));
+    no.button->add_listener(show(false));
+    bind(*yes.button, hud, &UI_Manager::victorybtn);
+    bh::Ref<UI_Manager> h = &hud;
+    no.button->add_listener([h] {
+        if (h) h->playbuttonsound();
+    });
+    window.set_active(false);
+    return *yes.button;
+}
+
 /// An upgrade button: the icon on the left, its name and the price with a coin on the right.
 struct UpgradeDef {
     std::string name{}, icon{}, title{};
@@ -155,9 +196,17 @@ HudHandles build_hud(bh::World& world) {
     out.no_ads = &icon_button(
         root, hud,
         {.name = "NoAdsButton", .art = "icon_noads", .slot = 0, .on_click = &UI_Manager::noads_onclick});
-    out.victory = &icon_button(
-        root, hud,
-        {.name = "VictoryButton", .art = "icon_victory", .slot = 1, .on_click = &UI_Manager::victorybtn});
+    // Not on sale yet: drawn faded with a tag, so it reads as coming rather than broken. It still
+    // takes its presses, as a button that does nothing does.
+    out.no_ads->game_object().get_component<bh::Image>()->color = bh::Color(0.75f, 0.75f, 0.75f, 0.55f);
+    icon_tag(*out.no_ads, "SOON");
+    bh::Button& flag = icon_slot(root, {.name = "VictoryButton", .art = "icon_victory", .slot = 1});
+    bh::Ref<UI_Manager> h = &hud;
+    flag.add_listener([h] {
+        if (h) h->playbuttonsound();
+    });
+    icon_tag(flag, "WIN");
+    out.victory = &flag;
     auto& shop = icon_button(
         root, hud,
         {.name = "ShopButton", .art = "icon_shop", .slot = 2, .on_click = &UI_Manager::shopbtn_onclick});
@@ -202,6 +251,7 @@ HudHandles build_hud(bh::World& world) {
                                  .title = "STR UP",
                                  .top_right = {-(kMargin + kUpgradeSize.x + kIconGap), row},
                                  .on_click = &UI_Manager::strup_onclick});
+    out.victory_yes = &build_win_confirm(world, hud, flag);
     return out;
 }
 

@@ -21,6 +21,8 @@ struct UpgradeButton {
 struct HudHandles {
     bh::Ref<UI_Manager> manager{};
     bh::Ref<bh::Button> no_ads{}, victory{}, shop{}, effect_sound{}, music{};
+    /// The victory button asks first; this answers yes.
+    bh::Ref<bh::Button> victory_yes{};
     /// Added by add_ad_button once the game manager is built.
     bh::Ref<bh::Button> ad_look{};
     UpgradeButton column_up{}, str_up{};

@@ -89,6 +89,16 @@ struct MainScreen {
     bh::GameObject& hud_button(const char* name) {
         return h.world.find("HUD")->transform().find(name)->game_object();
     }
+    /// The HUD's flag and then its question's yes: the battle is won outright.
+    void win_with_flag() {
+        tap_on(hud_button("VictoryButton"));
+        tap_on(win_question("YesButton"));
+    }
+    /// The flag's question ("WinConfirm"), or one of its buttons by name.
+    bh::GameObject& win_question(const std::string& button = {}) {
+        bh::Transform& q = *h.world.find("WinQuestion")->transform().find("WinConfirm");
+        return button.empty() ? q.game_object() : q.find("Panel/" + button)->game_object();
+    }
     /// A record entry for one stage's defeats.
     static std::shared_ptr<Userdata_PerStage> stage_entry(int stage, int defeats) {
         auto e = std::make_shared<Userdata_PerStage>();

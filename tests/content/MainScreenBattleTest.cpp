@@ -240,7 +240,7 @@ TEST(MainScreenPayout, AVictoryWithNoExpStillTicksThirtyTimesWithItsSound) {
         MainScreen s(1, trace);
         ASSERT_TRUE(s.load());
         s.step();
-        s.tap_on(s.hud_button("VictoryButton"));  // from tap-to-start: no battle, no EXP
+        s.win_with_flag();  // from tap-to-start: no battle, no EXP
         ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEVICTORY);
         EXPECT_EQ(s.gm().totalExp, 0);
         s.step(40);

@@ -192,7 +192,7 @@ TEST(MainScreenWindows, WhileTheResultPanelIsUpOnlyItsButtonsWork) {
     s.save_record([](UserDataClass& r) { r.coin(1e6); });
     ASSERT_TRUE(s.load());
     s.step();
-    s.tap_on(s.hud_button("VictoryButton"));
+    s.win_with_flag();
     ASSERT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEVICTORY);
     const int str = s.record().Get_STRlV();
     const double coins = s.record().coin();
@@ -201,6 +201,25 @@ TEST(MainScreenWindows, WhileTheResultPanelIsUpOnlyItsButtonsWork) {
     EXPECT_EQ(s.record().Get_STRlV(), str);
     EXPECT_EQ(s.record().coin(), coins);
     EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEVICTORY);
+}
+
+TEST(MainScreenWindows, TheFlagAsksBeforeItWinsAndItsQuestionTakesEveryPress) {
+    MainScreen s;
+    ASSERT_TRUE(s.load());
+    s.step();
+    bh::GameObject& question = s.win_question();
+    s.tap_on(s.hud_button("VictoryButton"));
+    EXPECT_TRUE(question.active_self());
+    s.tap(kBeside);
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART) << "a tap beside the question starts nothing";
+    s.tap_on(s.win_question("NoButton"));
+    EXPECT_FALSE(question.active_self());
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);
+    EXPECT_EQ(s.record().Get_stageNum(), 0);
+    s.win_with_flag();
+    EXPECT_FALSE(question.active_self());
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEVICTORY);
+    EXPECT_EQ(s.record().Get_stageNum(), 1);
 }
 
 TEST(MainScreenWindows, APressOnAHudButtonInBattleNeverStartsAnAim) {

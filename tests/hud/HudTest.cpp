@@ -79,6 +79,10 @@ struct Hud {
     }
     void click(IconButton button) { (handles().*button)->click(); }
     void click(Upgrade upgrade) { (handles().*upgrade).button->click(); }
+    void win_with_flag() {
+        click(&content::HudHandles::victory);
+        click(&content::HudHandles::victory_yes);
+    }
     std::string price(Upgrade upgrade) {
         h.world.step();  // the price labels follow the record every frame
         return (handles().*upgrade).price->text;
@@ -230,7 +234,7 @@ TEST(Hud, SwitchMarkers) {
 
 TEST(Hud, VictoryButtonWinsAndSetsTheNextStagesStartLevel) {
     Hud t;
-    t.click(&content::HudHandles::victory);
+    t.win_with_flag();
     EXPECT_EQ(GameManager::instance->Scenestate, SCENE_STATE::GAMEVICTORY);
     EXPECT_EQ(t.rec->Get_stageNum(), 1);
     const int32_t start = game_common::stage_row(1)->startSTRlv;
@@ -240,7 +244,7 @@ TEST(Hud, VictoryButtonWinsAndSetsTheNextStagesStartLevel) {
     EXPECT_EQ(t.hud->STRlV_TEXT->text, std::to_string(start));
     // Pressed again while won: the stage stays, the level is set from the same row.
     t.rec->Set_STRlV(30);
-    t.click(&content::HudHandles::victory);
+    t.win_with_flag();
     EXPECT_EQ(t.rec->Get_stageNum(), 1);
     EXPECT_EQ(t.rec->Get_STRlV(), start);
 }
@@ -254,7 +258,7 @@ TEST(Hud, VictoryButtonOnTheLastStageIsRefused) {
     t.rec->Set_stageNum(last);
     t.rec->Set_STRlV(7);
     GameManager::instance->to_TAPTOSTART();
-    t.click(&content::HudHandles::victory);
+    t.win_with_flag();
     EXPECT_EQ(t.rec->Get_stageNum(), last) << "the record never points past the stage table";
     EXPECT_EQ(t.rec->Get_STRlV(), 7);
     EXPECT_EQ(GameManager::instance->Scenestate, SCENE_STATE::TAPTOSTART);
