@@ -173,7 +173,7 @@ TEST(HitFeedback, AKillPuffsAndSoundsAndAColumnHitKnocksAndShakesOnlyTheDrawing)
     s.step();
     EXPECT_EQ(trace.sounds(s, "monster_death"), 1);
 
-    bh::Camera& cam = *bh::Camera::main();
+    bh::Camera& cam = *bh::Camera::main(s.h.world);
     const bh::Vec3 at = cam.transform().position();
     const bh::Vec3 pointer = cam.screen_to_world(MainScreen::kField);
     s.gm().columnScript->TakeDamage(1);
