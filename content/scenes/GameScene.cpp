@@ -111,8 +111,9 @@ void build_audio(bh::World& world) {
     music.clip = am.bgmclip;
     music.set_volume(0.45f);
     am.bgm_source = &music;
-    // Six effect sounds may overlap: a volley of hits, a coin and the tick of the payout.
-    for (int i = 0; i < 6; ++i)
+    // Ten effect sounds may overlap: a volley of hits, a coin and the tick of the payout, and beside
+    // them the death, knock, level-up and full-draw sounds, which must not crowd the others out.
+    for (int i = 0; i < 10; ++i)
         am.eff_audio_list.emplace_back(
             &world.create_object("Effect" + std::to_string(i), &o.transform()).add_component<bh::AudioSource>());
 }

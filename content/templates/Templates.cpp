@@ -487,7 +487,9 @@ bh::Template levelup_effect_template() {
                 add_image(root, "levelup_burst");
                 root.add_component<bh::Animator>().add_clip("burst", clips::burst());
                 root.add_component<PlayOnEnable>("burst");
-                root.add_component<SoundOnEnable>().clip = "levelup";
+                auto& sound = root.add_component<SoundOnEnable>();
+                sound.clip = "levelup";
+                sound.min_gap = 0.45f;  // about the clip's length
                 self_remove(root, 1.0f);
             }};
 }
