@@ -69,8 +69,11 @@ struct AdEventArgs {
     /// The event's name: "AdLoaded", "AdOpening", "AdStarted", "AdClosed" or "AdLeftApplication".
     std::string event;
     std::string unit_id;
-    /// The argument's text form, e.g. "AdClosed(unit=rewarded-unit)".
-    std::string to_string() const { return event + "(unit=" + unit_id + ")"; }
+    /// The argument's text form: empty, as for an event that carries no data. A caller may put it
+    /// in front of words a player reads, so it must never be a programmer's dump.
+    std::string to_string() const { return {}; }
+    /// The event and its unit for logs and checks, e.g. "AdClosed(unit=rewarded-unit)".
+    std::string describe() const { return event + "(unit=" + unit_id + ")"; }
 };
 
 /// Argument of the failed-to-load event.

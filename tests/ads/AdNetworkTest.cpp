@@ -33,19 +33,19 @@ struct Recorder {
     }
     template <class Ad>
     void watch_loads(Ad& ad) {
-        ad.on_loaded.subscribe([this](Ad&, const bh::AdEventArgs& a) { add(a.to_string()); });
+        ad.on_loaded.subscribe([this](Ad&, const bh::AdEventArgs& a) { add(a.describe()); });
         ad.on_failed_to_load.subscribe([this](Ad&, const bh::AdFailedToLoadEventArgs& a) { add("failed: " + a.message); });
     }
     template <class Ad>
     void watch_shows(Ad& ad) {
-        ad.on_opening.subscribe([this](Ad&, const bh::AdEventArgs& a) { add(a.to_string()); });
-        ad.on_closed.subscribe([this](Ad&, const bh::AdEventArgs& a) { add(a.to_string()); });
-        ad.on_leaving_application.subscribe([this](Ad&, const bh::AdEventArgs& a) { add(a.to_string()); });
+        ad.on_opening.subscribe([this](Ad&, const bh::AdEventArgs& a) { add(a.describe()); });
+        ad.on_closed.subscribe([this](Ad&, const bh::AdEventArgs& a) { add(a.describe()); });
+        ad.on_leaving_application.subscribe([this](Ad&, const bh::AdEventArgs& a) { add(a.describe()); });
     }
     void watch_rewarded(bh::RewardedVideoAd& ad) {
         watch_loads(ad);
         watch_shows(ad);
-        ad.on_started.subscribe([this](bh::RewardedVideoAd&, const bh::AdEventArgs& a) { add(a.to_string()); });
+        ad.on_started.subscribe([this](bh::RewardedVideoAd&, const bh::AdEventArgs& a) { add(a.describe()); });
         ad.on_rewarded.subscribe([this](bh::RewardedVideoAd&, const bh::AdReward& r) {
             add("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
         });
@@ -377,7 +377,7 @@ TEST(AdNetwork, EventsHandedToTheMainThreadRunInTheFrame) {
     ad.on_loaded.subscribe([&](bh::RewardedVideoAd&, const bh::AdEventArgs& a) {
         world.main_thread().post([&, a] {
             ran_on = std::this_thread::get_id();
-            text = a.to_string();
+            text = a.describe();
         });
     });
     ad.load(bh::AdRequest{}, "r");
