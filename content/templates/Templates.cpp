@@ -7,6 +7,7 @@
 #include "content/Layers.h"
 #include "content/templates/UiBits.h"
 #include "content/views/AimArc.h"
+#include "content/views/AlarmFit.h"
 #include "content/views/FlameLook.h"
 #include "content/views/FloatingTextLook.h"
 #include "content/views/GaugeLook.h"
@@ -475,7 +476,8 @@ bh::Template alarm_text_template() {
                 auto& band = root.add_component<bh::Image>();
                 band.color = bh::Color(0.23f, 0.14f, 0.09f, 0.55f);
                 // Child 0 carries the text the game sets; the root draws the band and the shadow.
-                add_shadowed_text(root, {.size = 52, .colour = colour::gold, .offset = 3});
+                root.add_component<AlarmFit>().text =
+                    &add_shadowed_text(root, {.size = 52, .colour = colour::gold, .offset = 3});
                 root.add_component<RiseAndFade>();
                 self_remove(root, 1.6f);
             }};
