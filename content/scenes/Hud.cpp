@@ -69,22 +69,20 @@ bh::Button& icon_button(bh::GameObject& root, UI_Manager& hud, const IconButtonD
 
 /// A short word on the bottom edge of an icon button, saying what it does.
 void icon_tag(bh::Button& button, const std::string& word) {
-    add_shadowed_text(ui_child(button.game_object(), {.name = "Tag",
-                                                      .anchor_min = {0, 1},
-                                                      .anchor_max = {1, 1},
-                                                      .pos = {0, -4},
-                                                      .size = {24, 22}}),
-                      {.text = word, .size = 17, .colour = colour::cream, .offset = 2});
+    add_shadowed_text(
+        ui_child(
+            button.game_object(),
+            {.name = "Tag", .anchor_min = {0, 1}, .anchor_max = {1, 1}, .pos = {0, -4}, .size = {24, 22}}),
+        {.text = word, .size = 17, .colour = colour::cream, .offset = 2});
 }
 
 /// The flag's question before it wins the battle outright; the flag's own handler runs on yes. On
 /// a canvas of its own just over the HUD, so that it covers every HUD button, the ad button too.
 bh::Button& build_win_confirm(bh::World& world, UI_Manager& hud, bh::Button& flag) {
     auto& window = modal_layer(screen_canvas(world, "WinQuestion", kHudOrder + 1), "WinConfirm", 0.45f);
-    auto& panel = ui_child(window, {.name = "Panel",
-                                    .anchor_min = {0.5f, 0.5f},
-                                    .anchor_max = {0.5f, 0.5f},
-                                    .size = {560, 260}});
+    auto& panel = ui_child(
+        window,
+        {.name = "Panel", .anchor_min = {0.5f, 0.5f}, .anchor_max = {0.5f, 0.5f}, .size = {560, 260}});
     add_image(panel, "panel");
     add_text(ui_at(panel, "Question", {280, 80}, {500, 90}),
              {.text = "Win this stage at once?", .size = 32, .colour = colour::outline});

@@ -125,7 +125,8 @@ bh::Template archer_template() {
                 arc.gravity_scale = kArrowGravityScale;
                 for (int i = 0; i < arc.shape.max_dots; ++i) {
                     auto& dot = child(guide, "Dot" + std::to_string(i));
-                    arc.dots.emplace_back(&add_sprite(dot, art_sprite("aim_dot", {16, 16}, {8, 8}), sort::archer, 1));
+                    arc.dots.emplace_back(
+                        &add_sprite(dot, art_sprite("aim_dot", {16, 16}, {8, 8}), sort::archer, 1));
                 }
                 guide.set_active(false);
 
@@ -141,7 +142,8 @@ bh::Template archer_template() {
                 auto& fill = add_image(ui_child(gauge, fill_rect), "gauge_fill");
                 fill.fill_method = bh::FillMethod::Horizontal;
                 fill.set_fill_amount(0);
-                auto& flash_rect = ui_child(gauge, {.name = "Flash", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}});
+                auto& flash_rect =
+                    ui_child(gauge, {.name = "Flash", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}});
                 auto& flash = add_image(flash_rect, "", {1, 1, 1, 0});
                 add_shadowed_text(ui_child(gauge, {.name = "Label",
                                                    .anchor_max = {1, 0},
@@ -462,8 +464,8 @@ bh::Template floating_text_template() {
                 canvas.sort_order = 5;
                 root.add_component<bh::RectTransform>().size_delta = {600, 100};
                 // Child 0 carries the text the game sets; the root draws its shadow.
-                root.add_component<FloatingTextLook>().text =
-                    &add_shadowed_text(root, {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
+                root.add_component<FloatingTextLook>().text = &add_shadowed_text(
+                    root, {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
                 self_remove(root, 0.9f);
             }};
 }

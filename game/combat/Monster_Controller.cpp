@@ -85,7 +85,8 @@ void Monster_Controller::whenDead() {
     Monster* m = monsterPrefab.get();
     if (!battlefield::live() || !m) return;
     bh::trace(world(), "kill", {{"id", m->traceId}, {"monsterNum", m->monsterNum}});
-    battlefield::kill_effect(m->bodycoll ? m->bodycoll->transform().position().xy() : transform().position().xy());
+    battlefield::kill_effect(m->bodycoll ? m->bodycoll->transform().position().xy()
+                                         : transform().position().xy());
 
     bh::RandomSource& chance = world().random();
     const bh::Template* coinPrefab = battlefield::coin_template();

@@ -113,7 +113,8 @@ std::optional<bh::Vec2> Usercharacter_Controller::launch_velocity(bool report) c
     if (!bow) return fault("ERDTable_Manager: no bow row for bow " + std::to_string(b));
     // The tension level truncated toward zero, then the level lookup (list position L - 1).
     const Per_AbilityLv::Param* row = tables->getAbilitylvRowdata(static_cast<int32_t>(bow->장력));
-    if (!row) return fault("ERDTable_Manager: no ability row for the tension level of bow " + std::to_string(b));
+    if (!row)
+        return fault("ERDTable_Manager: no ability row for the tension level of bow " + std::to_string(b));
     return direct_Vec.normalized() * (row->tensionVal * gagevalue);
 }
 

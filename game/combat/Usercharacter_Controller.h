@@ -51,7 +51,7 @@ public:
     /// authoring fault, as a release does. The aim guide draws its arc from it.
     std::optional<bh::Vec2> launch_velocity(bool report = false) const;
 
-private:
+  private:
     /// The branches of the input step.
     void press();
     void hold();

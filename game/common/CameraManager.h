@@ -22,6 +22,6 @@ public:
     void ShakeView(float seconds, float strength);
     void update() override;
 
-private:
+  private:
     float shake_left_ = 0, shake_time_ = 0, shake_strength_ = 0;
 };

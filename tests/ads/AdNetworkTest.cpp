@@ -45,7 +45,8 @@ struct Recorder {
     void watch_rewarded(bh::RewardedVideoAd& ad) {
         watch_loads(ad);
         watch_shows(ad);
-        ad.on_started.subscribe([this](bh::RewardedVideoAd&, const bh::AdEventArgs& a) { add(a.describe()); });
+        ad.on_started.subscribe(
+            [this](bh::RewardedVideoAd&, const bh::AdEventArgs& a) { add(a.describe()); });
         ad.on_rewarded.subscribe([this](bh::RewardedVideoAd&, const bh::AdReward& r) {
             add("reward " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
         });
