@@ -1,17 +1,20 @@
-// The battle's cost: one frame of the main screen crowded with 300 monsters, 200 arrows and 100
-// coins, against the raw Box2D step of the same bodies measured in the same run; and a whole
-// headless battle of a mid-game stage played by the bot, in frames per second.
+// The battle's cost: one frame of the main screen crowded with monsters (two arrows for every three
+// monsters, a coin for every three), against the raw Box2D step of the same bodies measured in the
+// same run; what a kill and a despawn add to a frame, per monster, at each crowd size; the heap
+// allocations of a steady frame; and a whole headless battle of a mid-game stage played by the bot.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 #include "app/AdsOption.h"
 #include "app/Autoplay.h"
+#include "bench/AllocCount.h"
 #include "content/Content.h"
 #include "content/Layers.h"
 #include "content/templates/Templates.h"
@@ -34,9 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMonsters = 300;
-constexpr int kArrows = 200;
-constexpr int kCoins = 100;
 constexpr int kFrames = 50;  // one second: arrows stay aloft, coins still tumble
 
 /// A headless world as the game sets it up, with its save folder in a temporary directory.
@@ -65,25 +65,37 @@ struct GameWorld {
     }
 };
 
+struct Crowd {
+    int monsters = 0, arrows = 0, coins = 0;
+};
+
+Crowd crowd_of(int64_t monsters) {
+    int m = static_cast<int>(monsters);
+    return {m, m * 2 / 3, m / 3};
+}
+
 /// Fills the main screen with the crowd: monsters of every kind spread over the field (too
-/// strong to die and too far to strike), arrows in flight above them, coins just dropped.
-void crowd(bh::World& world) {
+/// strong to die and too far to strike), arrows in flight above them, coins just dropped. Past
+/// 300 monsters the field grows to the right with the count, so a big crowd is as dense as a
+/// full battle rather than one heap.
+void crowd(bh::World& world, Crowd size) {
     GameManager& gm = *GameManager::instance;
     bh::RandomSource& r = world.random();
-    for (int i = 0; i < kMonsters; ++i) {
+    const float right = -4 + 14 * std::max(1.0f, static_cast<float>(size.monsters) / 300);
+    for (int i = 0; i < size.monsters; ++i) {
         Monster_Controller* c = gm.SpawnEnemy(i % content::kMonsterKinds);
-        c->transform().set_position({r.range_float(-4, 10), r.range_float(0, 3.1f), 0});
+        c->transform().set_position({r.range_float(-4, right), r.range_float(0, 3.1f), 0});
         c->monsterPrefab->totalhp = 1e12;
         c->monsterPrefab->set_Hp(1e12);
     }
-    for (int i = 0; i < kArrows; ++i) {
+    for (int i = 0; i < size.arrows; ++i) {
         const bh::Template& t = gm.Arrow_PREFAB_LIST[static_cast<size_t>(i % 6)];
-        auto& a = world.instantiate(t, {r.range_float(-8, 10), r.range_float(8, 10), 0}, 60);
+        auto& a = world.instantiate(t, {r.range_float(-8, right), r.range_float(8, 10), 0}, 60);
         a.set_layer(content::layer::Arrow);
         a.get_component<bh::Rigidbody2D>()->set_velocity({r.range_float(-3, 3), r.range_float(5, 8)});
     }
-    for (int i = 0; i < kCoins; ++i) {
-        auto& c = world.instantiate(gm.RealCoinPrefab, {r.range_float(-4, 10), r.range_float(1, 4), 0}, 0);
+    for (int i = 0; i < size.coins; ++i) {
+        auto& c = world.instantiate(gm.RealCoinPrefab, {r.range_float(-4, right), r.range_float(1, 4), 0}, 0);
         c.get_component<bh::Rigidbody2D>()->add_force({r.range_float(-50, 150), r.range_float(400, 500)});
     }
 }
@@ -91,13 +103,14 @@ void crowd(bh::World& world) {
 /// The same bodies in a bare Box2D world: each engine body with its colliders, velocity, mass and
 /// gravity scale, and the same layer matrix as a contact filter.
 class LayerFilter : public b2ContactFilter {
-public:
+  public:
     explicit LayerFilter(const bh::PhysicsWorld& p) : physics_(p) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return physics_.layers_collide(static_cast<int>(a->GetUserData().pointer), static_cast<int>(b->GetUserData().pointer));
+        return physics_.layers_collide(static_cast<int>(a->GetUserData().pointer),
+                                       static_cast<int>(b->GetUserData().pointer));
     }
 
-private:
+  private:
     const bh::PhysicsWorld& physics_;
 };
 
@@ -127,9 +140,9 @@ RawCopy copy_to_box2d(bh::World& w) {
             auto it = bodies.find(rb);
             if (it == bodies.end()) {
                 b2BodyDef bd;
-                bd.type = rb->body_type() == bh::BodyType::Dynamic ? b2_dynamicBody
+                bd.type = rb->body_type() == bh::BodyType::Dynamic     ? b2_dynamicBody
                           : rb->body_type() == bh::BodyType::Kinematic ? b2_kinematicBody
-                                                                        : b2_staticBody;
+                                                                       : b2_staticBody;
                 bd.position.Set(rb->position().x, rb->position().y);
                 bd.angle = rb->rotation() * bh::kDeg2Rad;
                 bd.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
@@ -170,12 +183,16 @@ RawCopy copy_to_box2d(bh::World& w) {
     return out;
 }
 
-void BM_BattleFrame300Monsters200Arrows100Coins(benchmark::State& state) {
+double seconds_since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void BM_BattleFrame(benchmark::State& state) {
     double engine = 0, raw = 0;
     int bodies = 0;
     for (auto _ : state) {
         GameWorld g(5);
-        crowd(g.world);
+        crowd(g.world, crowd_of(state.range(0)));
         g.world.step();  // the crowd's first-run callbacks and its first physics step
         RawCopy copy = copy_to_box2d(g.world);
         bodies = copy.bodies;
@@ -195,6 +212,77 @@ void BM_BattleFrame300Monsters200Arrows100Coins(benchmark::State& state) {
     state.counters["raw_box2d_us_per_frame"] = raw / frames * 1e6;
     state.counters["battle_us_per_frame"] = engine / frames * 1e6;
     state.counters["ratio_to_raw"] = engine / raw;
+    state.counters["us_per_monster"] = engine / frames * 1e6 / static_cast<double>(state.range(0));
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+/// What `act` on `k` monsters adds to the frame that carries it out, per monster: the frame with
+/// it against the plain frame just before, median of several rounds.
+template <class Act>
+double extra_per_monster(bh::World& world, int k, Act act) {
+    std::vector<double> extra;
+    for (int round = 0; round < 5; ++round) {
+        auto t0 = Clock::now();
+        world.step();
+        double plain = seconds_since(t0);
+        auto& list = GameManager::instance->CurrentEnemyList;
+        std::vector<bh::Ref<Monster_Controller>> chosen;
+        const size_t stride = std::max<size_t>(1, list.size() / static_cast<size_t>(k));
+        for (size_t i = 0; i < list.size() && chosen.size() < static_cast<size_t>(k); i += stride)
+            chosen.push_back(list[i]);
+        auto t1 = Clock::now();
+        for (auto& c : chosen)
+            if (c) act(*c);
+        world.step();
+        extra.push_back((seconds_since(t1) - plain) / static_cast<double>(chosen.size()));
+    }
+    return median(extra);
+}
+
+/// A kill (the lethal hit with its text, coin, EXP and despawn) and a bare despawn, each as the
+/// time it adds to its frame per monster, in a crowd of the given size; the crowd is topped up
+/// between the two so both see the same count.
+void BM_KillAndDespawn(benchmark::State& state) {
+    const Crowd size = crowd_of(state.range(0));
+    const int k = std::clamp(size.monsters / 20, 5, 50);
+    double kill = 0, despawn = 0;
+    for (auto _ : state) {
+        GameWorld g(5);
+        crowd(g.world, size);
+        for (int f = 0; f < 3; ++f) g.world.step();
+        kill +=
+            extra_per_monster(g.world, k, [](Monster_Controller& c) { c.monsterPrefab->TakeDamage(1e13); });
+        crowd(g.world, {5 * k, 0, 0});
+        g.world.step();
+        despawn += extra_per_monster(g.world, k,
+                                     [](Monster_Controller& c) { GameManager::instance->DespawnEnemy(&c); });
+        state.SetIterationTime(1e-3);
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["kill_us_per_monster"] = kill / n * 1e6;
+    state.counters["despawn_us_per_monster"] = despawn / n * 1e6;
+}
+
+/// Heap allocations of a steady frame: the crowd walks and the coins have settled; nothing new
+/// is made.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    GameWorld g(5);
+    Crowd size = crowd_of(state.range(0));
+    size.arrows = 0;  // a landing arrow makes things; a steady frame has none in flight
+    crowd(g.world, size);
+    for (int f = 0; f < 100; ++f) g.world.step();
+    uint64_t before = bench::allocations_on_this_thread();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        g.world.step();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocations_on_this_thread() - before) / static_cast<double>(frames);
 }
 
 /// A whole battle of stage 10 (13 bats, birds and slimes) played by the bot from tap-to-start to
@@ -240,5 +328,22 @@ void BM_HeadlessBattleStage10(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BattleFrame300Monsters200Arrows100Coins)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BattleFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK(BM_KillAndDespawn)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(BM_SteadyFrameAllocations)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessBattleStage10)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
