@@ -73,6 +73,7 @@ private:
 
     World* world_;
     Scene* scene_;
+    size_t scene_slot_ = 0;  // where the scene holds it, so it leaves without a search
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

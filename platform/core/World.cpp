@@ -46,6 +46,7 @@ GameObject& World::create_object(std::string name, Transform* parent) {
     Scene& scene = parent ? parent->game_object().scene() : *current_;
     auto obj = std::make_unique<GameObject>(*this, scene, std::move(name), next_object_id_++);
     GameObject& ref = *obj;
+    ref.scene_slot_ = scene.objects_.size();
     scene.objects_.push_back(std::move(obj));
     if (parent) ref.transform().set_parent(parent, false);
     return ref;
@@ -178,15 +179,10 @@ void World::destroy(Component& component) {
 }
 
 std::unique_ptr<GameObject> World::take_object(GameObject& o) {
-    for (Scene* scene : {current_.get(), &persistent_}) {
-        for (auto& slot : scene->objects_) {
-            if (slot.get() == &o) {
-                needs_compaction_ = true;
-                return std::move(slot);
-            }
-        }
-    }
-    return nullptr;
+    auto& objects = o.scene_->objects_;
+    if (o.scene_slot_ >= objects.size() || objects[o.scene_slot_].get() != &o) return nullptr;
+    needs_compaction_ = true;
+    return std::move(objects[o.scene_slot_]);
 }
 
 void World::dont_destroy_on_load(GameObject& object) {
@@ -198,6 +194,7 @@ void World::dont_destroy_on_load(GameObject& object) {
         stack.pop_back();
         if (auto owned = take_object(*g)) {
             owned->scene_ = &persistent_;
+            owned->scene_slot_ = persistent_.objects_.size();
             persistent_.objects_.push_back(std::move(owned));
         }
         for (Transform* c : g->transform().children()) stack.push_back(&c->game_object());
@@ -315,11 +312,22 @@ void World::compact() {
         ++w;
     }
     components_.resize(w);
-    for (Scene* scene : {current_.get(), &persistent_})
-        std::erase_if(scene->objects_, [](auto& p) { return !p; });
+    for (Scene* scene : {current_.get(), &persistent_}) compact_objects(*scene);
     std::erase_if(routines_, [](auto& r) { return r->finished; });
     for (Component* c : components_)
         std::erase_if(c->routines_, [](auto& r) { return r->finished; });
+}
+
+void World::compact_objects(Scene& scene) {
+    auto& objects = scene.objects_;
+    size_t w = 0;
+    for (size_t r = 0; r < objects.size(); ++r) {
+        if (!objects[r]) continue;
+        objects[w] = std::move(objects[r]);
+        objects[w]->scene_slot_ = w;
+        ++w;
+    }
+    objects.resize(w);
 }
 
 // --- scenes -----------------------------------------------------------------------------------

@@ -156,6 +156,7 @@ private:
     void activation_changed(GameObject& root);
     void unload_current_scene();
     void compact();
+    void compact_objects(Scene& scene);
     std::unique_ptr<GameObject> take_object(GameObject& o);
 
     Scene persistent_{"DontDestroyOnLoad"};

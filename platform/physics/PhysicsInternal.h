@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct BodyState {
     Vec2 written_position{};
     float written_rotation = 0;
     bool mass_dirty = true;
+    size_t slot = 0;                  // place in the world's body list
+    std::vector<Collider*> fixtures;  // colliders attached to this body, so it leaves without a search
 };
 
 struct ColliderState {
@@ -35,6 +38,7 @@ struct ColliderState {
     float written_rotation = 0;
     int layer = 0;
     uint32_t generation = 0;         // bumped on every attach, so stale contact events are dropped
+    size_t slot = 0;                 // place in the world's collider list
     bool dirty = true;
 };
 
@@ -65,16 +69,25 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World b2;
     std::array<uint32_t, kLayerCount> matrix{};
     bool refilter_all = false;
-    std::vector<Rigidbody2D*> bodies;   // in enable order
-    std::vector<Collider*> colliders;   // in enable order
+    // In enable order. Leaving ones become null and the lists close up at the next step, so a
+    // departure costs no search and the order that dispatch and sync rely on stays.
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider*> colliders;
+    int live_bodies = 0, live_colliders = 0;
+    bool lists_have_gaps = false;
     std::vector<Event> events;
     std::map<Key, Pair> pairs;          // trigger and solid contacts whose begin was dispatched
+    std::set<Key> pairs_by_second;      // the same keys turned round, to find a collider's pairs on either side
     bool in_step = false;
 
     void add_body(Rigidbody2D& rb);
     void remove_body(Rigidbody2D& rb);
     void add_collider(Collider& c);
     void remove_collider(Collider& c);
+
+    void close_gaps();
+    void add_pair(const Key& key, Pair pair);
+    void erase_pair(std::map<Key, Pair>::iterator it);
 
     void attach(Collider& c, Rigidbody2D* owner);
     void detach(Collider& c, std::vector<Pair>& exits);

@@ -84,6 +84,7 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 
 void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
+    impl_->close_gaps();
     impl_->sync_in();
     impl_->in_step = true;
     impl_->b2.Step(dt, impl_->def.velocity_iterations, impl_->def.position_iterations);
@@ -92,11 +93,11 @@ void PhysicsWorld::step(float dt) {
     impl_->dispatch();
 }
 
-int PhysicsWorld::body_count() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::body_count() const { return impl_->live_bodies; }
 
 int PhysicsWorld::collider_count() const {
     return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
-                                          [](Collider* c) { return c->in_world(); }));
+                                          [](Collider* c) { return c && c->in_world(); }));
 }
 
 PhysicsWorld& install_physics(World& world, const PhysicsWorldDef& def) {
@@ -120,8 +121,36 @@ PhysicsWorld::Impl::Impl(World& w, const PhysicsWorldDef& d) : world(&w), def(d)
 
 PhysicsWorld::Impl::~Impl() {
     // Components that outlive the physics world must not reach into it.
-    for (Rigidbody2D* rb : bodies) *rb->state_ = {};
-    for (Collider* c : colliders) *c->state_ = {};
+    for (Rigidbody2D* rb : bodies)
+        if (rb) *rb->state_ = {};
+    for (Collider* c : colliders)
+        if (c) *c->state_ = {};
+}
+
+void PhysicsWorld::Impl::close_gaps() {
+    if (!lists_have_gaps) return;
+    lists_have_gaps = false;
+    auto close_up = [](auto& list) {
+        size_t w = 0;
+        for (auto* item : list) {
+            if (!item) continue;
+            item->state_->slot = w;
+            list[w++] = item;
+        }
+        list.resize(w);
+    };
+    close_up(bodies);
+    close_up(colliders);
+}
+
+void PhysicsWorld::Impl::add_pair(const Key& key, Pair pair) {
+    pairs[key] = std::move(pair);
+    pairs_by_second.insert({key.second, key.first});
+}
+
+void PhysicsWorld::Impl::erase_pair(std::map<Key, Pair>::iterator it) {
+    pairs_by_second.erase({it->first.second, it->first.first});
+    pairs.erase(it);
 }
 
 void PhysicsWorld::Impl::add_body(Rigidbody2D& rb) {
@@ -150,7 +179,9 @@ void PhysicsWorld::Impl::add_body(Rigidbody2D& rb) {
     if (rb.pending_impulse_ != Vec2{})
         st.body->ApplyLinearImpulseToCenter({rb.pending_impulse_.x, rb.pending_impulse_.y}, true);
     rb.pending_force_ = rb.pending_impulse_ = {};
+    st.slot = bodies.size();
     bodies.push_back(&rb);
+    ++live_bodies;
 }
 
 void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
@@ -160,26 +191,34 @@ void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
     rb.velocity_ = {v.x, v.y};
     rb.angular_velocity_ = st.body->GetAngularVelocity() * kRad2Deg;
     std::vector<Pair> exits;
-    for (Collider* c : colliders)
-        if (c->state_->owner == &rb) detach(*c, exits);
+    // In enable order, as the exits would come from a walk over every collider.
+    std::vector<Collider*> attached = st.fixtures;
+    std::sort(attached.begin(), attached.end(), [](Collider* a, Collider* b) { return a->state_->slot < b->state_->slot; });
+    for (Collider* c : attached) detach(*c, exits);
     b2.DestroyBody(st.body);
     st.body = nullptr;
     st.world = nullptr;
-    std::erase(bodies, &rb);
+    bodies[st.slot] = nullptr;
+    --live_bodies;
+    lists_have_gaps = true;
     deliver_exits(exits);
 }
 
 void PhysicsWorld::Impl::add_collider(Collider& c) {
     c.state_->world = this;
     c.state_->dirty = true;
+    c.state_->slot = colliders.size();
     colliders.push_back(&c);
+    ++live_colliders;
 }
 
 void PhysicsWorld::Impl::remove_collider(Collider& c) {
     std::vector<Pair> exits;
     detach(c, exits);
     c.state_->world = nullptr;
-    std::erase(colliders, &c);
+    colliders[c.state_->slot] = nullptr;
+    --live_colliders;
+    lists_have_gaps = true;
     deliver_exits(exits);
 }
 
@@ -241,6 +280,7 @@ void PhysicsWorld::Impl::attach(Collider& c, Rigidbody2D* owner) {
     st.layer = c.game_object().layer();
     st.fixture = body->CreateFixture(&fd);
     st.owner = owner;
+    if (owner) owner->state_->fixtures.push_back(&c);
     st.generation++;
     st.dirty = false;
     if (owner) owner->state_->mass_dirty = true;
@@ -256,7 +296,10 @@ void PhysicsWorld::Impl::detach(Collider& c, std::vector<Pair>& exits) {
         b2.DestroyBody(st.own_static);
     } else {
         st.fixture->GetBody()->DestroyFixture(st.fixture);
-        if (st.owner) st.owner->state_->mass_dirty = true;
+        if (st.owner) {
+            st.owner->state_->mass_dirty = true;
+            std::erase(st.owner->state_->fixtures, &c);
+        }
     }
     st.fixture = nullptr;
     st.own_static = nullptr;
@@ -265,13 +308,17 @@ void PhysicsWorld::Impl::detach(Collider& c, std::vector<Pair>& exits) {
 }
 
 void PhysicsWorld::Impl::end_pairs_of(Collider& c, std::vector<Pair>& exits) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->first.first == c.serial() || it->first.second == c.serial()) {
-            if (it->second.trigger) exits.push_back(it->second);
-            it = pairs.erase(it);
-        } else {
-            ++it;
-        }
+    // In key order: the pairs where c is the younger side have the lower keys, then those where
+    // it is the older one.
+    const uint64_t s = c.serial();
+    std::vector<Key> keys;
+    for (auto it = pairs_by_second.lower_bound({s, 0}); it != pairs_by_second.end() && it->first == s; ++it)
+        keys.push_back({it->second, s});
+    for (auto it = pairs.lower_bound({s, 0}); it != pairs.end() && it->first.first == s; ++it) keys.push_back(it->first);
+    for (const Key& k : keys) {
+        auto it = pairs.find(k);
+        if (it->second.trigger) exits.push_back(it->second);
+        erase_pair(it);
     }
 }
 
@@ -298,6 +345,7 @@ void PhysicsWorld::Impl::refresh_mass(Rigidbody2D& rb) {
 
 void PhysicsWorld::Impl::sync_in() {
     for (Rigidbody2D* rb : bodies) {
+        if (!rb) continue;
         auto& st = *rb->state_;
         Vec2 p = rb->transform().position().xy();
         float rot = rb->transform().rotation_degrees();
@@ -310,6 +358,7 @@ void PhysicsWorld::Impl::sync_in() {
     }
     std::vector<Pair> exits;
     for (Collider* c : colliders) {
+        if (!c) continue;
         auto& st = *c->state_;
         Rigidbody2D* owner = nearest_body(*c);
         if (st.fixture && (st.dirty || owner != st.owner)) detach(*c, exits);
@@ -334,12 +383,13 @@ void PhysicsWorld::Impl::sync_in() {
     }
     refilter_all = false;
     for (Rigidbody2D* rb : bodies)
-        if (rb->state_->mass_dirty) refresh_mass(*rb);
+        if (rb && rb->state_->mass_dirty) refresh_mass(*rb);
     deliver_exits(exits);
 }
 
 void PhysicsWorld::Impl::sync_out() {
     for (Rigidbody2D* rb : bodies) {
+        if (!rb) continue;
         auto& st = *rb->state_;
         if (st.body->GetType() == b2_staticBody || !st.body->IsAwake()) continue;
         b2Vec2 p = st.body->GetPosition();
@@ -416,12 +466,12 @@ void PhysicsWorld::Impl::dispatch() {
             auto it = pairs.find(e.key);
             if (it == pairs.end()) continue;
             Pair p = it->second;
-            pairs.erase(it);
+            erase_pair(it);
             if (p.trigger) deliver_exits({p});
             continue;
         }
         if (!current(e.a, e.gen_a) || !current(e.b, e.gen_b) || pairs.count(e.key)) continue;
-        pairs[e.key] = Pair{e.a, e.b, e.trigger, false, false};
+        add_pair(e.key, Pair{e.a, e.b, e.trigger, false, false});
         // Each side hears the begin only while the pair still stands: a callback on the first
         // side may already have ended it.
         for (int side = 0; side < 2; ++side) {

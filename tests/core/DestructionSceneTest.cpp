@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "support/Probe.h"
 
 using testing_support::Journal;
@@ -75,6 +78,33 @@ private:
     Journal* j_;
 };
 }  // namespace
+
+// Objects leave their scene from wherever it holds them, also after earlier departures have closed
+// the list up and after a move into the persistent scene; the rest keep their creation order.
+TEST(Destruction, ObjectsLeaveFromAnyPlaceAndTheRestKeepTheirOrder) {
+    bh::World w;
+    std::map<std::string, bh::GameObject*> made;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) made[name] = &w.create_object(name);
+    auto names = [&w] {
+        std::string out;
+        w.for_each_object([&](bh::GameObject& o) { out += o.name(); });
+        return out;
+    };
+    w.dont_destroy_on_load(*made["d"]);
+    w.dont_destroy_on_load(*made["b"]);
+    EXPECT_EQ(names(), "dbacef");
+    w.destroy(*made["a"]);
+    w.destroy(*made["d"]);
+    w.step();
+    EXPECT_EQ(names(), "bcef");
+    w.destroy(*made["f"]);
+    w.destroy(*made["b"]);
+    w.destroy(*made["c"]);
+    w.step();
+    EXPECT_EQ(names(), "e");
+    EXPECT_EQ(w.find("e"), made["e"]);
+    EXPECT_EQ(w.object_count(), 1u);
+}
 
 TEST(Scenes, LoadKeepsSurvivorsDestroysTheRestAndDuplicatesRemoveThemselves) {
     Journal j;

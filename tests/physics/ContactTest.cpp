@@ -152,3 +152,27 @@ TEST_F(PhysicsTest, DestroyingOnlyTheBodyLeavesItsColliderStatic) {
     // A static collider cannot touch a static zone: the old contact ended.
     EXPECT_EQ(journal.lines, (Lines{"zone.exit coin", "coin.exit zone"}));
 }
+
+// A body leaving takes every collider on it along; the zones hear the exits pair by pair in
+// creation order, whichever side of each pair is older and whatever order the colliders were
+// (re)attached in.
+TEST_F(PhysicsTest, BodyLeavingEndsThePairsOfAllItsCollidersInCreationOrder) {
+    zone("older", {0, 0}, {6, 6});
+    auto& crate = box_body("crate", {0, 0});
+    crate.get_component<bh::Rigidbody2D>()->set_gravity_scale(0);
+    for (const char* name : {"left", "right"}) {
+        auto& part = world.create_object(name, &crate.transform());
+        part.transform().set_local_position({name[0] == 'l' ? -0.5f : 0.5f, 0, 0});
+        part.add_component<bh::BoxCollider2D>(bh::Vec2{0.5f, 0.5f});
+    }
+    zone("younger", {0, 0}, {6, 6});
+    steps(2);
+    world.find("left")->get_component<bh::BoxCollider2D>()->set_size({0.4f, 0.4f});  // re-attached last
+    steps(2);
+    journal.clear();
+    crate.set_active(false);
+    EXPECT_EQ(journal.lines, (Lines{"older.exit crate", "younger.exit crate", "older.exit left", "younger.exit left",
+                                    "older.exit right", "younger.exit right"}));
+    EXPECT_EQ(physics.body_count(), 0);
+    EXPECT_EQ(physics.collider_count(), 2);
+}
