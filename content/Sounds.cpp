@@ -5,7 +5,12 @@
 namespace content {
 
 const std::map<std::string, bh::AudioClip>& rendered_sounds() {
-    static const std::map<std::string, bh::AudioClip> clips = render_sound_library();
+    // Synthesised when first played, so neither start-up nor a silent run waits for it.
+    static const std::map<std::string, bh::AudioClip> clips = [] {
+        std::map<std::string, bh::AudioClip> out;
+        for (const auto& [name, d] : sound_library()) out.emplace(name, bh::defer_clip(d, name));
+        return out;
+    }();
     return clips;
 }
 

@@ -6,10 +6,11 @@
 
 namespace content {
 
-/// Every clip of the sound library rendered to PCM, once per run and shared by every scene build.
+/// Every clip of the sound library, shared by every scene build; each is synthesised to PCM once,
+/// when its samples are first wanted.
 const std::map<std::string, bh::AudioClip>& rendered_sounds();
 
-/// One rendered clip by name; an empty clip for a name the library lacks.
+/// One clip by name; an empty clip for a name the library lacks.
 bh::AudioClip sound(const std::string& name);
 
 }  // namespace content

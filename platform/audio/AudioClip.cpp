@@ -7,8 +7,21 @@
 
 namespace bh {
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> samples)
-    : data_(std::make_shared<const Data>(Data{std::move(name), std::move(samples)})) {}
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples) {
+    auto d = std::make_shared<Data>();
+    d->name = std::move(name);
+    d->count = samples.size();
+    d->samples = std::move(samples);
+    data_ = std::move(d);
+}
+
+AudioClip::AudioClip(std::string name, size_t count, std::function<std::vector<int16_t>()> render) {
+    auto d = std::make_shared<Data>();
+    d->name = std::move(name);
+    d->count = count;
+    d->render = std::move(render);
+    data_ = std::move(d);
+}
 
 const std::string& AudioClip::name() const {
     static const std::string none;
@@ -16,7 +29,9 @@ const std::string& AudioClip::name() const {
 }
 
 std::span<const int16_t> AudioClip::samples() const {
-    return data_ ? std::span<const int16_t>(data_->samples) : std::span<const int16_t>();
+    if (!data_) return {};
+    if (data_->render) std::call_once(data_->rendered, [this] { data_->samples = data_->render(); });
+    return data_->samples;
 }
 
 float envelope_level(const Envelope& e, float t, float length) {
@@ -53,7 +68,8 @@ double poly_blep(double phase, double inc) {
 
 double sweep(const ClipLayer& l, double x) {
     if (l.freq_start == l.freq_end) return l.freq_start;
-    if (l.freq_start > 0 && l.freq_end > 0) return l.freq_start * std::pow(double(l.freq_end) / l.freq_start, x);
+    if (l.freq_start > 0 && l.freq_end > 0)
+        return l.freq_start * std::pow(double(l.freq_end) / l.freq_start, x);
     return l.freq_start + (l.freq_end - l.freq_start) * x;
 }
 
@@ -88,12 +104,19 @@ void render_layer(const ClipLayer& l, size_t index, std::vector<float>& mix) {
         const double inc = freq / kSampleRate;
         double v = 0;
         switch (l.wave) {
-            case Waveform::Sine: v = std::sin(2 * std::numbers::pi * phase); break;
-            case Waveform::Square:
-                v = (phase < 0.5 ? 1.0 : -1.0) + poly_blep(phase, inc) - poly_blep(std::fmod(phase + 0.5, 1.0), inc);
+            case Waveform::Sine:
+                v = std::sin(2 * std::numbers::pi * phase);
                 break;
-            case Waveform::Triangle: v = 4 * std::abs(phase - 0.5) - 1; break;
-            case Waveform::Saw: v = 2 * phase - 1 - poly_blep(phase, inc); break;
+            case Waveform::Square:
+                v = (phase < 0.5 ? 1.0 : -1.0) + poly_blep(phase, inc) -
+                    poly_blep(std::fmod(phase + 0.5, 1.0), inc);
+                break;
+            case Waveform::Triangle:
+                v = 4 * std::abs(phase - 0.5) - 1;
+                break;
+            case Waveform::Saw:
+                v = 2 * phase - 1 - poly_blep(phase, inc);
+                break;
             case Waveform::Noise:
                 v = noise.next();
                 if (freq > 0) v = noise.filtered(v, freq);
@@ -110,20 +133,36 @@ void put_le(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-}  // namespace
+size_t clip_samples(const ClipDescription& d) {
+    return static_cast<size_t>(std::lround(double(clip_duration(d)) * kSampleRate));
+}
 
-AudioClip render_clip(const ClipDescription& d, std::string name, std::string* error) {
-    if (auto e = validate(d); !e.empty()) {
-        if (error) *error = name + ": " + e;
-        return {};
-    }
-    std::vector<float> mix(static_cast<size_t>(std::lround(double(clip_duration(d)) * kSampleRate)), 0.0f);
+std::vector<int16_t> synthesise(const ClipDescription& d) {
+    std::vector<float> mix(clip_samples(d), 0.0f);
     for (size_t i = 0; i < d.layers.size(); ++i) render_layer(d.layers[i], i, mix);
     std::vector<int16_t> pcm(mix.size());
     std::transform(mix.begin(), mix.end(), pcm.begin(), [&](float s) {
         return static_cast<int16_t>(std::lround(std::clamp(s * d.gain, -1.0f, 1.0f) * 32767.0f));
     });
-    return AudioClip(std::move(name), std::move(pcm));
+    return pcm;
+}
+
+bool refused(const ClipDescription& d, const std::string& name, std::string* error) {
+    auto e = validate(d);
+    if (!e.empty() && error) *error = name + ": " + e;
+    return !e.empty();
+}
+
+}  // namespace
+
+AudioClip render_clip(const ClipDescription& d, std::string name, std::string* error) {
+    if (refused(d, name, error)) return {};
+    return AudioClip(std::move(name), synthesise(d));
+}
+
+AudioClip defer_clip(const ClipDescription& d, std::string name, std::string* error) {
+    if (refused(d, name, error)) return {};
+    return AudioClip(std::move(name), clip_samples(d), [d] { return synthesise(d); });
 }
 
 std::vector<uint8_t> encode_wav(const AudioClip& clip) {
