@@ -314,8 +314,10 @@ void World::compact() {
     components_.resize(w);
     for (Scene* scene : {current_.get(), &persistent_}) compact_objects(*scene);
     std::erase_if(routines_, [](auto& r) { return r->finished; });
-    for (Component* c : components_)
-        std::erase_if(c->routines_, [](auto& r) { return r->finished; });
+    // Only owners whose routines ended need tidying; a gone owner took its list along.
+    for (auto& owner : routines_ended_)
+        if (owner) std::erase_if(owner->routines_, [](auto& r) { return r->finished; });
+    routines_ended_.clear();
 }
 
 void World::compact_objects(Scene& scene) {
@@ -400,6 +402,7 @@ void World::finish_routine(RoutineState& s) {
     s.condition = nullptr;
     if (s.handle) s.handle.destroy();
     s.handle = {};
+    if (s.owner && s.owner->life_->alive) routines_ended_.emplace_back(s.owner);
     needs_compaction_ = true;
 }
 

@@ -169,6 +169,7 @@ private:
     std::vector<Ref<Component>> pending_start_;  // may be destroyed (a scene load) before they start
     std::vector<std::vector<Component*>> build_stack_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<Ref<Component>> routines_ended_;  // owners with finished routines to tidy away
     std::vector<DelayedCall> delayed_calls_;
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<Ref<GameObject>> destroy_queue_;
