@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -183,10 +184,6 @@ RawCopy copy_to_box2d(bh::World& w) {
     return out;
 }
 
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
 void BM_BattleFrame(benchmark::State& state) {
     double engine = 0, raw = 0;
     int bodies = 0;
@@ -220,32 +217,46 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 /// What `act` on `k` monsters adds to the frame that carries it out, per monster: the frame with
-/// it against the plain frame just before, median of several rounds.
+/// it against the plain frame just before, median of several rounds, in this thread's CPU time.
+/// The clock stands still meanwhile, so the frames around the act are the cheap ones without
+/// physics steps or walking and a busy machine hides nothing.
 template <class Act>
-double extra_per_monster(bh::World& world, int k, Act act) {
+double extra_per_monster(bh::World& world, int monsters, int k, Act act) {
     std::vector<double> extra;
-    for (int round = 0; round < 5; ++round) {
-        auto t0 = Clock::now();
+    const float scale = world.time().time_scale();
+    world.time().set_time_scale(0);
+    for (int round = 0; round < 9; ++round) {
+        // Topped up each round, so every round sees the same crowd.
+        const int missing = monsters - static_cast<int>(GameManager::instance->CurrentEnemyList.size());
+        if (missing > 0) crowd(world, {missing, 0, 0});
         world.step();
-        double plain = seconds_since(t0);
+        double t0 = thread_seconds();
+        world.step();
+        double plain = thread_seconds() - t0;
         auto& list = GameManager::instance->CurrentEnemyList;
         std::vector<bh::Ref<Monster_Controller>> chosen;
         const size_t stride = std::max<size_t>(1, list.size() / static_cast<size_t>(k));
         for (size_t i = 0; i < list.size() && chosen.size() < static_cast<size_t>(k); i += stride)
             chosen.push_back(list[i]);
-        auto t1 = Clock::now();
+        double t1 = thread_seconds();
         for (auto& c : chosen)
             if (c) act(*c);
         world.step();
-        extra.push_back((seconds_since(t1) - plain) / static_cast<double>(chosen.size()));
+        extra.push_back((thread_seconds() - t1 - plain) / static_cast<double>(chosen.size()));
     }
+    world.time().set_time_scale(scale);
     return median(extra);
 }
 
 /// A kill (the lethal hit with its text, coin, EXP and despawn) and a bare despawn, each as the
-/// time it adds to its frame per monster, in a crowd of the given size; the crowd is topped up
-/// between the two so both see the same count.
+/// time it adds to its frame per monster, in a crowd of the given size.
 void BM_KillAndDespawn(benchmark::State& state) {
     const Crowd size = crowd_of(state.range(0));
     const int k = std::clamp(size.monsters / 20, 5, 50);
@@ -254,11 +265,9 @@ void BM_KillAndDespawn(benchmark::State& state) {
         GameWorld g(5);
         crowd(g.world, size);
         for (int f = 0; f < 3; ++f) g.world.step();
-        kill +=
-            extra_per_monster(g.world, k, [](Monster_Controller& c) { c.monsterPrefab->TakeDamage(1e13); });
-        crowd(g.world, {5 * k, 0, 0});
-        g.world.step();
-        despawn += extra_per_monster(g.world, k,
+        kill += extra_per_monster(g.world, size.monsters, k,
+                                  [](Monster_Controller& c) { c.monsterPrefab->TakeDamage(1e13); });
+        despawn += extra_per_monster(g.world, size.monsters, k,
                                      [](Monster_Controller& c) { GameManager::instance->DespawnEnemy(&c); });
         state.SetIterationTime(1e-3);
     }
