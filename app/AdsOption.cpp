@@ -21,12 +21,13 @@ void draw_banner(bh::DrawContext& ctx, const bh::AdBannerStrip& strip) {
 
 void draw_overlay(bh::DrawContext& ctx, const bh::AdOverlayView& v) {
     const bool rewarded = v.kind == bh::AdKind::RewardedVideo;
-    ctx.sprite(nullptr, {0, 0, bh::kAdScreenWidth, bh::kAdScreenHeight}, 0, {}, bh::Color(0.04f, 0.05f, 0.08f, 0.92f));
+    ctx.sprite(nullptr, {0, 0, bh::kAdScreenWidth, bh::kAdScreenHeight}, 0, {},
+               bh::Color(0.04f, 0.05f, 0.08f, 0.92f));
     // A card in the middle stands for the ad itself.
     bh::Rect card{240, 150, 800, 420};
     ctx.sprite(nullptr, card, 0, {}, rewarded ? bh::Color::rgb8(52, 86, 140) : bh::Color::rgb8(96, 60, 120));
-    ctx.text(rewarded ? "Rewarded video" : "Advertisement", 56, bh::Color(1, 1, 1), {card.x, card.y + 60, card.w, 80},
-             bh::TextAnchor::MiddleCenter);
+    ctx.text(rewarded ? "Rewarded video" : "Advertisement", 56, bh::Color(1, 1, 1),
+             {card.x, card.y + 60, card.w, 80}, bh::TextAnchor::MiddleCenter);
     ctx.text("test ad · " + v.unit_id, 22, bh::Color(0.85f, 0.88f, 0.95f), {card.x, card.y + 150, card.w, 40},
              bh::TextAnchor::MiddleCenter);
     std::string line;
@@ -36,7 +37,8 @@ void draw_overlay(bh::DrawContext& ctx, const bh::AdOverlayView& v) {
     } else {
         line = rewarded ? "Reward earned: close the ad" : "You may close the ad";
     }
-    ctx.text(line, 40, bh::Color::rgb8(250, 210, 90), {card.x, card.y + 250, card.w, 70}, bh::TextAnchor::MiddleCenter);
+    ctx.text(line, 40, bh::Color::rgb8(250, 210, 90), {card.x, card.y + 250, card.w, 70},
+             bh::TextAnchor::MiddleCenter);
     if (v.close_visible) {
         bh::Rect b = to_rect(v.close_button);
         ctx.sprite(nullptr, b, 0, {}, bh::Color::rgb8(235, 235, 240));
@@ -48,9 +50,9 @@ void draw_overlay(bh::DrawContext& ctx, const bh::AdOverlayView& v) {
 }  // namespace
 
 void add_ads_option(CLI::App& cli, bh::AdSettings& settings) {
-    add_mode_option<bh::AdSettings>(
-        cli, "ads", settings, &bh::parse_ads_mode, "fill|nofill|slow",
-        "Ad network stand-in: fill (ads after a short delay), nofill (every load fails) or slow (ads after about 5 s)");
+    add_mode_option<bh::AdSettings>(cli, "ads", settings, &bh::parse_ads_mode, "fill|nofill|slow",
+                                    "Ad network stand-in: fill (ads after a short delay), nofill (every load "
+                                    "fails) or slow (ads after about 5 s)");
 }
 
 bh::AdNetwork& install_ads(bh::World& world, const bh::AdSettings& settings, bool headless) {

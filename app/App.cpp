@@ -1,10 +1,10 @@
 #include "app/App.h"
-#include "app/AdsOption.h"
-#include "app/StoreOption.h"
 
 #include <CLI/CLI.hpp>
 
+#include "app/AdsOption.h"
 #include "app/Options.h"
+#include "app/StoreOption.h"
 #include "app/Tools.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
@@ -40,7 +40,8 @@ int run(int argc, char** argv) {
     cli.add_option("--trace", opt.trace, "Write game events as JSON Lines");
     cli.add_flag("--trace-objects", opt.trace_objects, "Also trace the object count every frame");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG");
-    cli.add_option("--screenshot-at", shots_at, "Write frame FRAME as PNG (repeatable)")->type_name("FRAME:FILE");
+    cli.add_option("--screenshot-at", shots_at, "Write frame FRAME as PNG (repeatable)")
+        ->type_name("FRAME:FILE");
     add_ads_option(cli, opt.ads);
     add_store_option(cli, opt.store);
     ToolAction tool;
@@ -52,7 +53,8 @@ int run(int argc, char** argv) {
         for (const std::string& s : shots_at) {
             uint64_t frame = 0;
             std::string path, error;
-            if (!bh::parse_frame_file(s, frame, path, error)) throw CLI::ValidationError("--screenshot-at", error);
+            if (!bh::parse_frame_file(s, frame, path, error))
+                throw CLI::ValidationError("--screenshot-at", error);
             opt.screenshots_at.emplace_back(frame, path);
         }
     } catch (const CLI::CallForHelp& e) {

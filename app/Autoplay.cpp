@@ -45,7 +45,8 @@ constexpr int kRestFrames = 3;
 
 bh::Vec2 screen_centre_of(bh::GameObject& o) {
     auto* rt = o.get_component<bh::RectTransform>();
-    return rt ? rt->screen_rect().center() : bh::Vec2{bh::kReferenceWidth * 0.5f, bh::kReferenceHeight * 0.5f};
+    return rt ? rt->screen_rect().center()
+              : bh::Vec2{bh::kReferenceWidth * 0.5f, bh::kReferenceHeight * 0.5f};
 }
 
 /// Screens whose play is not the main game's, each with its bot; one line per screen.
@@ -94,11 +95,14 @@ int next_bow_on_sale(UserDataClass& rec, const ERDTable_Manager& tables) {
     return best;
 }
 
-bool showing(const bh::Ref<bh::Button>& b) { return b && b->game_object().active_in_hierarchy(); }
+bool showing(const bh::Ref<bh::Button>& b) {
+    return b && b->game_object().active_in_hierarchy();
+}
 
 }  // namespace
 
-std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float speed, float gravity, float step) {
+std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float speed, float gravity,
+                                            float step) {
     const float g = -gravity;  // magnitude of the downward pull
     if (speed <= 0) return std::nullopt;
     if (g <= 0) return (to - from).normalized();
@@ -129,7 +133,8 @@ std::optional<bh::Vec2> AutoplaySource::aim_point(int frames_until_release) cons
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     UserDataClass* rec = record();
     bh::Camera* cam = bh::Camera::main(world_);
-    if (!gm || !archer || !archer->bowImgObj || !tables || !rec || !cam || !gm->columnScript) return std::nullopt;
+    if (!gm || !archer || !archer->bowImgObj || !tables || !rec || !cam || !gm->columnScript)
+        return std::nullopt;
 
     // The monster nearest the column that is still alive.
     const float column_x = gm->columnScript->transform().position().x;
@@ -159,7 +164,8 @@ std::optional<bh::Vec2> AutoplaySource::aim_point(int frames_until_release) cons
     const float step = path.step();
 
     const bh::Vec2 from = archer->bowImgObj->transform().position().xy();
-    bh::Vec2 at = target->bodycoll ? target->bodycoll->transform().position().xy() : target->transform().position().xy();
+    bh::Vec2 at = target->bodycoll ? target->bodycoll->transform().position().xy()
+                                   : target->transform().position().xy();
     // Lead a walking monster by the frames until release plus the flight time.
     const bool moving = target_ctrl->state == Monster_Controller::State::moveMode;
     const float per_frame = moving ? target->moveSpeed * step : 0.0f;
@@ -288,8 +294,10 @@ bool AutoplaySource::shop_step(std::vector<bh::InputEvent>& out) {
         press(*shop->bows[static_cast<size_t>(shop_bow_)], out);
         return true;
     }
-    if (showing(shop->buy_no)) press(*shop->buy_no, out);  // the coins fell short: say no
-    else press(*shop->back, out);
+    if (showing(shop->buy_no))
+        press(*shop->buy_no, out);  // the coins fell short: say no
+    else
+        press(*shop->back, out);
     return true;
 }
 
@@ -319,15 +327,16 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
             draw_shot(frame, out);
             return;
         }
-        case Phase::Idle: break;
+        case Phase::Idle:
+            break;
     }
 
     if (shop_step(out)) return;
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     // A gift is offered over whatever else shows: take it.
-    if (UIs* ui = UIs::instance.get(); ui && ui->giftwindowscript &&
-                                       ui->giftwindowscript->game_object().active_in_hierarchy()) {
+    if (UIs* ui = UIs::instance.get();
+        ui && ui->giftwindowscript && ui->giftwindowscript->game_object().active_in_hierarchy()) {
         const auto* shown = content::published<content::PersistentUiHandles>(world_);
         if (bh::Button* ok = shown ? shown->gift_ok.get() : nullptr) {
             tap(screen_centre_of(ok->game_object()), out);

@@ -18,7 +18,8 @@ namespace app {
 /// The launch direction (a unit vector) that sends a projectile from `from` through `to` at
 /// `speed` under `gravity` (negative: downwards), on the flatter of the two arcs, allowing for the
 /// physics' semi-implicit steps of `step` seconds. Empty when `to` is out of reach.
-std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float speed, float gravity, float step);
+std::optional<bh::Vec2> ballistic_direction(bh::Vec2 from, bh::Vec2 to, float speed, float gravity,
+                                            float step);
 
 /// How the bot plays beyond the rules it always follows. The defaults make the perfect player:
 /// no aiming error, no hesitation, nothing bought, and no draw from its chance at all, so its runs
@@ -48,7 +49,7 @@ struct BotOptions {
 /// world's state, so the same seed gives the same run. On a screen with a bot of its own (a side
 /// mode) it hands every frame to that bot instead.
 class AutoplaySource final : public bh::InputSource {
-public:
+  public:
     explicit AutoplaySource(bh::World& world, BotOptions options = {})
         : world_(world), options_(options), chance_(options.seed) {}
     void poll(uint64_t frame, std::vector<bh::InputEvent>& out) override;
@@ -56,7 +57,7 @@ public:
     int shots() const { return shots_; }
     int taps() const { return taps_; }
 
-private:
+  private:
     enum class Phase { Idle, TapUp, Drawing, Rest };
     /// The bot of the current screen if it has one of its own, made afresh when the screen changes.
     bh::InputSource* screen_bot();

@@ -22,8 +22,8 @@ void add_content_tools(CLI::App& cli, ToolAction& action) {
             }
             const auto& t = load.tables;
             std::printf("tables ok: %zu stages, %zu ability levels, %zu bows, %zu monster letters in %s\n",
-                        t.stageTable->param.size(), t.per_abilitylv_Table->param.size(), t.per_bowtable->param.size(),
-                        t.monstertranstable->param.size(), dir->c_str());
+                        t.stageTable->param.size(), t.per_abilitylv_Table->param.size(),
+                        t.per_bowtable->param.size(), t.monstertranstable->param.size(), dir->c_str());
             return 0;
         };
     });

@@ -37,7 +37,7 @@ int fail(const std::string& what) {
 /// The window's side of the loop, plus the game's pause: focus loss, minimising and Esc stop the
 /// clock and show a plain overlay until the player comes back.
 class GameHost final : public bh::LoopHost {
-public:
+  public:
     GameHost(bh::World& world, bh::SdlWindow& window) : world_(world), window_(window) {
         window_.on_escape_key = [this] { esc_ = true; };
     }
@@ -47,8 +47,10 @@ public:
         bh::HostEvents ev = window_.poll_events();
         if (esc_) {
             esc_ = false;
-            if (paused_) ev.focus_gained = true;
-            else ev.focus_lost = true;
+            if (paused_)
+                ev.focus_gained = true;
+            else
+                ev.focus_lost = true;
         }
         return ev;
     }
@@ -63,7 +65,7 @@ public:
     }
     bool paused() const { return paused_; }
 
-private:
+  private:
     bh::World& world_;
     bh::SdlWindow& window_;
     bool esc_ = false;
@@ -78,8 +80,9 @@ void queue_screenshots(bh::Renderer& r, const Options& opt) {
 /// The world of a run, as the command line asks for it; `renderer` is the window's or, `offscreen`,
 /// one that draws only the frames to be written.
 std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
-                                     std::shared_ptr<content::DesignTables> tables, std::shared_ptr<bh::Trace> trace,
-                                     std::shared_ptr<bh::Renderer> renderer, bool offscreen, std::string& error) {
+                                     std::shared_ptr<content::DesignTables> tables,
+                                     std::shared_ptr<bh::Trace> trace, std::shared_ptr<bh::Renderer> renderer,
+                                     bool offscreen, std::string& error) {
     WorldOptions w;
     w.seed = opt.seed;
     w.tables = std::move(tables);
@@ -201,7 +204,8 @@ int run_game(const Options& opt) {
         bh::World screens;
         content::register_scenes(screens);
         if (!screens.scenes().find(opt.scene))
-            return fail("--scene: no scene is called \"" + opt.scene + "\"; expected " + bh::or_list(screens.scenes().names()));
+            return fail("--scene: no scene is called \"" + opt.scene + "\"; expected " +
+                        bh::or_list(screens.scenes().names()));
     }
 
     std::shared_ptr<bh::Trace> trace;

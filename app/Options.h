@@ -23,7 +23,7 @@ struct Options {
     bool trace_objects = false;
     std::string screenshot;
     std::vector<std::pair<uint64_t, std::string>> screenshots_at;
-    bh::AdSettings ads = bh::AdSettings::fill();  // --ads fill|nofill|slow
+    bh::AdSettings ads = bh::AdSettings::fill();        // --ads fill|nofill|slow
     bh::StoreSettings store = bh::StoreSettings::ok();  // --store ok|fail|slow
 };
 

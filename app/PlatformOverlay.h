@@ -28,7 +28,9 @@ struct PlatformOverlay {
 };
 
 /// An overlay's rectangle as the renderer takes it.
-inline bh::Rect to_rect(const bh::ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
+inline bh::Rect to_rect(const bh::ScreenRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 /// Wires `overlay` into the frame: headless, it settles in the settle phase; in the overlay phase
 /// (after the input, before the UI) it offers a pointer press to `click` (a press it takes is taken
@@ -45,7 +47,8 @@ PlatformOverlay pause_overlay(std::function<bool()> paused);
 /// `(service.*display)()` that takes clicks and ticks, into the frame; headless frames settle on
 /// the service's worker. `draw` draws what the overlay shows.
 template <class Service, class Display>
-Service& install_service_overlay(bh::World& world, std::shared_ptr<Service> service, Display& (Service::*display)(),
+Service& install_service_overlay(bh::World& world, std::shared_ptr<Service> service,
+                                 Display& (Service::*display)(),
                                  std::function<void(Service&, bh::DrawContext&)> draw, bool headless) {
     Service& ref = world.set_service(std::move(service));
     Service* s = &ref;

@@ -10,7 +10,9 @@ namespace {
 
 volatile std::sig_atomic_t g_quit_signal = 0;
 
-void on_quit_signal(int) { g_quit_signal = 1; }
+void on_quit_signal(int) {
+    g_quit_signal = 1;
+}
 
 }  // namespace
 

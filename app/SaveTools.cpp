@@ -1,9 +1,8 @@
-#include "app/Tools.h"
-
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/Tools.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Storage.h"
@@ -28,9 +27,11 @@ Json to_json(const UserDataClass& u) {
     j["Coin"] = u.Coin;
     j["stageNum"] = u.stageNum;
     j["UserStageList"] = Json::array();
-    for (const auto& s : u.UserStageList) j["UserStageList"].push_back({{"stageNum", s->stageNum}, {"defeatCount", s->defeatCount}});
+    for (const auto& s : u.UserStageList)
+        j["UserStageList"].push_back({{"stageNum", s->stageNum}, {"defeatCount", s->defeatCount}});
     j["UserEventList"] = Json::array();
-    for (const auto& e : u.UserEventList) j["UserEventList"].push_back({{"stageNum", e->stageNum}, {"is_activated", e->is_activated}});
+    for (const auto& e : u.UserEventList)
+        j["UserEventList"].push_back({{"stageNum", e->stageNum}, {"is_activated", e->is_activated}});
     return j;
 }
 

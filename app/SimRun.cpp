@@ -324,7 +324,8 @@ std::vector<StageRow> simulate_run(const SimSettings& settings, uint64_t seed,
         if (recorder_at) recorder_at->on_event(name, fields);
     };
     if (!settings.trace_dir.empty()) {
-        if (auto opened = trace->open(settings.trace_dir + "/run-" + std::to_string(seed) + ".jsonl"); !opened) {
+        if (auto opened = trace->open(settings.trace_dir + "/run-" + std::to_string(seed) + ".jsonl");
+            !opened) {
             error = opened.error;
             return {};
         }

@@ -23,7 +23,8 @@ void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
     bh::Rect p = to_rect(v.panel);
     ctx.sprite(nullptr, p, 0, {}, bh::Color::rgb8(246, 246, 250));
     ctx.sprite(nullptr, {p.x, p.y, p.w, 56}, 0, {}, bh::Color::rgb8(58, 64, 80));
-    ctx.text("Confirm your purchase", 26, bh::Color(1, 1, 1), {p.x, p.y, p.w, 56}, bh::TextAnchor::MiddleCenter);
+    ctx.text("Confirm your purchase", 26, bh::Color(1, 1, 1), {p.x, p.y, p.w, 56},
+             bh::TextAnchor::MiddleCenter);
     ctx.text(v.title, 40, bh::Color::rgb8(30, 30, 36), {p.x + 20, p.y + 76, p.w - 40, 56},
              bh::TextAnchor::MiddleCenter);
     ctx.text(v.price, 44, bh::Color::rgb8(34, 120, 60), {p.x + 20, p.y + 134, p.w - 40, 56},
@@ -35,9 +36,9 @@ void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
 }  // namespace
 
 void add_store_option(CLI::App& cli, bh::StoreSettings& settings) {
-    add_mode_option<bh::StoreSettings>(
-        cli, "store", settings, &bh::parse_store_mode, "ok|fail|slow",
-        "Store stand-in: ok (purchases go through), fail (purchases are declined) or slow (answers after about 5 s)");
+    add_mode_option<bh::StoreSettings>(cli, "store", settings, &bh::parse_store_mode, "ok|fail|slow",
+                                       "Store stand-in: ok (purchases go through), fail (purchases are "
+                                       "declined) or slow (answers after about 5 s)");
 }
 
 bh::PurchasingService& install_store(bh::World& world, const bh::StoreSettings& settings, bool headless) {

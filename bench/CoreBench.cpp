@@ -6,7 +6,7 @@
 namespace {
 
 class Empty : public bh::Component {
-public:
+  public:
     void update() override {}
 };
 
@@ -28,9 +28,8 @@ void BM_RawVirtualCalls(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_item"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns_per_item"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameEmptyComponents(benchmark::State& state) {
@@ -43,14 +42,13 @@ void BM_FrameEmptyComponents(benchmark::State& state) {
     }
     w.step();
     for (auto _ : state) w.step();
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A hundred routines an owner, so the figure is the scheduler's and not the frame callbacks'.
 class Looper : public bh::Component {
-public:
+  public:
     void on_enable() override {
         for (int i = 0; i < 100; ++i) start_routine(loop());
     }
@@ -65,9 +63,8 @@ void BM_RoutineResumeNextFrame(benchmark::State& state) {
     for (size_t i = 0; i < n / 100; ++i) w.create_object("R").add_component<Looper>();
     w.step();
     for (auto _ : state) w.step();
-    state.counters["ns_per_resume"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

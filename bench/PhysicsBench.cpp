@@ -19,7 +19,9 @@ constexpr int kBodies = 300;
 constexpr int kSteps = 150;  // three seconds: the fall, the pile-up and some settling
 constexpr float kStep = 0.02f;
 
-bh::Vec2 spot(int i) { return {static_cast<float>(i % 20) * 1.2f - 12.0f, 2.0f + static_cast<float>(i / 20) * 1.2f}; }
+bh::Vec2 spot(int i) {
+    return {static_cast<float>(i % 20) * 1.2f - 12.0f, 2.0f + static_cast<float>(i / 20) * 1.2f};
+}
 
 double raw_box2d_seconds() {
     b2World world({0, -9.81f});

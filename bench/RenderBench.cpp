@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/World.h"
@@ -39,7 +39,9 @@ struct SpriteField {
             sr.order_in_layer = i % 5;
             if (animate) {
                 auto& a = o.add_component<bh::Animator>();
-                a.add_clip("sway", {{bh::Tween::rotation(0, 20, 0, 0.5f), bh::Tween::rotation(20, 0, 0.5f, 0.5f)}, true});
+                a.add_clip(
+                    "sway",
+                    {{bh::Tween::rotation(0, 20, 0, 0.5f), bh::Tween::rotation(20, 0, 0.5f, 0.5f)}, true});
                 a.set_trigger("sway");
             }
         }
@@ -72,7 +74,8 @@ void BM_RenderDrawSprites(benchmark::State& state) {
         f.renderer->draw(f.world);
         ++frames;
     }
-    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / static_cast<double>(frames);
+    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                  static_cast<double>(frames);
     state.counters["x_floor"] = each / floor;
     state.counters["draw_calls"] = f.renderer->last_draw_calls();
 }
@@ -88,7 +91,8 @@ void BM_RenderUpdateAnimatedSprites(benchmark::State& state) {
         f.world.step();
         ++frames;
     }
-    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / static_cast<double>(frames);
+    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                  static_cast<double>(frames);
     state.counters["x_floor"] = each / floor;
 }
 

@@ -2,13 +2,17 @@
 
 namespace content {
 
-std::string art_path(const std::string& name) { return std::string(BOWHOLD_CONTENT_DIR) + "/art/" + name + ".svg"; }
+std::string art_path(const std::string& name) {
+    return std::string(BOWHOLD_CONTENT_DIR) + "/art/" + name + ".svg";
+}
 
 bh::SpriteRef art_sprite(const std::string& name, bh::Vec2 size_px, bh::Vec2 pivot_px, float scale) {
     bh::Vec2 pivot{pivot_px.x / size_px.x, 1.0f - pivot_px.y / size_px.y};
     return bh::make_sprite(art_path(name), kScreenPixelsPerUnit / scale, pivot);
 }
 
-bh::SpriteRef ui_sprite(const std::string& name) { return bh::make_sprite(art_path(name)); }
+bh::SpriteRef ui_sprite(const std::string& name) {
+    return bh::make_sprite(art_path(name));
+}
 
 }  // namespace content

@@ -89,15 +89,19 @@ bh::Clip sworddown() {
 }
 
 bh::Clip sword_chop() {
-    return {{Tween::rotation(0, -20, 0, 0.15f, Ease::Out), Tween::rotation(-20, 100, 0.15f, 0.12f, Ease::InOut),
-             Tween::rotation(100, 0, 0.27f, 0.3f, Ease::InOut)},
-            false};
+    return {
+        {Tween::rotation(0, -20, 0, 0.15f, Ease::Out), Tween::rotation(-20, 100, 0.15f, 0.12f, Ease::InOut),
+         Tween::rotation(100, 0, 0.27f, 0.3f, Ease::InOut)},
+        false};
 }
 
 bh::Clip rock() {
-    return {{Tween::position({0, 0, 0}, {5 * px, 0, 0}, 0, 0.04f), Tween::position({5 * px, 0, 0}, {-5 * px, 0, 0}, 0.04f, 0.06f),
-             Tween::position({-5 * px, 0, 0}, {3 * px, 0, 0}, 0.1f, 0.05f), Tween::position({3 * px, 0, 0}, {0, 0, 0}, 0.15f, 0.05f),
-             Tween::color({1, 1, 1, 1}, {1, 0.55f, 0.5f, 1}, 0, 0.05f), Tween::color({1, 0.55f, 0.5f, 1}, {1, 1, 1, 1}, 0.05f, 0.25f)},
+    return {{Tween::position({0, 0, 0}, {5 * px, 0, 0}, 0, 0.04f),
+             Tween::position({5 * px, 0, 0}, {-5 * px, 0, 0}, 0.04f, 0.06f),
+             Tween::position({-5 * px, 0, 0}, {3 * px, 0, 0}, 0.1f, 0.05f),
+             Tween::position({3 * px, 0, 0}, {0, 0, 0}, 0.15f, 0.05f),
+             Tween::color({1, 1, 1, 1}, {1, 0.55f, 0.5f, 1}, 0, 0.05f),
+             Tween::color({1, 0.55f, 0.5f, 1}, {1, 1, 1, 1}, 0.05f, 0.25f)},
             false};
 }
 
@@ -118,7 +122,8 @@ bh::Clip pulse() {
 bh::Clip burst() {
     return {{Tween::scale({0.3f, 0.3f, 1}, {1.2f, 1.2f, 1}, 0, 0.35f, Ease::Out),
              Tween::scale({1.2f, 1.2f, 1}, {1.0f, 1.0f, 1}, 0.35f, 0.3f, Ease::InOut),
-             Tween::color({1, 1, 1, 1}, {1, 1, 1, 1}, 0, 0.5f), Tween::color({1, 1, 1, 1}, {1, 1, 1, 0}, 0.5f, 0.45f)},
+             Tween::color({1, 1, 1, 1}, {1, 1, 1, 1}, 0, 0.5f),
+             Tween::color({1, 1, 1, 1}, {1, 1, 1, 0}, 0.5f, 0.45f)},
             false};
 }
 

@@ -5,7 +5,7 @@ namespace content {
 namespace {
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view t) : t_(t) {
         if (t_.substr(0, 3) == "\xEF\xBB\xBF") t_.remove_prefix(3);
     }
@@ -25,9 +25,11 @@ public:
         return doc;
     }
 
-private:
+  private:
     bool at_end() const { return pos_ >= t_.size(); }
-    bool at_line_end() const { return !at_end() && (t_[pos_] == '\n' || (t_[pos_] == '\r' && next_is('\n'))); }
+    bool at_line_end() const {
+        return !at_end() && (t_[pos_] == '\n' || (t_[pos_] == '\r' && next_is('\n')));
+    }
     bool next_is(char c) const { return pos_ + 1 < t_.size() && t_[pos_ + 1] == c; }
     void skip_line_end() {
         pos_ += t_[pos_] == '\r' ? 2 : 1;
@@ -69,7 +71,9 @@ private:
 
     bool read_plain(CsvField& f, CsvDocument& doc) {
         while (!at_end() && t_[pos_] != ',' && !at_line_end()) {
-            if (t_[pos_] == '"') return fail(doc, "a quote inside an unquoted field; quote the whole field and double the quote");
+            if (t_[pos_] == '"')
+                return fail(doc,
+                            "a quote inside an unquoted field; quote the whole field and double the quote");
             if (t_[pos_] == '\r') return fail(doc, "a carriage return without a line feed");
             f.text += t_[pos_];
             advance();
@@ -120,6 +124,8 @@ private:
 
 }  // namespace
 
-CsvDocument parse_csv(std::string_view text) { return Reader(text).read(); }
+CsvDocument parse_csv(std::string_view text) {
+    return Reader(text).read();
+}
 
 }  // namespace content

@@ -18,7 +18,9 @@ std::string TableProblem::text() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
-std::filesystem::path default_tables_dir() { return std::filesystem::path(BOWHOLD_CONTENT_DIR) / "tables"; }
+std::filesystem::path default_tables_dir() {
+    return std::filesystem::path(BOWHOLD_CONTENT_DIR) / "tables";
+}
 
 namespace {
 
@@ -26,7 +28,9 @@ using Error = std::optional<std::string>;
 
 // --- cell types ---------------------------------------------------------------------------------
 
-std::string in_quotes(const std::string& s) { return "\"" + s + "\""; }
+std::string in_quotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 Error parse_into(const std::string& s, int32_t& out) {
     if (s.empty()) return "is empty; a whole number is expected";
@@ -49,8 +53,12 @@ Error parse_real(const std::string& s, F& out) {
     if (!std::isfinite(out)) return in_quotes(s) + " is not a finite number";
     return std::nullopt;
 }
-Error parse_into(const std::string& s, double& out) { return parse_real(s, out); }
-Error parse_into(const std::string& s, float& out) { return parse_real(s, out); }
+Error parse_into(const std::string& s, double& out) {
+    return parse_real(s, out);
+}
+Error parse_into(const std::string& s, float& out) {
+    return parse_real(s, out);
+}
 
 Error parse_into(const std::string& s, bool& out) {
     if (s == "true" || s == "TRUE" || s == "True" || s == "1") {
@@ -99,18 +107,20 @@ struct Loaded {
     std::vector<int> lines;
     int header_line = 1;
     std::vector<CsvField> header;  // header cell of each schema column
-    bool complete = true;  // false when a row was dropped or the file could not be read
+    bool complete = true;          // false when a row was dropped or the file could not be read
 
     int index(const std::string& name) const {
         for (size_t i = 0; i < columns.size(); ++i)
             if (columns[i].name == name) return static_cast<int>(i);
         return -1;
     }
-    const CsvField& cell(size_t row, const std::string& name) const { return cells[row][static_cast<size_t>(index(name))]; }
+    const CsvField& cell(size_t row, const std::string& name) const {
+        return cells[row][static_cast<size_t>(index(name))];
+    }
 };
 
 class Checker {
-public:
+  public:
     explicit Checker(std::filesystem::path dir) : dir_(std::move(dir)) {}
     std::vector<TableProblem> problems;
 
@@ -158,11 +168,12 @@ public:
         }
         const size_t width = doc.records.front().fields.size();
         for (size_t r = 1; r < doc.records.size(); ++r) read_row(t, doc.records[r], where, width);
-        if (doc.records.size() == 1) report(t.file, t.header_line + 1, 1, "the table has no rows; at least one is needed");
+        if (doc.records.size() == 1)
+            report(t.file, t.header_line + 1, 1, "the table has no rows; at least one is needed");
         return t;
     }
 
-private:
+  private:
     static std::optional<std::pair<int, int>> invalid_utf8_at(const std::string& s) {
         int line = 1, column = 1;
         for (size_t i = 0; i < s.size();) {
@@ -202,7 +213,8 @@ private:
         }
         for (size_t c = 0; c < t.columns.size(); ++c) {
             if (where[c] < 0) {
-                report(t.file, header.line, 1, "column " + in_quotes(t.columns[c].name) + " is missing from the header");
+                report(t.file, header.line, 1,
+                       "column " + in_quotes(t.columns[c].name) + " is missing from the header");
                 ok = false;
             }
         }
@@ -258,14 +270,15 @@ struct All {
 
 // Reports rows whose key repeats an earlier row's; lookups take the first, so the later is dead.
 template <class P, class K>
-void check_unique(Checker& ck, const Loaded<P>& t, const std::string& key_column, std::function<K(const P&)> key,
-                  const std::string& what) {
+void check_unique(Checker& ck, const Loaded<P>& t, const std::string& key_column,
+                  std::function<K(const P&)> key, const std::string& what) {
     std::map<K, int> seen;
     for (size_t r = 0; r < t.rows.size(); ++r) {
         auto [it, fresh] = seen.emplace(key(t.rows[r]), t.lines[r]);
         if (!fresh)
-            ck.report(t.file, t.cell(r, key_column),
-                      what + " is already used on line " + std::to_string(it->second) + "; keys must be unique");
+            ck.report(
+                t.file, t.cell(r, key_column),
+                what + " is already used on line " + std::to_string(it->second) + "; keys must be unique");
     }
 }
 
@@ -300,20 +313,22 @@ void check_stage_gaps(Checker& ck, const Loaded<stage_Table::Param>& s, const st
                 break;
             }
             ck.report(s.file, s.cell(r, "stageNum"),
-                      "stage " + std::to_string(n) + " has no row; stages must run from 0 without gaps, since victory adds 1");
+                      "stage " + std::to_string(n) +
+                          " has no row; stages must run from 0 without gaps, since victory adds 1");
             ++listed;
         }
         expected = int64_t{next} + 1;
     }
     if (unlisted > 0)
         ck.report(s.file, s.cell(*last_gap_row, "stageNum"),
-                  "and " + std::to_string(unlisted) + " more stages have no row; stages must run from 0 without gaps");
+                  "and " + std::to_string(unlisted) +
+                      " more stages have no row; stages must run from 0 without gaps");
 }
 
 void check_stages(Checker& ck, const All& a) {
     const auto& s = a.stages;
-    check_unique<stage_Table::Param, int32_t>(ck, s, "stageNum", [](const auto& p) { return p.stageNum; },
-                                              "stageNum");
+    check_unique<stage_Table::Param, int32_t>(
+        ck, s, "stageNum", [](const auto& p) { return p.stageNum; }, "stageNum");
     if (s.rows.empty()) return;
     std::set<int32_t> present;
     int32_t highest = INT32_MIN;
@@ -325,9 +340,10 @@ void check_stages(Checker& ck, const All& a) {
         highest = std::max(highest, row.stageNum);
         if (!row.isLast) continue;
         if (last_row)
-            ck.report(s.file, s.cell(r, "isLast"),
-                      "a second row with isLast set; only the row after the last playable stage has it (line " +
-                          std::to_string(s.lines[*last_row]) + ")");
+            ck.report(
+                s.file, s.cell(r, "isLast"),
+                "a second row with isLast set; only the row after the last playable stage has it (line " +
+                    std::to_string(s.lines[*last_row]) + ")");
         else
             last_row = r;
     }
@@ -366,7 +382,8 @@ void check_monster_lines(Checker& ck, const All& a) {
             if (ch == " ") {
                 if (i == 0 || i + 1 == chars.size() || chars[i + 1] == " ")
                     ck.report(s.file, cell.line, column,
-                              "monsterAppearString has a leading, trailing or doubled space; groups are separated by single spaces");
+                              "monsterAppearString has a leading, trailing or doubled space; groups are "
+                              "separated by single spaces");
                 continue;
             }
             auto it = counts_of.find(ch);
@@ -378,11 +395,12 @@ void check_monster_lines(Checker& ck, const All& a) {
             }
             if (!a.hp.complete) continue;
             for (int32_t count : it->second) {
-                if (hp_rows.count({row.stageNum, count}) || !reported.insert({row.stageNum, count}).second) continue;
+                if (hp_rows.count({row.stageNum, count}) || !reported.insert({row.stageNum, count}).second)
+                    continue;
                 ck.report(s.file, cell.line, column,
-                          "letter " + in_quotes(ch) + " can be a monster with attackedCount " + std::to_string(count) +
-                              ", but Perstage_monsterhpTable has no row for stage " + std::to_string(row.stageNum) +
-                              " with that monster_attackedCount");
+                          "letter " + in_quotes(ch) + " can be a monster with attackedCount " +
+                              std::to_string(count) + ", but Perstage_monsterhpTable has no row for stage " +
+                              std::to_string(row.stageNum) + " with that monster_attackedCount");
             }
         }
     }
@@ -396,17 +414,22 @@ void check_letters_and_hp(Checker& ck, const All& a) {
         if (chars.size() != 1)
             ck.report(m.file, m.cell(r, "monsterSpelling"), "monsterSpelling must be exactly one character");
         else if (chars[0] == " ")
-            ck.report(m.file, m.cell(r, "monsterSpelling"), "monsterSpelling cannot be a space; spaces separate groups");
+            ck.report(m.file, m.cell(r, "monsterSpelling"),
+                      "monsterSpelling cannot be a space; spaces separate groups");
         if (row.monsterNum < 0) ck.report(m.file, m.cell(r, "monsterNum"), "monsterNum must be 0 or more");
     }
     const auto& h = a.hp;
     check_unique<Perstage_monsterhpTable::Param, std::pair<int32_t, int32_t>>(
-        ck, h, "monster_attackedCount", [](const auto& p) { return std::pair{p.stageNum, p.monster_attackedCount}; },
+        ck, h, "monster_attackedCount",
+        [](const auto& p) {
+            return std::pair{p.stageNum, p.monster_attackedCount};
+        },
         "this stageNum and monster_attackedCount");
     for (size_t r = 0; r < h.rows.size(); ++r) {
         if ((h.rows[r].Hpmin + h.rows[r].HpMax) * 0.5 <= 0)
             ck.report(h.file, h.cell(r, "HpMax"),
-                      "the monster's HP, (Hpmin + HpMax) / 2, is not above 0; such a monster could never be killed");
+                      "the monster's HP, (Hpmin + HpMax) / 2, is not above 0; such a monster could never be "
+                      "killed");
     }
 }
 
@@ -452,13 +475,14 @@ void check_ability(Checker& ck, const All& a, int32_t reached) {
     }
     if (a.stages.complete && a.letters.complete && reached > count)
         ck.report(t.file, t.lines.back(), 1,
-                  "winning every stage reaches STR level " + std::to_string(reached) + ", but the table ends at level " +
-                      std::to_string(count));
+                  "winning every stage reaches STR level " + std::to_string(reached) +
+                      ", but the table ends at level " + std::to_string(count));
 }
 
 void check_bows_and_events(Checker& ck, const All& a) {
     const auto& b = a.bows;
-    check_unique<Per_BowTable::Param, int32_t>(ck, b, "bowNum", [](const auto& p) { return p.bowNum; }, "bowNum");
+    check_unique<Per_BowTable::Param, int32_t>(
+        ck, b, "bowNum", [](const auto& p) { return p.bowNum; }, "bowNum");
     static const char* names[] = {"woodenbow", "coolbow", "blackbow", "firebow", "bombbow", "thunderbow"};
     std::set<int32_t> have;
     for (size_t r = 0; r < b.rows.size(); ++r) {
@@ -472,11 +496,15 @@ void check_bows_and_events(Checker& ck, const All& a) {
         for (int32_t n = 0; n <= 5; ++n)
             if (!have.count(n))
                 ck.report(b.file, b.header_line, 1,
-                          "no row for bow " + std::to_string(n) + " (" + names[n] + "); every bow from 0 to 5 needs one");
+                          "no row for bow " + std::to_string(n) + " (" + names[n] +
+                              "); every bow from 0 to 5 needs one");
 
     const auto& e = a.events;
     check_unique<stageDefeatEvent_Table::Param, std::pair<int32_t, int32_t>>(
-        ck, e, "defeatNum", [](const auto& p) { return std::pair{p.stageNum, p.defeatNum}; },
+        ck, e, "defeatNum",
+        [](const auto& p) {
+            return std::pair{p.stageNum, p.defeatNum};
+        },
         "this stageNum and defeatNum");
     std::set<int32_t> stages;
     for (const auto& s : a.stages.rows) stages.insert(s.stageNum);
@@ -488,8 +516,8 @@ void check_bows_and_events(Checker& ck, const All& a) {
             ck.report(e.file, e.cell(r, "stageNum"),
                       "stage " + std::to_string(row.stageNum) + " is not in stage_Table");
     }
-    check_unique<Per_CharacterTable::Param, int32_t>(ck, a.chars, "charNum", [](const auto& p) { return p.charNum; },
-                                                     "charNum");
+    check_unique<Per_CharacterTable::Param, int32_t>(
+        ck, a.chars, "charNum", [](const auto& p) { return p.charNum; }, "charNum");
 }
 
 int32_t level_after_wins(const stage_Table& stages, const Per_AbilityLv& ability) {
@@ -523,7 +551,9 @@ int32_t level_after_wins(const stage_Table& stages, const Per_AbilityLv& ability
 
 }  // namespace
 
-int32_t str_level_after_all_wins(const DesignTables& t) { return level_after_wins(*t.stageTable, *t.per_abilitylv_Table); }
+int32_t str_level_after_all_wins(const DesignTables& t) {
+    return level_after_wins(*t.stageTable, *t.per_abilitylv_Table);
+}
 
 TablesLoad load_tables(const std::filesystem::path& dir) {
     using CP = Per_CharacterTable::Param;
@@ -535,26 +565,31 @@ TablesLoad load_tables(const std::filesystem::path& dir) {
     using MP = monstertransTable::Param;
     Checker ck(dir);
     All a{
-        ck.load<CP>("Per_CharacterTable", {col("charNum", &CP::charNum), col("charName", &CP::charName),
-                                           col("charExplane", &CP::charExplane), col("Cost", &CP::Cost),
-                                           col("arrowVelocity", &CP::arrowVelocity), col("arrowDamage", &CP::arrowDamage)}),
+        ck.load<CP>("Per_CharacterTable",
+                    {col("charNum", &CP::charNum), col("charName", &CP::charName),
+                     col("charExplane", &CP::charExplane), col("Cost", &CP::Cost),
+                     col("arrowVelocity", &CP::arrowVelocity), col("arrowDamage", &CP::arrowDamage)}),
         ck.load<AP>("Per_AbilityLv", {col("level", &AP::level), col("STR_Value", &AP::STR_Value),
                                       col("TowerHp", &AP::TowerHp), col("upgradeCoin", &AP::upgradeCoin),
                                       col("SPD", &AP::SPD), col("tensionVal", &AP::tensionVal)}),
-        ck.load<BP>("Per_BowTable", {col("bowNum", &BP::bowNum), col("Name", &BP::Name), col("Cost", &BP::Cost),
-                                     col("Damage", &BP::Damage), col("장력", &BP::장력), col("spdLv", &BP::spdLv)}),
-        ck.load<HP>("Perstage_monsterhpTable", {col("stageNum", &HP::stageNum),
-                                                col("monster_attackedCount", &HP::monster_attackedCount),
-                                                col("Hpmin", &HP::Hpmin), col("HpMax", &HP::HpMax)}),
-        ck.load<SP>("stage_Table", {col("stageNum", &SP::stageNum), col("gotcoin", &SP::gotcoin),
-                                    col("startSTRlv", &SP::startSTRlv), col("endSTRlv", &SP::endSTRlv),
-                                    col("coin_defactor", &SP::coin_defactor),
-                                    col("monsterAppearString", &SP::monsterAppearString),
-                                    col("sutable_tower_hp", &SP::sutable_tower_hp), col("isLast", &SP::isLast)}),
-        ck.load<EP>("stageDefeatEvent_Table", {col("stageNum", &EP::stageNum), col("defeatNum", &EP::defeatNum),
-                                               col("eventtype", &EP::eventtype), col("eventNum", &EP::eventNum)}),
-        ck.load<MP>("monstertransTable", {col("monsterSpelling", &MP::monsterSpelling),
-                                          col("monsterNum", &MP::monsterNum), col("attackedCount", &MP::attackedCount)}),
+        ck.load<BP>("Per_BowTable",
+                    {col("bowNum", &BP::bowNum), col("Name", &BP::Name), col("Cost", &BP::Cost),
+                     col("Damage", &BP::Damage), col("장력", &BP::장력), col("spdLv", &BP::spdLv)}),
+        ck.load<HP>("Perstage_monsterhpTable",
+                    {col("stageNum", &HP::stageNum), col("monster_attackedCount", &HP::monster_attackedCount),
+                     col("Hpmin", &HP::Hpmin), col("HpMax", &HP::HpMax)}),
+        ck.load<SP>(
+            "stage_Table",
+            {col("stageNum", &SP::stageNum), col("gotcoin", &SP::gotcoin), col("startSTRlv", &SP::startSTRlv),
+             col("endSTRlv", &SP::endSTRlv), col("coin_defactor", &SP::coin_defactor),
+             col("monsterAppearString", &SP::monsterAppearString),
+             col("sutable_tower_hp", &SP::sutable_tower_hp), col("isLast", &SP::isLast)}),
+        ck.load<EP>("stageDefeatEvent_Table",
+                    {col("stageNum", &EP::stageNum), col("defeatNum", &EP::defeatNum),
+                     col("eventtype", &EP::eventtype), col("eventNum", &EP::eventNum)}),
+        ck.load<MP>("monstertransTable",
+                    {col("monsterSpelling", &MP::monsterSpelling), col("monsterNum", &MP::monsterNum),
+                     col("attackedCount", &MP::attackedCount)}),
     };
     TablesLoad out;
     out.tables.per_charactertable->param = a.chars.rows;

@@ -31,9 +31,11 @@ struct DesignTables {
     std::shared_ptr<Per_CharacterTable> per_charactertable = std::make_shared<Per_CharacterTable>();
     std::shared_ptr<Per_AbilityLv> per_abilitylv_Table = std::make_shared<Per_AbilityLv>();
     std::shared_ptr<Per_BowTable> per_bowtable = std::make_shared<Per_BowTable>();
-    std::shared_ptr<Perstage_monsterhpTable> perstage_monsterhptable = std::make_shared<Perstage_monsterhpTable>();
+    std::shared_ptr<Perstage_monsterhpTable> perstage_monsterhptable =
+        std::make_shared<Perstage_monsterhpTable>();
     std::shared_ptr<stage_Table> stageTable = std::make_shared<stage_Table>();
-    std::shared_ptr<stageDefeatEvent_Table> stagedefeatevent_table = std::make_shared<stageDefeatEvent_Table>();
+    std::shared_ptr<stageDefeatEvent_Table> stagedefeatevent_table =
+        std::make_shared<stageDefeatEvent_Table>();
     std::shared_ptr<monstertransTable> monstertranstable = std::make_shared<monstertransTable>();
 };
 

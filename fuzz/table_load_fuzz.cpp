@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<const char*, 7> kFiles = {
-    "stage_Table.csv",       "Perstage_monsterhpTable.csv", "monstertransTable.csv", "stageDefeatEvent_Table.csv",
+    "stage_Table.csv",  "Perstage_monsterhpTable.csv", "monstertransTable.csv", "stageDefeatEvent_Table.csv",
     "Per_BowTable.csv", "Per_AbilityLv.csv",           "Per_CharacterTable.csv"};
 
 fs::path folder() {
@@ -40,10 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (rest.empty()) break;  // the tables that follow are missing, which must be reported too
         size_t end = rest.find('\0');
         std::string_view text = rest.substr(0, end);
-        std::ofstream(dir / name, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(text.data(), static_cast<std::streamsize>(text.size()));
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
     const content::TablesLoad load = content::load_tables(dir);
-    if (load.problems.empty() && load.tables.stageTable->param.empty()) std::abort();  // accepted, yet nothing to play
+    if (load.problems.empty() && load.tables.stageTable->param.empty())
+        std::abort();  // accepted, yet nothing to play
     return 0;
 }

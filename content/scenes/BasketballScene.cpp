@@ -280,7 +280,8 @@ void build_basketball_scene(bh::World& world) {
 bh::SceneDef basketball_screen() {
     // What every screen has (the audio manager plays the effects), then the ads, which a fail
     // asks for an interstitial.
-    return {.managers = {build_screen_managers, build_ad_manager}, .build = build_basketball_scene, .ready = {}};
+    return {
+        .managers = {build_screen_managers, build_ad_manager}, .build = build_basketball_scene, .ready = {}};
 }
 
 }  // namespace content

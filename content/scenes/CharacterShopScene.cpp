@@ -46,8 +46,10 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 /// The coin display's shake when a bow cannot be paid: a quick punch and a red flash.
 bh::Clip coin_rock() {
     using bh::Tween;
-    return {{Tween::scale({1, 1, 1}, {1.25f, 1.25f, 1}, 0, 0.06f), Tween::scale({1.25f, 1.25f, 1}, {0.92f, 0.92f, 1}, 0.06f, 0.08f),
-             Tween::scale({0.92f, 0.92f, 1}, {1, 1, 1}, 0.14f, 0.1f), Tween::color({1, 1, 1, 1}, {1, 0.45f, 0.4f, 1}, 0, 0.06f),
+    return {{Tween::scale({1, 1, 1}, {1.25f, 1.25f, 1}, 0, 0.06f),
+             Tween::scale({1.25f, 1.25f, 1}, {0.92f, 0.92f, 1}, 0.06f, 0.08f),
+             Tween::scale({0.92f, 0.92f, 1}, {1, 1, 1}, 0.14f, 0.1f),
+             Tween::color({1, 1, 1, 1}, {1, 0.45f, 0.4f, 1}, 0, 0.06f),
              Tween::color({1, 0.45f, 0.4f, 1}, {1, 1, 1, 1}, 0.06f, 0.3f)},
             false};
 }
@@ -74,7 +76,8 @@ bh::GameObject& window_panel(bh::GameObject& layer, Vec2 size) {
     return panel;
 }
 
-bh::Text& label_value(bh::GameObject& parent, const std::string& name, const std::string& label, Vec2 at, float width) {
+bh::Text& label_value(bh::GameObject& parent, const std::string& name, const std::string& label, Vec2 at,
+                      float width) {
     auto& row = ui_at(parent, name, at, {width, 40});
     add_text(ui_child(row, {.name = "Label", .anchor_max = {0.6f, 1}}),
              {.text = label, .size = 26, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
@@ -175,7 +178,8 @@ void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<s
     shop.gridgroup = &grid;
 
     for (int b = 0; b < kBows; ++b) {
-        Card c = bow_card(content, b, b < static_cast<int>(names.size()) ? names[static_cast<size_t>(b)] : "");
+        Card c =
+            bow_card(content, b, b < static_cast<int>(names.size()) ? names[static_cast<size_t>(b)] : "");
         shop.CharacterTransList.emplace_back(c.item);
         shop.selectedTransList.emplace_back(c.marker);
         shop.LockobjList.emplace_back(c.lock);
@@ -333,12 +337,12 @@ bh::SceneDef character_shop_screen() {
     // Start-up order as on the main screen: tables, record and what survives between screens
     // first, then the shop, whose enabling reads the record. The shop has no colliders, so the
     // full collision matrix that a scene load leaves serves it.
-    return {.managers = {build_screen_managers, build_ad_manager,
-                         [](bh::World& w) { create_inapp_manager(w); }},
-            .build = build_character_shop_scene,
-            .ready = [](bh::World&) {
-                return ShopManager::instance && ShopManager::instance->is_active_and_enabled();
-            }};
+    return {
+        .managers = {build_screen_managers, build_ad_manager, [](bh::World& w) { create_inapp_manager(w); }},
+        .build = build_character_shop_scene,
+        .ready = [](bh::World&) {
+            return ShopManager::instance && ShopManager::instance->is_active_and_enabled();
+        }};
 }
 
 }  // namespace content

@@ -5,7 +5,7 @@ namespace content {
 namespace {
 // A token that walks back and forth, so a headless run has something that lives and moves.
 class Pacer : public bh::Component {
-public:
+  public:
     void on_enable() override { start_routine(pace()); }
     bh::Routine pace() {
         for (;;) {
@@ -18,7 +18,7 @@ public:
         }
     }
 
-private:
+  private:
     float step_ = 0.05f;
 };
 }  // namespace

@@ -30,9 +30,9 @@
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
 #include "game/battle/victoryscript.h"
-#include "game/common/CameraManager.h"
 #include "game/combat/Column_Script.h"
 #include "game/combat/Usercharacter_Controller.h"
+#include "game/common/CameraManager.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/monetisation/AdManager.h"
@@ -114,8 +114,8 @@ void build_audio(bh::World& world) {
     // Ten effect sounds may overlap: a volley of hits, a coin and the tick of the payout, and beside
     // them the death, knock, level-up and full-draw sounds, which must not crowd the others out.
     for (int i = 0; i < 10; ++i)
-        am.eff_audio_list.emplace_back(
-            &world.create_object("Effect" + std::to_string(i), &o.transform()).add_component<bh::AudioSource>());
+        am.eff_audio_list.emplace_back(&world.create_object("Effect" + std::to_string(i), &o.transform())
+                                            .add_component<bh::AudioSource>());
 }
 
 void build_camera(bh::World& world) {
@@ -441,7 +441,8 @@ GameManager& build_game_manager(bh::World& world, const MainUi& ui, Column_Scrip
     gm.columnScript = &column;
     gm.taptostart_obj = ui.start_prompt;
     gm.CHARACTER_PREFAB_LIST = {archer_template()};
-    for (int k = 0; k < kMonsterKinds; ++k) gm.EnemyPrefab_List.push_back(monster_template(static_cast<MonsterKind>(k)));
+    for (int k = 0; k < kMonsterKinds; ++k)
+        gm.EnemyPrefab_List.push_back(monster_template(static_cast<MonsterKind>(k)));
     for (int b = 0; b < kBowCount; ++b) gm.Arrow_PREFAB_LIST.push_back(arrow_template(b));
     gm.BombObj = bomb_blast_template();
     gm.ThunderObj = thunder_strike_template();
@@ -491,7 +492,9 @@ void build_game_scene(bh::World& world) {
     publish(world, GameSceneHandles{.ui = std::move(ui), .hud = std::move(hud)});
 }
 
-void build_ad_manager(bh::World& world) { world.create_object("AdManager").add_component<AdManager>(); }
+void build_ad_manager(bh::World& world) {
+    world.create_object("AdManager").add_component<AdManager>();
+}
 
 bh::SceneDef game_screen() {
     return {.managers = {build_screen_managers, build_ad_manager},

@@ -25,7 +25,7 @@ namespace {
 using bh::Vec2;
 
 constexpr int kHudOrder = 15;
-constexpr float kIcon = 60;      // round icon buttons
+constexpr float kIcon = 60;  // round icon buttons
 constexpr float kIconGap = 8;
 constexpr float kMargin = 10;
 constexpr Vec2 kUpgradeSize{176, 84};
@@ -172,7 +172,8 @@ void build_board(bh::GameObject& root, UI_Manager& hud) {
 void add_ad_button(HudHandles& hud, GameManager& manager) {
     if (!hud.manager) return;
     // Left of the music switch, the first slot a player scans for extras.
-    bh::Button& button = icon_slot(hud.manager->game_object(), {.name = "AdButton", .art = "icon_adlook", .slot = 5});
+    bh::Button& button =
+        icon_slot(hud.manager->game_object(), {.name = "AdButton", .art = "icon_adlook", .slot = 5});
     bh::Ref<UI_Manager> h = hud.manager;
     bh::Ref<GameManager> m = &manager;
     button.add_listener([h] {

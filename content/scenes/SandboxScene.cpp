@@ -22,7 +22,9 @@ namespace content {
 
 namespace {
 
-std::string art(const char* name) { return std::string(BOWHOLD_CONTENT_DIR) + "/art/" + name + ".svg"; }
+std::string art(const char* name) {
+    return std::string(BOWHOLD_CONTENT_DIR) + "/art/" + name + ".svg";
+}
 
 /// A sprite of the art at a point of the world: `ppu` art pixels to a unit, pivoted at `pivot`.
 struct SpriteDef {
@@ -44,7 +46,7 @@ bh::GameObject& sprite_object(bh::World& w, const SpriteDef& def) {
 
 // Counts what falls through it and tells the bat to flap harder.
 class TriggerZone : public bh::Component {
-public:
+  public:
     bh::Text* label = nullptr;
     bh::Animator* bat = nullptr;
     int entered = 0;
@@ -57,7 +59,7 @@ public:
 
 // Drops a rock every half second, so the ground fills up.
 class Dropper : public bh::Component {
-public:
+  public:
     int count = 0;
     void on_enable() override { start_routine(drop()); }
     bh::Routine drop() {
@@ -118,7 +120,8 @@ void build_sandbox_scene(bh::World& world) {
     anim.add_clip("wing", hover);
     bh::Clip flap;
     flap.tweens = {bh::Tween::rotation(0, 15, 0, 0.1f), bh::Tween::rotation(15, 0, 0.1f, 0.2f),
-                   bh::Tween::scale({1, 1, 1}, {1.2f, 1.2f, 1}, 0, 0.15f), bh::Tween::scale({1.2f, 1.2f, 1}, {1, 1, 1}, 0.15f, 0.15f)};
+                   bh::Tween::scale({1, 1, 1}, {1.2f, 1.2f, 1}, 0, 0.15f),
+                   bh::Tween::scale({1.2f, 1.2f, 1}, {1, 1, 1}, 0.15f, 0.15f)};
     anim.add_clip("flap", flap);
 
     auto& zone = world.create_object("TriggerZone");

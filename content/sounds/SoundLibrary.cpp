@@ -225,7 +225,8 @@ const std::map<std::string, bh::ClipDescription>& sound_library() {
         for (const auto& [name, text] : kRecipes) {
             bh::ClipDescription d;
             std::string error;
-            if (!bh::parse_clip(text, std::string("sounds/") + name, d, error)) throw std::runtime_error(error);
+            if (!bh::parse_clip(text, std::string("sounds/") + name, d, error))
+                throw std::runtime_error(error);
             out.emplace(name, std::move(d));
         }
         for (const auto& [alias, name] : kAliases) out.emplace(alias, out.at(name));

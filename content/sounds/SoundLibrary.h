@@ -18,8 +18,8 @@ std::map<std::string, bh::AudioClip> render_sound_library();
 
 /// The firing sound and the hit sound of each bow, by bow number
 /// (woodenbow, coolbow, blackbow, firebow, bombbow, thunderbow).
-inline constexpr std::array<const char*, 6> kBowFireSounds{"fire_woodenbow", "fire_coolbow", "fire_blackbow",
-                                                           "fire_firebow",   "fire_bombbow", "fire_thunderbow"};
+inline constexpr std::array<const char*, 6> kBowFireSounds{
+    "fire_woodenbow", "fire_coolbow", "fire_blackbow", "fire_firebow", "fire_bombbow", "fire_thunderbow"};
 inline constexpr std::array<const char*, 6> kBowHitSounds{"hit_woodenbow", "hit_coolbow", "hit_blackbow",
                                                           "hit_firebow",   "hit_bombbow", "hit_thunderbow"};
 

@@ -22,7 +22,8 @@ struct BurstTiming {
 };
 
 /// One sprite of a blast on its own child, with its grow-and-fade timing.
-bh::SpriteRenderer& burst_part(bh::GameObject& root, const std::string& name, bh::SpriteRef sprite, BurstTiming t) {
+bh::SpriteRenderer& burst_part(bh::GameObject& root, const std::string& name, bh::SpriteRef sprite,
+                               BurstTiming t) {
     auto& part = root.world().create_object(name, &root.transform());
     auto& r = part.add_component<bh::SpriteRenderer>(std::move(sprite));
     r.sorting_layer = kBlastLayer;

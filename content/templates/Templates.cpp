@@ -61,10 +61,13 @@ constexpr int coin = 7;
 /// Arrows fall as the world pulls them; the aim guide draws its arc with the same pull.
 constexpr float kArrowGravityScale = 1.0f;
 
-void self_remove(bh::GameObject& o, float seconds) { o.add_component<self_destoyed>().time = seconds; }
+void self_remove(bh::GameObject& o, float seconds) {
+    o.add_component<self_destoyed>().time = seconds;
+}
 
 /// A bar in a world canvas: frame, and a fill cropped from the left. Returns the fill.
-bh::Image& world_bar(bh::GameObject& parent, bh::Vec3 local, float screen_width, const std::string& fill_art) {
+bh::Image& world_bar(bh::GameObject& parent, bh::Vec3 local, float screen_width,
+                     const std::string& fill_art) {
     auto& canvas_obj = child(parent, "HPBar", local);
     auto& canvas = canvas_obj.add_component<bh::Canvas>();
     canvas.mode = bh::CanvasMode::World;
@@ -86,89 +89,90 @@ bh::Image& world_bar(bh::GameObject& parent, bh::Vec3 local, float screen_width,
 // --- the archer ---------------------------------------------------------------------------------
 
 bh::Template archer_template() {
-    return {"Archer", [](bh::GameObject& root) {
-                root.set_tag("Player");
-                root.set_layer(layer::Player);
-                bh::Rigidbody2DDef def;
-                def.mass = 2.5f;  // the tap-to-start push of 400 makes a hop of about half a unit
-                def.fixed_rotation = true;
-                auto& rb = root.add_component<bh::Rigidbody2D>(def);
-                auto& box = root.add_component<bh::BoxCollider2D>(bh::Vec2{0.8f, 2.0f});
-                box.set_offset({0, 1.0f});
-                box.set_friction(1.0f);
+    return {
+        "Archer", [](bh::GameObject& root) {
+            root.set_tag("Player");
+            root.set_layer(layer::Player);
+            bh::Rigidbody2DDef def;
+            def.mass = 2.5f;  // the tap-to-start push of 400 makes a hop of about half a unit
+            def.fixed_rotation = true;
+            auto& rb = root.add_component<bh::Rigidbody2D>(def);
+            auto& box = root.add_component<bh::BoxCollider2D>(bh::Vec2{0.8f, 2.0f});
+            box.set_offset({0, 1.0f});
+            box.set_friction(1.0f);
 
-                const bh::Vec2 body_size{96, 128}, body_pivot{48, 128};
-                auto& body = child(root, "Body");
-                add_sprite(body, art_sprite("archer_body", body_size, body_pivot), sort::archer, 0);
+            const bh::Vec2 body_size{96, 128}, body_pivot{48, 128};
+            auto& body = child(root, "Body");
+            add_sprite(body, art_sprite("archer_body", body_size, body_pivot), sort::archer, 0);
 
-                // The bow turns about the mount in front of the chest.
-                auto& bow = child(root, "Bow", art_offset({66, 84}, body_pivot));
-                auto& bow_img = child(bow, "BowImage");
-                auto& bow_ren = add_sprite(bow_img, art_sprite("bow_0", {48, 96}, {27, 48}), sort::archer, 2);
-                const bh::Vec3 nock = art_offset({10.5f, 48}, {27, 48});
-                auto& nocked = child(bow, "NockedArrow", {nock.x + 42.0f / kScreenPixelsPerUnit, 0, 0});
-                auto& arrow_ren = add_sprite(nocked, art_sprite("arrow_0", {96, 24}, {48, 12}), sort::archer, 3);
-                // The hand is drawn back by up to one unit of its parent's x; a short parent scale
-                // keeps that pull on the string, within the bow's reach.
-                constexpr float kDrawScale = 0.4f;
-                auto& hand_anchor = child(bow, "HandAnchor", nock);
-                hand_anchor.transform().set_local_scale({kDrawScale, kDrawScale, 1});
-                auto& hand = child(hand_anchor, "Hand");
-                hand.transform().set_local_scale({1 / kDrawScale, 1 / kDrawScale, 1});
-                add_sprite(hand, art_sprite("archer_hand", {24, 24}, {12, 12}), sort::archer, 4);
-                hand.set_active(false);
+            // The bow turns about the mount in front of the chest.
+            auto& bow = child(root, "Bow", art_offset({66, 84}, body_pivot));
+            auto& bow_img = child(bow, "BowImage");
+            auto& bow_ren = add_sprite(bow_img, art_sprite("bow_0", {48, 96}, {27, 48}), sort::archer, 2);
+            const bh::Vec3 nock = art_offset({10.5f, 48}, {27, 48});
+            auto& nocked = child(bow, "NockedArrow", {nock.x + 42.0f / kScreenPixelsPerUnit, 0, 0});
+            auto& arrow_ren = add_sprite(nocked, art_sprite("arrow_0", {96, 24}, {48, 12}), sort::archer, 3);
+            // The hand is drawn back by up to one unit of its parent's x; a short parent scale
+            // keeps that pull on the string, within the bow's reach.
+            constexpr float kDrawScale = 0.4f;
+            auto& hand_anchor = child(bow, "HandAnchor", nock);
+            hand_anchor.transform().set_local_scale({kDrawScale, kDrawScale, 1});
+            auto& hand = child(hand_anchor, "Hand");
+            hand.transform().set_local_scale({1 / kDrawScale, 1 / kDrawScale, 1});
+            add_sprite(hand, art_sprite("archer_hand", {24, 24}, {12, 12}), sort::archer, 4);
+            hand.set_active(false);
 
-                // The guide: the arc the arrow would fly if let go now, shown while a drag lasts.
-                auto& guide = child(bow, "TargetLine");
-                auto& arc = guide.add_component<AimArc>();
-                arc.from = &bow_img;
-                arc.gravity_scale = kArrowGravityScale;
-                for (int i = 0; i < arc.shape.max_dots; ++i) {
-                    auto& dot = child(guide, "Dot" + std::to_string(i));
-                    arc.dots.emplace_back(
-                        &add_sprite(dot, art_sprite("aim_dot", {16, 16}, {8, 8}), sort::archer, 1));
-                }
-                guide.set_active(false);
+            // The guide: the arc the arrow would fly if let go now, shown while a drag lasts.
+            auto& guide = child(bow, "TargetLine");
+            auto& arc = guide.add_component<AimArc>();
+            arc.from = &bow_img;
+            arc.gravity_scale = kArrowGravityScale;
+            for (int i = 0; i < arc.shape.max_dots; ++i) {
+                auto& dot = child(guide, "Dot" + std::to_string(i));
+                arc.dots.emplace_back(
+                    &add_sprite(dot, art_sprite("aim_dot", {16, 16}, {8, 8}), sort::archer, 1));
+            }
+            guide.set_active(false);
 
-                // The charge gauge has a place of its own beside the archer's head, in the open sky:
-                // clear of the column's HP bar below and of the HUD's board above.
-                auto& gauge = child(root, "Gauge", {1.9f, 1.5f, 0});
-                auto& canvas = gauge.add_component<bh::Canvas>();
-                canvas.mode = bh::CanvasMode::World;
-                canvas.world_units_per_pixel = 0.75f / kScreenPixelsPerUnit;
-                gauge.add_component<bh::RectTransform>().size_delta = {160, 32};
-                add_image(ui_fill(gauge, "Frame"), "gauge_frame");
-                const UiDef fill_rect{.name = "Fill", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}};
-                auto& fill = add_image(ui_child(gauge, fill_rect), "gauge_fill");
-                fill.fill_method = bh::FillMethod::Horizontal;
-                fill.set_fill_amount(0);
-                auto& flash_rect =
-                    ui_child(gauge, {.name = "Flash", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}});
-                auto& flash = add_image(flash_rect, "", {1, 1, 1, 0});
-                add_shadowed_text(ui_child(gauge, {.name = "Label",
-                                                   .anchor_max = {1, 0},
-                                                   .pivot = {0.5f, 1},
-                                                   .pos = {0, -2},
-                                                   .size = {0, 30}}),
-                                  {.text = "POWER",
-                                   .size = 24,
-                                   .colour = colour::dark_red,
-                                   .offset = 2,
-                                   .shadow = colour::light_shadow});
-                auto& look = gauge.add_component<GaugeLook>();
-                look.fill = &fill;
-                look.flash = &flash;
+            // The charge gauge has a place of its own beside the archer's head, in the open sky:
+            // clear of the column's HP bar below and of the HUD's board above.
+            auto& gauge = child(root, "Gauge", {1.9f, 1.5f, 0});
+            auto& canvas = gauge.add_component<bh::Canvas>();
+            canvas.mode = bh::CanvasMode::World;
+            canvas.world_units_per_pixel = 0.75f / kScreenPixelsPerUnit;
+            gauge.add_component<bh::RectTransform>().size_delta = {160, 32};
+            add_image(ui_fill(gauge, "Frame"), "gauge_frame");
+            const UiDef fill_rect{.name = "Fill", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}};
+            auto& fill = add_image(ui_child(gauge, fill_rect), "gauge_fill");
+            fill.fill_method = bh::FillMethod::Horizontal;
+            fill.set_fill_amount(0);
+            auto& flash_rect =
+                ui_child(gauge, {.name = "Flash", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}});
+            auto& flash = add_image(flash_rect, "", {1, 1, 1, 0});
+            add_shadowed_text(ui_child(gauge, {.name = "Label",
+                                               .anchor_max = {1, 0},
+                                               .pivot = {0.5f, 1},
+                                               .pos = {0, -2},
+                                               .size = {0, 30}}),
+                              {.text = "POWER",
+                               .size = 24,
+                               .colour = colour::dark_red,
+                               .offset = 2,
+                               .shadow = colour::light_shadow});
+            auto& look = gauge.add_component<GaugeLook>();
+            look.fill = &fill;
+            look.flash = &flash;
 
-                auto& bc = root.add_component<BowCharacter>();
-                bc.gagebar_image = &fill;
-                bc.bowTrans = &bow;
-                bc.bowImgObj = &bow_img;
-                bc.bow_targetline = &guide;
-                bc.hand = &hand;
-                bc.bowspriteren = &bow_ren;
-                bc.arrowspriteren = &arrow_ren;
-                bc.rigid = &rb;
-            }};
+            auto& bc = root.add_component<BowCharacter>();
+            bc.gagebar_image = &fill;
+            bc.bowTrans = &bow;
+            bc.bowImgObj = &bow_img;
+            bc.bow_targetline = &guide;
+            bc.hand = &hand;
+            bc.bowspriteren = &bow_ren;
+            bc.arrowspriteren = &arrow_ren;
+            bc.rigid = &rb;
+        }};
 }
 
 // --- arrows -------------------------------------------------------------------------------------
@@ -183,12 +187,16 @@ using game_common::is_bow;
 /// Built before the arrow's own tip collider, so that when both first touch a monster in the same
 /// step the area lists it before the tip's hit sets the blast off.
 bh::GameObject* effect_area(bh::GameObject& root, int bowNum) {
-    if (!is_bow(bowNum, BowType::firebow) && !is_bow(bowNum, BowType::bombbow) && !is_bow(bowNum, BowType::thunderbow)) return nullptr;
+    if (!is_bow(bowNum, BowType::firebow) && !is_bow(bowNum, BowType::bombbow) &&
+        !is_bow(bowNum, BowType::thunderbow))
+        return nullptr;
     auto& area = child(root, "EffectArea", {0.45f, 0, 0});
     area.set_layer(layer::Arrow);
     // Radii in world units (a slime is 1.3 wide): the fire licks its neighbours, the bomb's
     // blast takes in a small crowd, the lightning strikes close around its point.
-    const float radius = is_bow(bowNum, BowType::firebow) ? 1.2f : is_bow(bowNum, BowType::bombbow) ? 1.6f : 1.3f;
+    const float radius = is_bow(bowNum, BowType::firebow)   ? 1.2f
+                         : is_bow(bowNum, BowType::bombbow) ? 1.6f
+                                                            : 1.3f;
     area.add_component<bh::CircleCollider2D>(radius).set_trigger(true);
     return &area;
 }
@@ -232,7 +240,8 @@ bh::Template arrow_template(int bowNum) {
                 tip.set_offset({0.42f, 0});
                 tip.set_trigger(true);
                 auto& sprite = child(root, "Sprite");
-                add_sprite(sprite, art_sprite("arrow_" + std::to_string(bowNum), {96, 24}, {48, 12}, 0.75f), sort::arrow);
+                add_sprite(sprite, art_sprite("arrow_" + std::to_string(bowNum), {96, 24}, {48, 12}, 0.75f),
+                           sort::arrow);
                 if (is_bow(bowNum, BowType::blackbow)) {  // the piercing arrow
                     auto& d = root.add_component<diamondarrow_Script>();
                     d.coll = &tip;
@@ -343,11 +352,16 @@ MonsterLook look_of(MonsterKind k) {
 
 bh::Clip move_clip(MonsterKind k) {
     switch (k) {
-        case MonsterKind::walk: return clips::walk();
-        case MonsterKind::wing: return clips::wing();
-        case MonsterKind::onewing: return clips::onewing();
-        case MonsterKind::humanwalk: return clips::humanwalk();
-        case MonsterKind::yetiwalk: return clips::yetiwalk();
+        case MonsterKind::walk:
+            return clips::walk();
+        case MonsterKind::wing:
+            return clips::wing();
+        case MonsterKind::onewing:
+            return clips::onewing();
+        case MonsterKind::humanwalk:
+            return clips::humanwalk();
+        case MonsterKind::yetiwalk:
+            return clips::yetiwalk();
     }
     return clips::walk();
 }
@@ -363,71 +377,74 @@ bh::Animator& limb_animator(bh::GameObject& limb, bh::Animator& body) {
 
 bh::Template monster_template(MonsterKind kind) {
     const MonsterLook look = look_of(kind);
-    return {look.name, [kind, look](bh::GameObject& root) {
-                root.set_tag("Enemy");
-                root.set_layer(layer::Monster);
-                bh::Rigidbody2DDef def;
-                def.mass = 1.0f;
-                def.gravity_scale = look.flies ? 0.0f : 1.0f;
-                def.angular_damping = 0.5f;
-                auto& rb = root.add_component<bh::Rigidbody2D>(def);
-                auto& body_trigger = root.add_component<bh::BoxCollider2D>(look.body_size);
-                body_trigger.set_offset({0, look.body_centre_y});
-                body_trigger.set_trigger(true);
+    return {
+        look.name, [kind, look](bh::GameObject& root) {
+            root.set_tag("Enemy");
+            root.set_layer(layer::Monster);
+            bh::Rigidbody2DDef def;
+            def.mass = 1.0f;
+            def.gravity_scale = look.flies ? 0.0f : 1.0f;
+            def.angular_damping = 0.5f;
+            auto& rb = root.add_component<bh::Rigidbody2D>(def);
+            auto& body_trigger = root.add_component<bh::BoxCollider2D>(look.body_size);
+            body_trigger.set_offset({0, look.body_centre_y});
+            body_trigger.set_trigger(true);
 
-                auto& foot = child(root, "Foot");
-                foot.set_layer(layer::MonsterFoot);
-                auto& foot_box = foot.add_component<bh::BoxCollider2D>(bh::Vec2{look.body_size.x * 0.6f, 0.2f});
-                foot_box.set_offset({0, look.flies ? 0.3f : 0.1f});
-                foot_box.set_friction(0.0f);
+            auto& foot = child(root, "Foot");
+            foot.set_layer(layer::MonsterFoot);
+            auto& foot_box = foot.add_component<bh::BoxCollider2D>(bh::Vec2{look.body_size.x * 0.6f, 0.2f});
+            foot_box.set_offset({0, look.flies ? 0.3f : 0.1f});
+            foot_box.set_friction(0.0f);
 
-                auto& centre = child(root, "BodyCenter", {0, look.body_centre_y, 0});
+            auto& centre = child(root, "BodyCenter", {0, look.body_centre_y, 0});
 
-                // The picture and its animator live on a child, so clips never fight the body.
-                auto& visual = child(root, "Visual", {0, look.flies ? kLift : 0.0f, 0});
-                add_sprite(visual, art_sprite(look.art, look.size, look.pivot), sort::monster, 0);
-                auto& anim = visual.add_component<bh::Animator>();
-                anim.add_clip(to_string(static_cast<MovingType>(kind)), move_clip(kind));
-                anim.add_clip("calm", look.flies ? move_clip(kind) : clips::calm());
-                anim.add_clip(to_string(look.attack), look.attack == AttackType::sworddown ? clips::sworddown() : clips::butt());
+            // The picture and its animator live on a child, so clips never fight the body.
+            auto& visual = child(root, "Visual", {0, look.flies ? kLift : 0.0f, 0});
+            add_sprite(visual, art_sprite(look.art, look.size, look.pivot), sort::monster, 0);
+            auto& anim = visual.add_component<bh::Animator>();
+            anim.add_clip(to_string(static_cast<MovingType>(kind)), move_clip(kind));
+            anim.add_clip("calm", look.flies ? move_clip(kind) : clips::calm());
+            anim.add_clip(to_string(look.attack),
+                          look.attack == AttackType::sworddown ? clips::sworddown() : clips::butt());
 
-                if (kind == MonsterKind::wing) {
-                    auto& back = child(visual, "WingBack", art_offset({36, 24}, look.pivot));
-                    back.transform().set_local_euler_angles({0, 0, 20});
-                    add_sprite(back, art_sprite("monster_wing_wing_back", {80, 56}, {8, 48}), sort::monster, -1);
-                    auto& front = child(visual, "WingFront", art_offset({44, 30}, look.pivot));
-                    add_sprite(front, art_sprite("monster_wing_wing", {80, 56}, {8, 48}), sort::monster, 1);
-                    for (auto* w : {&back, &front}) {
-                        auto& a = limb_animator(*w, anim);
-                        a.add_clip("wing", clips::wing_flap());
-                        a.add_clip("calm", clips::wing_flap());
-                    }
-                } else if (kind == MonsterKind::onewing) {
-                    auto& w = child(visual, "Wing", art_offset({48, 30}, look.pivot));
-                    add_sprite(w, art_sprite("monster_onewing_wing", {64, 48}, {10, 40}), sort::monster, 1);
-                    auto& a = limb_animator(w, anim);
-                    a.add_clip("onewing", clips::onewing_flap());
-                    a.add_clip("calm", clips::onewing_flap());
-                } else if (kind == MonsterKind::humanwalk) {
-                    auto& sword = child(visual, "Sword", art_offset({14, 90}, look.pivot));
-                    add_sprite(sword, art_sprite("monster_humanwalk_sword", {48, 112}, {24, 92}), sort::monster, 1);
-                    limb_animator(sword, anim).add_clip("sworddown", clips::sword_chop());
+            if (kind == MonsterKind::wing) {
+                auto& back = child(visual, "WingBack", art_offset({36, 24}, look.pivot));
+                back.transform().set_local_euler_angles({0, 0, 20});
+                add_sprite(back, art_sprite("monster_wing_wing_back", {80, 56}, {8, 48}), sort::monster, -1);
+                auto& front = child(visual, "WingFront", art_offset({44, 30}, look.pivot));
+                add_sprite(front, art_sprite("monster_wing_wing", {80, 56}, {8, 48}), sort::monster, 1);
+                for (auto* w : {&back, &front}) {
+                    auto& a = limb_animator(*w, anim);
+                    a.add_clip("wing", clips::wing_flap());
+                    a.add_clip("calm", clips::wing_flap());
                 }
+            } else if (kind == MonsterKind::onewing) {
+                auto& w = child(visual, "Wing", art_offset({48, 30}, look.pivot));
+                add_sprite(w, art_sprite("monster_onewing_wing", {64, 48}, {10, 40}), sort::monster, 1);
+                auto& a = limb_animator(w, anim);
+                a.add_clip("onewing", clips::onewing_flap());
+                a.add_clip("calm", clips::onewing_flap());
+            } else if (kind == MonsterKind::humanwalk) {
+                auto& sword = child(visual, "Sword", art_offset({14, 90}, look.pivot));
+                add_sprite(sword, art_sprite("monster_humanwalk_sword", {48, 112}, {24, 92}), sort::monster,
+                           1);
+                limb_animator(sword, anim).add_clip("sworddown", clips::sword_chop());
+            }
 
-                auto& bar = world_bar(root, {0, look.bar_y, 0}, 64, "hpbar_fill");
+            auto& bar = world_bar(root, {0, look.bar_y, 0}, 64, "hpbar_fill");
 
-                auto& m = root.add_component<Monster>();
-                m.HPbar_Img = &bar;
-                m.rigid = &rb;
-                m.bodycoll = &centre;
-                m.footcoll = &foot_box;
-                m.animator = &anim;
-                m.attacktype = look.attack;
-                m.attack_interval = look.interval;
-                m.attack_range = look.range;
-                m.movingtype = static_cast<MovingType>(kind);
-                m.moveSpeed = look.speed;
-            }};
+            auto& m = root.add_component<Monster>();
+            m.HPbar_Img = &bar;
+            m.rigid = &rb;
+            m.bodycoll = &centre;
+            m.footcoll = &foot_box;
+            m.animator = &anim;
+            m.attacktype = look.attack;
+            m.attack_interval = look.interval;
+            m.attack_range = look.range;
+            m.movingtype = static_cast<MovingType>(kind);
+            m.moveSpeed = look.speed;
+        }};
 }
 
 // --- coin, texts, effects -----------------------------------------------------------------------

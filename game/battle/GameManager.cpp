@@ -88,10 +88,14 @@ void accept_gift(bh::World& world, bh::Ref<GameManager> manager, int32_t stageNu
 
 const char* to_string(SCENE_STATE s) {
     switch (s) {
-        case SCENE_STATE::TAPTOSTART: return "TAPTOSTART";
-        case SCENE_STATE::INGAME: return "INGAME";
-        case SCENE_STATE::GAMEOVER: return "GAMEOVER";
-        case SCENE_STATE::GAMEVICTORY: return "GAMEVICTORY";
+        case SCENE_STATE::TAPTOSTART:
+            return "TAPTOSTART";
+        case SCENE_STATE::INGAME:
+            return "INGAME";
+        case SCENE_STATE::GAMEOVER:
+            return "GAMEOVER";
+        case SCENE_STATE::GAMEVICTORY:
+            return "GAMEVICTORY";
     }
     return "?";
 }
@@ -101,7 +105,9 @@ void GameManager::awake() {
     world().time().set_target_frame_rate(50);
 }
 
-void GameManager::on_enable() { to_TAPTOSTART(); }
+void GameManager::on_enable() {
+    to_TAPTOSTART();
+}
 
 void GameManager::set_state(SCENE_STATE s) {
     Scenestate = s;
@@ -112,7 +118,9 @@ void GameManager::to_TAPTOSTART() {
     UserDataClass* ud = record();
     if (!ud) return;
     const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
-    if (!row) return game_common::content_fault("GameManager: no stage row for stage " + std::to_string(ud->Get_stageNum()));
+    if (!row)
+        return game_common::content_fault("GameManager: no stage row for stage " +
+                                          std::to_string(ud->Get_stageNum()));
 
     DespawnAllEnemy();
     if (currentMyCharacter) world().destroy(*currentMyCharacter);
@@ -123,7 +131,8 @@ void GameManager::to_TAPTOSTART() {
     bh::GameObject& archer = world().instantiate(CHARACTER_PREFAB_LIST[0]);
     currentMyCharacter = &archer;
     currentBowchar = archer.get_component<BowCharacter>();
-    if (!currentBowchar) return game_common::content_fault("GameManager: the archer template has no BowCharacter");
+    if (!currentBowchar)
+        return game_common::content_fault("GameManager: the archer template has no BowCharacter");
     currentBowchar->set_Bow(ud->Get_selectedBowNum());
     archer.transform().set_position({mycharacterStartPos.x, mycharacterStartPos.y, 0});
 
@@ -149,7 +158,8 @@ void GameManager::to_TAPTOSTART() {
         }
         // Gifts of stages the player has moved past without taking them.
         for (const auto& ev : events->param) {
-            if (ev.eventtype != Allenumclass::defeateventType::bowgive || ev.stageNum >= ud->Get_stageNum()) continue;
+            if (ev.eventtype != Allenumclass::defeateventType::bowgive || ev.stageNum >= ud->Get_stageNum())
+                continue;
             Userdata_DefeatEventData* given = ud->get_userdefeateventdata(ev.stageNum);
             if (!given) return;
             if (!given->is_activated) Giveeventbow(ev.stageNum, ev.eventNum);
@@ -177,7 +187,9 @@ void GameManager::TAPTOSTART_ONCLICK() {
     UserDataClass* ud = record();
     if (!ud) return;
     const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
-    if (!row) return game_common::content_fault("GameManager: no stage row for stage " + std::to_string(ud->Get_stageNum()));
+    if (!row)
+        return game_common::content_fault("GameManager: no stage row for stage " +
+                                          std::to_string(ud->Get_stageNum()));
     if (row->isLast) {
         game_common::create_alarmtext("LAST STAGE!");
         return;
@@ -233,7 +245,8 @@ void GameManager::Giveeventbow(int32_t stageNum, int32_t bowNum) {
     bh::trace(world(), "gift_offered", {{"bowNum", bowNum}});
     bh::World* w = &world();
     bh::Ref<GameManager> self = this;
-    ui->giftwindowscript->register_(bowNum, [w, self, stageNum, bowNum] { accept_gift(*w, self, stageNum, bowNum); });
+    ui->giftwindowscript->register_(bowNum,
+                                    [w, self, stageNum, bowNum] { accept_gift(*w, self, stageNum, bowNum); });
 }
 
 double GameManager::get_currentdamage() const {
@@ -255,7 +268,9 @@ void GameManager::ADLookbtn_onclick() {
     game_common::showInterstitialAd();
 }
 
-void GameManager::upDeadenemyCount() { deadenemyCount += 1; }
+void GameManager::upDeadenemyCount() {
+    deadenemyCount += 1;
+}
 
 // --- the battle ---------------------------------------------------------------------------------
 
@@ -310,26 +325,34 @@ bh::Routine GameManager::wave_routine() {
 
         const monstertransTable::Param* kind = rows[static_cast<size_t>(nextIndex)];
         if (!kind) {
-            game_common::content_fault("GameManager: stage " + std::to_string(battleStage) + " names a monster without a monster row");
+            game_common::content_fault("GameManager: stage " + std::to_string(battleStage) +
+                                       " names a monster without a monster row");
             co_return;
         }
         Monster_Controller* controller = SpawnEnemy(kind->monsterNum);
         if (!controller || !controller->monsterPrefab) co_return;
         const Perstage_monsterhpTable::Param* hp = hp_row(battleStage, kind->attackedCount);
         if (!hp) {
-            game_common::content_fault("GameManager: no monster HP row for stage " + std::to_string(battleStage) + ", attacked count " +
-                                      std::to_string(kind->attackedCount));
+            game_common::content_fault("GameManager: no monster HP row for stage " +
+                                       std::to_string(battleStage) + ", attacked count " +
+                                       std::to_string(kind->attackedCount));
             co_return;
         }
         Monster& monster = *controller->monsterPrefab;
         monster.totalhp = (hp->Hpmin + hp->HpMax) * 0.5;
         monster.set_Hp(monster.totalhp);
-        monster.Exp = std::ceil(stage->coin_defactor * (stage->gotcoin / static_cast<double>(totalEnemyCount)));
+        monster.Exp =
+            std::ceil(stage->coin_defactor * (stage->gotcoin / static_cast<double>(totalEnemyCount)));
         monster.attack_damage = 1;
         bh::Vec3 at = monster.game_object().transform().position();
         bh::trace(world(), "spawn",
-                  {{"id", monster.traceId}, {"monsterNum", monster.monsterNum}, {"hp", monster.totalhp},
-                   {"exp", monster.Exp}, {"attack_damage", monster.attack_damage}, {"x", at.x}, {"y", at.y}});
+                  {{"id", monster.traceId},
+                   {"monsterNum", monster.monsterNum},
+                   {"hp", monster.totalhp},
+                   {"exp", monster.Exp},
+                   {"attack_damage", monster.attack_damage},
+                   {"x", at.x},
+                   {"y", at.y}});
         nextIndex += 1;
     }
 
@@ -345,8 +368,10 @@ bh::Routine GameManager::wave_routine() {
 }
 
 Monster_Controller* GameManager::SpawnEnemy(int32_t EnemyNum) {
-    if (EnemyNum < 0 || static_cast<size_t>(EnemyNum) >= EnemyPrefab_List.size() || !EnemyPrefab_List[static_cast<size_t>(EnemyNum)]) {
-        game_common::content_fault("GameManager: no monster template for monster " + std::to_string(EnemyNum));
+    if (EnemyNum < 0 || static_cast<size_t>(EnemyNum) >= EnemyPrefab_List.size() ||
+        !EnemyPrefab_List[static_cast<size_t>(EnemyNum)]) {
+        game_common::content_fault("GameManager: no monster template for monster " +
+                                   std::to_string(EnemyNum));
         return nullptr;
     }
     bh::GameObject& object = world().instantiate(EnemyPrefab_List[static_cast<size_t>(EnemyNum)]);
@@ -354,7 +379,8 @@ Monster_Controller* GameManager::SpawnEnemy(int32_t EnemyNum) {
     object.transform().set_position({11.0f, y, 0});
     Monster* monster = object.get_component<Monster>();
     if (!monster) {
-        game_common::content_fault("GameManager: monster template " + std::to_string(EnemyNum) + " has no Monster");
+        game_common::content_fault("GameManager: monster template " + std::to_string(EnemyNum) +
+                                   " has no Monster");
         return nullptr;
     }
     monster->traceId = next_spawn_id(world());
@@ -382,18 +408,22 @@ void GameManager::DespawnAllEnemy() {
 }
 
 void GameManager::FlyAway(bh::Ref<bh::Rigidbody2D> rigid, bool isToLeft) {
-    const ::FlyAway ranges{x_force_min, x_force_max, y_force_min, y_force_max, angularvel_min, angularvel_max};
+    const ::FlyAway ranges{x_force_min, x_force_max,    y_force_min,
+                           y_force_max, angularvel_min, angularvel_max};
     ranges.push(world().random(), rigid, isToLeft);
 }
 
 void GameManager::display_text(std::string text, int32_t textsize, bh::Vec2 position, bh::Vec2 force) {
     GameManager* owner = instance.get();
     if (!owner) return;
-    if (!owner->DAMAGE_OBJ) return game_common::content_fault("GameManager: no floating-text template (DAMAGE_OBJ)");
+    if (!owner->DAMAGE_OBJ)
+        return game_common::content_fault("GameManager: no floating-text template (DAMAGE_OBJ)");
     bh::GameObject& object = world().instantiate(owner->DAMAGE_OBJ);
     bh::Transform* child = object.transform().child(0);
     bh::Text* label = child ? child->game_object().get_component<bh::Text>() : nullptr;
-    if (!label) return game_common::content_fault("GameManager: the floating-text template has no Text on its first child");
+    if (!label)
+        return game_common::content_fault(
+            "GameManager: the floating-text template has no Text on its first child");
     label->text = text;
     label->font_size = textsize;
     bh::trace(world(), "text", {{"kind", "floating"}, {"text", text}});

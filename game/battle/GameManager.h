@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/victoryscript.h"
 #include "game/combat/BowCharacter.h"
 #include "game/combat/Column_Script.h"
 #include "game/combat/Monster_Controller.h"
-#include "game/battle/victoryscript.h"
 #include "game/common/GameConstants.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -25,7 +25,7 @@ const char* to_string(SCENE_STATE s);
 /// endings. Owns the archer, the live monsters and the counters of the current battle, and holds the
 /// templates and tuning values the combat classes use. Reached through `instance`.
 class GameManager : public bh::Component {
-public:
+  public:
     // --- game-wide constants ------------------------------------------------------------------
     static constexpr int32_t coinprob = game_common::coinprob;
     static constexpr int32_t adrewardcoin = game_common::adrewardcoin;
@@ -130,6 +130,6 @@ public:
     /// and the victory watch.
     bh::Routine wave_routine();
 
-private:
+  private:
     void set_state(SCENE_STATE s);
 };

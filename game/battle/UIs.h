@@ -9,7 +9,7 @@
 /// The persistent UI layer: alarm texts over any screen and the gift window. It outlives scene
 /// loads; a duplicate made by a later scene destroys its own object at creation.
 class UIs : public bh::Component {
-public:
+  public:
     /// Alarm text; its child 0 carries the text (authored).
     bh::Template tmptextObj;
     /// The gift window (authored).

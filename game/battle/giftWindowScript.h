@@ -11,7 +11,7 @@
 /// The window that announces a gift bow and runs the given acceptance when OK is pressed. There is
 /// one window: each register replaces the bow and the action of the one before.
 class giftWindowScript : public bh::Component {
-public:
+  public:
     bh::Ref<bh::Image> giftimage;
     bh::Ref<bh::Text> bowname_text;
     bh::Ref<bh::Text> bowspd_text;

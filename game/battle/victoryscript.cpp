@@ -17,7 +17,9 @@
 
 using game_common::record;
 
-float exp_bar_share(float share) { return std::clamp(share, 0.0f, 1.0f); }
+float exp_bar_share(float share) {
+    return std::clamp(share, 0.0f, 1.0f);
+}
 
 std::string exp_percent_text(float share) {
     return std::to_string(std::lround(exp_bar_share(share) * 100.0f)) + "%";
@@ -60,7 +62,8 @@ bh::Routine victoryscript::expup_routine() {
         UserDataClass* ud = record();
         if (!ud) co_return;
         ud->Set_STRExp(tickamount + ud->Get_STRExp());
-        bh::trace(world(), "exp_tick", {{"amount", tickamount}, {"STRExp", ud->Get_STRExp()}, {"STRLv", ud->Get_STRlV()}});
+        bh::trace(world(), "exp_tick",
+                  {{"amount", tickamount}, {"STRExp", ud->Get_STRExp()}, {"STRLv", ud->Get_STRlV()}});
         tickcount += 1;
         if (tickcount >= 30) {
             isexpupend = true;
@@ -111,7 +114,9 @@ void victoryscript::adlefttime_changed_callback() {
     rewardBtnObj->set_active(game_common::isRewardAd_Possible());
 }
 
-void victoryscript::on_disable() { unsubscribe_all(); }
+void victoryscript::on_disable() {
+    unsubscribe_all();
+}
 
 void victoryscript::unsubscribe_all() {
     UserDataClass* ud = record();

@@ -10,7 +10,7 @@
 /// the STR level, pays the battle's EXP in 30 ticks (one per frame; 0.7 of it after a defeat) and
 /// only then lets its to-start button lead back to tap-to-start.
 class victoryscript : public bh::Component {
-public:
+  public:
     // Authored references, in the panel's declaration order.
     bh::Ref<bh::Text> victorydefeattext;
     bh::Ref<bh::Text> killcounttext;
@@ -50,7 +50,7 @@ public:
     /// The payout: 30 equal ticks, one per frame after the frame of activate.
     bh::Routine expup_routine();
 
-private:
+  private:
     void unsubscribe_all();
     int subscriptions_ = 0;  // activate calls since the last unsubscribe
 };

@@ -14,14 +14,20 @@ void BlastEffect::on_disable() {
     if (arrowscript) arrowscript->firstReached_Event.remove(this, &BlastEffect::reachedCallback);
 }
 
-void BlastEffect::on_trigger_enter(bh::Collider& other) { combat_detail::list_enter(monsterlist, other); }
+void BlastEffect::on_trigger_enter(bh::Collider& other) {
+    combat_detail::list_enter(monsterlist, other);
+}
 
-void BlastEffect::on_trigger_exit(bh::Collider& other) { combat_detail::list_exit(monsterlist, other); }
+void BlastEffect::on_trigger_exit(bh::Collider& other) {
+    combat_detail::list_exit(monsterlist, other);
+}
 
 void BlastEffect::reachedCallback() {
     const bh::Template* visual = battlefield::blast_template(visual_);
     if (!visual) return;
-    if (!*visual) return game_common::content_fault(std::string("GameManager: no ") + kind_ + " template for the blast");
+    if (!*visual)
+        return game_common::content_fault(std::string("GameManager: no ") + kind_ +
+                                          " template for the blast");
     const double p = damage_percent;
     const double d = battlefield::current_damage();
     bh::Vec3 at = transform().position();

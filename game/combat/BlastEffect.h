@@ -14,7 +14,7 @@
 /// template of GameManager where it is and hits every listed entry with damage_percent × the
 /// current damage. Traces `blast` {kind, hits}.
 class BlastEffect : public bh::Component {
-public:
+  public:
     /// The arrow whose firstReached_Event fires the blast (authored).
     bh::Ref<::arrowScript> arrowscript;
     /// Factor on the current damage (authored).
@@ -33,10 +33,10 @@ public:
     /// The blast. Stops without a GameManager or with its template missing.
     void reachedCallback();
 
-protected:
+  protected:
     BlastEffect(battlefield::Blast visual, const char* kind) : visual_(visual), kind_(kind) {}
 
-private:
+  private:
     battlefield::Blast visual_;
     const char* kind_;
 };

@@ -19,7 +19,9 @@ void show_sprite(bh::SpriteRenderer* r, const std::string* path) {
 
 }  // namespace
 
-void BowCharacter::initialize(int32_t n) { set_Bow(n); }
+void BowCharacter::initialize(int32_t n) {
+    set_Bow(n);
+}
 
 void BowCharacter::set_Bow(int32_t n) {
     bowNum = n;

@@ -12,7 +12,7 @@
 /// every tap-to-start and gives it the selected bow; Usercharacter_Controller drives it.
 /// Every field but bowNum is an authored reference set by the archer template.
 class BowCharacter : public bh::Component {
-public:
+  public:
     /// The charge gauge, shown by its fill amount.
     bh::Ref<bh::Image> gagebar_image;
     /// The part of the archer that turns toward the aim (a transform reference: its object).

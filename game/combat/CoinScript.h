@@ -10,7 +10,7 @@
 /// the archer it was dropped for (GameManager::currentMyCharacter when it appeared) and credits one
 /// coin, once.
 class CoinScript : public bh::Component {
-public:
+  public:
     /// The coin's body while it tumbles; destroyed when it starts gliding, and then none (authored).
     bh::Ref<bh::Rigidbody2D> rigid;
     /// The coin's solid collider; disabled when it starts gliding (authored).

@@ -23,8 +23,7 @@ void Column_Script::TakeDamage(int32_t damage) {
     game_common::play_effect("rock");
     CameraShakeDrawn(0.25f, 0.12f);
     trace_hp_change(before);
-    if (CurrentHp <= 0)
-        battlefield::to_GAMEOVER();
+    if (CurrentHp <= 0) battlefield::to_GAMEOVER();
 }
 
 void Column_Script::update() {

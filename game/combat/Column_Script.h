@@ -9,7 +9,7 @@
 /// The defended column. Monsters strike it; it shows its HP on a bar, plays "rock" on
 /// every strike and reports the defeat (GameManager::to_GAMEOVER) when its HP is 0 or less.
 class Column_Script : public bh::Component {
-public:
+  public:
     /// Receives "rock" on every strike (authored).
     bh::Ref<bh::Animator> animator;
     /// The HP bar, shown by its fill amount (authored).
@@ -29,7 +29,7 @@ public:
     /// CurrentHp directly) in the frame it happened; strikes and register_ write it at once.
     void update() override;
 
-private:
+  private:
     /// Writes "column" if CurrentHp differs from the last value traced (or from `before`).
     void trace_hp_change(int32_t before);
     int32_t traced_hp_ = 0;

@@ -8,7 +8,9 @@
 namespace combat_detail {
 
 /// Degrees of atan2(y, x) with the single-precision factor 57.29578; (0, 0) gives 0.
-inline float angle_deg(bh::Vec2 v) { return bh::angle_degrees(v); }
+inline float angle_deg(bh::Vec2 v) {
+    return bh::angle_degrees(v);
+}
 
 /// Entry i of a per-bow list, or null outside it (a missing entry is an authoring fault).
 template <class T>

@@ -10,19 +10,26 @@
 
 const char* to_string(AttackType t) {
     switch (t) {
-        case AttackType::butt: return "butt";
-        case AttackType::sworddown: return "sworddown";
+        case AttackType::butt:
+            return "butt";
+        case AttackType::sworddown:
+            return "sworddown";
     }
     return "";
 }
 
 const char* to_string(MovingType t) {
     switch (t) {
-        case MovingType::walk: return "walk";
-        case MovingType::wing: return "wing";
-        case MovingType::onewing: return "onewing";
-        case MovingType::humanwalk: return "humanwalk";
-        case MovingType::yetiwalk: return "yetiwalk";
+        case MovingType::walk:
+            return "walk";
+        case MovingType::wing:
+            return "wing";
+        case MovingType::onewing:
+            return "onewing";
+        case MovingType::humanwalk:
+            return "humanwalk";
+        case MovingType::yetiwalk:
+            return "yetiwalk";
     }
     return "";
 }
@@ -31,9 +38,12 @@ void Monster::awake() {
     _trans = &game_object();
     receive(game_common::message::TakeDamage, [this](const std::any& arg) {
         // Arrows send a double; a float or whole number from elsewhere is taken as well.
-        if (const auto* d = std::any_cast<double>(&arg)) TakeDamage(*d);
-        else if (const auto* f = std::any_cast<float>(&arg)) TakeDamage(*f);
-        else if (const auto* i = std::any_cast<int>(&arg)) TakeDamage(*i);
+        if (const auto* d = std::any_cast<double>(&arg))
+            TakeDamage(*d);
+        else if (const auto* f = std::any_cast<float>(&arg))
+            TakeDamage(*f);
+        else if (const auto* i = std::any_cast<int>(&arg))
+            TakeDamage(*i);
     });
 }
 
@@ -61,7 +71,7 @@ void Monster::TakeDamage(double damage) {
         const int fy = chance.range_int(100, 300);
         bh::Vec2 at = bodycoll ? bodycoll->transform().position().xy() : transform().position().xy();
         battlefield::display_text("-" + Gamemathmanager::Numberto_alphanumber(damage), 70, at,
-                         {static_cast<float>(fx), static_cast<float>(fy)});
+                                  {static_cast<float>(fx), static_cast<float>(fy)});
     }
 
     if (currentHP <= 0) {

@@ -24,7 +24,7 @@ const char* to_string(MovingType t);
 /// carries one on the object that also carries the collider tagged "Enemy"; it receives the
 /// message "TakeDamage" (a double).
 class Monster : public bh::Component {
-public:
+  public:
     /// The HP bar, shown by its fill amount (authored).
     bh::Ref<bh::Image> HPbar_Img;
     /// The monster's body; pushed away on death (authored).

@@ -97,7 +97,8 @@ void Monster_Controller::whenDead() {
         if (f.size() >= 4) {
             const float a = chance.range_float(f[0], -f[1]);
             const float b = chance.range_float(f[2], f[3]);
-            if (auto* body = coin.get_component<bh::Rigidbody2D>()) body->add_force({-a, b}, bh::ForceMode::Force);
+            if (auto* body = coin.get_component<bh::Rigidbody2D>())
+                body->add_force({-a, b}, bh::ForceMode::Force);
         }
         bh::trace(world(), "coin_drop", {{"id", m->traceId}});
     }

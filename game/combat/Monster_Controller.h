@@ -10,7 +10,7 @@
 /// toward the column, strike it at intervals, and on death drop a coin now and then, add its EXP
 /// and leave the battle.
 class Monster_Controller : public bh::Component {
-public:
+  public:
     enum class State : int32_t { deactivated = 0, moveMode = 1, attackMode = 2, dead = 3 };
 
     /// The Monster on the same object; set by register_.

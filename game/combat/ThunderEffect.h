@@ -4,6 +4,6 @@
 /// The thunder arrow's strike: spawns GameManager's ThunderObj (the lightning) and hits the
 /// monsters in its area once per entry. Put it on a child of the arrow with its own trigger collider.
 class ThunderEffect : public BlastEffect {
-public:
+  public:
     ThunderEffect() : BlastEffect(battlefield::Blast::thunder, "thunder") {}
 };

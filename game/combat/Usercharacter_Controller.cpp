@@ -24,7 +24,9 @@ void show(bh::GameObject* o, bool on) {
 
 }  // namespace
 
-void Usercharacter_Controller::awake() { game_common::claim_instance(*this, game_common::InstanceRule::overwrite); }
+void Usercharacter_Controller::awake() {
+    game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
+}
 
 void Usercharacter_Controller::to_Activated(bh::Ref<BowCharacter> borcharacter) {
     if (isActivated) return;
@@ -38,7 +40,9 @@ void Usercharacter_Controller::to_Activated(bh::Ref<BowCharacter> borcharacter) 
     if (!tables || !data) return;
     if (!tables->per_abilitylv_Table) return game_common::content_fault("ERDTable_Manager: no ability table");
     const Per_BowTable::Param* bow = tables->getper_bowtable(data->Get_selectedBowNum());
-    if (!bow) return game_common::content_fault("ERDTable_Manager: no bow row for bow " + std::to_string(data->Get_selectedBowNum()));
+    if (!bow)
+        return game_common::content_fault("ERDTable_Manager: no bow row for bow " +
+                                          std::to_string(data->Get_selectedBowNum()));
     if (const auto* row = combat_detail::entry(tables->per_abilitylv_Table->param, bow->spdLv + 1))
         Gage1Tick = row->SPD;
 }
@@ -57,11 +61,19 @@ void Usercharacter_Controller::update() {
     const bh::Input* input = world().service<bh::Input>();
     if (!input) return;
     switch (drag_.read(*input)) {
-        case bh::DragPhase::Press: press(); break;
-        case bh::DragPhase::Held: hold(); break;
-        case bh::DragPhase::Release: release(); break;
+        case bh::DragPhase::Press:
+            press();
+            break;
+        case bh::DragPhase::Held:
+            hold();
+            break;
+        case bh::DragPhase::Release:
+            release();
+            break;
         // A press on a HUD button or a window is the UI's: no aim, and a drag left unreleased is over.
-        case bh::DragPhase::None: isDown = isDown && drag_.dragging(); break;
+        case bh::DragPhase::None:
+            isDown = isDown && drag_.dragging();
+            break;
     }
 }
 

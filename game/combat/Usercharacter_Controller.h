@@ -12,7 +12,7 @@
 /// activated, draws the press marker and the aim line, keeps the charge and, on release, shoots
 /// through the archer. Fields in declaration order.
 class Usercharacter_Controller : public bh::Component {
-public:
+  public:
     /// The press marker (a transform reference: its object); authored.
     bh::Ref<bh::GameObject> blackcircle;
     /// The aim line, two points; authored.

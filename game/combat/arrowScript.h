@@ -13,7 +13,7 @@
 /// Put it on the arrow's root object, beside its trigger collider and body; area effects
 /// go on child objects with their own trigger colliders and subscribe to firstReached_Event.
 class arrowScript : public bh::Component {
-public:
+  public:
     /// The arrow's trigger collider (authored); disabled when the arrow sticks.
     bh::Ref<bh::Collider> coll;
     /// The arrow's body (authored); destroyed when the arrow sticks, and then none.

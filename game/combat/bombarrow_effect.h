@@ -4,6 +4,6 @@
 /// The bomb arrow's blast: spawns GameManager's BombObj (the explosion) and hits the monsters in
 /// its area once per entry. Put it on a child of the arrow with its own trigger collider.
 class bombarrow_effect : public BlastEffect {
-public:
+  public:
     bombarrow_effect() : BlastEffect(battlefield::Blast::bomb, "bomb") {}
 };

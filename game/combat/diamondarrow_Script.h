@@ -11,7 +11,7 @@
 /// current damage × damageMultiplier / (n × 0.65 + 1), until it touches the ground; after that it
 /// ignores every contact. It keeps its collider and body and plays no hit sound.
 class diamondarrow_Script : public bh::Component {
-public:
+  public:
     /// The arrow's trigger collider (authored).
     bh::Ref<bh::Collider> coll;
     /// The arrow's body (authored).

@@ -5,11 +5,17 @@
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
-void firearroweffect::on_enable() { start_routine(givefiredamage()); }
+void firearroweffect::on_enable() {
+    start_routine(givefiredamage());
+}
 
-void firearroweffect::on_trigger_enter(bh::Collider& other) { combat_detail::list_enter(monsterlist, other); }
+void firearroweffect::on_trigger_enter(bh::Collider& other) {
+    combat_detail::list_enter(monsterlist, other);
+}
 
-void firearroweffect::on_trigger_exit(bh::Collider& other) { combat_detail::list_exit(monsterlist, other); }
+void firearroweffect::on_trigger_exit(bh::Collider& other) {
+    combat_detail::list_exit(monsterlist, other);
+}
 
 bh::Routine firearroweffect::givefiredamage() {
     float t = 0;

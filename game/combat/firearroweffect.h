@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "game/combat/arrowScript.h"
 #include "game/combat/Monster.h"
+#include "game/combat/arrowScript.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -12,7 +12,7 @@
 /// monster listed in its area each damageinterval while the arrow flies, and stops for good at the
 /// arrow's first hit.
 class firearroweffect : public bh::Component {
-public:
+  public:
     /// The arrow whose hit flags end the burning (authored).
     bh::Ref<::arrowScript> arrowscript;
     /// Seconds of fixed step time between burns (authored); counted one step per frame.

@@ -5,7 +5,9 @@
 #include "game/common/Instance.h"
 #include "platform/core/World.h"
 
-void CameraManager::awake() { game_common::claim_instance(*this, game_common::InstanceRule::overwrite); }
+void CameraManager::awake() {
+    game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
+}
 
 void CameraManager::ShakeView(float seconds, float strength) {
     shake_time_ = seconds;

@@ -7,7 +7,7 @@
 /// Holds the camera's animator, whose trigger "Rock" shakes the view. Arrows of the
 /// thunder bow set it on every hit; the bow duel sets it on a head shot.
 class CameraManager : public bh::Component {
-public:
+  public:
     /// The camera's animator (authored).
     bh::Ref<bh::Animator> animator;
 

@@ -3,7 +3,7 @@
 
 /// The design tables' enumerations.
 class Allenumclass {
-public:
+  public:
     enum class defeateventType { bowgive = 0 };
     using BowType = game_common::BowType;
 };

@@ -5,7 +5,9 @@
 
 bh::Ref<ERDTable_Manager> ERDTable_Manager::instance;
 
-void ERDTable_Manager::awake() { game_common::claim_instance(*this, game_common::InstanceRule::keep_first); }
+void ERDTable_Manager::awake() {
+    game_common::claim_instance(*this, game_common::InstanceRule::keep_first);
+}
 
 const Per_AbilityLv::Param* ERDTable_Manager::getAbilitylvRowdata(int32_t level) const {
     if (!per_abilitylv_Table || level < 1) return nullptr;

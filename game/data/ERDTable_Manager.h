@@ -17,7 +17,7 @@
 /// per-bow pictures and sounds, and answers the table lookups. One live holder at a time: a second
 /// one created while the first lives destroys its own object.
 class ERDTable_Manager : public bh::Component {
-public:
+  public:
     std::shared_ptr<const Per_CharacterTable> per_charactertable;
     std::shared_ptr<const Per_AbilityLv> per_abilitylv_Table;
     std::shared_ptr<const Per_BowTable> per_bowtable;

@@ -5,7 +5,7 @@
 /// Short text for amounts that span hundreds of orders of magnitude: at most four digits and
 /// letters for powers of one thousand (b thousands, c millions, ... z, then za, zb, ... zz, zza).
 class Gamemathmanager {
-public:
+  public:
     /// "a" to "z".
     static const std::array<std::string, 26> alphabetstr;
 

@@ -4,7 +4,7 @@
 
 /// Ability levels: the row at position p describes level p + 1.
 class Per_AbilityLv {
-public:
+  public:
     struct Param {
         int32_t level = 0;
         double STR_Value = 0;

@@ -5,7 +5,7 @@
 
 /// Bows, one row per BowType value.
 class Per_BowTable {
-public:
+  public:
     struct Param {
         int32_t bowNum = 0;
         std::string Name;

@@ -5,7 +5,7 @@
 
 /// Characters; loaded and checked, read by nothing yet.
 class Per_CharacterTable {
-public:
+  public:
     struct Param {
         int32_t charNum = 0;
         std::string charName;

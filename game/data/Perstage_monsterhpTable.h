@@ -4,7 +4,7 @@
 
 /// Monster HP by stage and monster kind (attackedCount).
 class Perstage_monsterhpTable {
-public:
+  public:
     struct Param {
         int32_t stageNum = 0;
         int32_t monster_attackedCount = 0;

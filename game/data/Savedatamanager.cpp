@@ -1,13 +1,12 @@
 #include "game/data/Savedatamanager.h"
 
-#include "game/common/Instance.h"
-#include "platform/core/Trace.h"
-
 #include <algorithm>
 #include <map>
 
+#include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/nrbf/DotNetList.h"
 #include "platform/nrbf/Reader.h"
@@ -45,9 +44,12 @@ struct Fields {
 
     const Value* get(const char* name, PrimitiveType type) {
         const Value* v = object.member(name);
-        if (!v) error = std::string(object.layout->short_name()) + " has no member " + name;
-        else if (v->type != type || !v->is_primitive()) error = std::string("member ") + name + " has the wrong type";
-        else return v;
+        if (!v)
+            error = std::string(object.layout->short_name()) + " has no member " + name;
+        else if (v->type != type || !v->is_primitive())
+            error = std::string("member ") + name + " has the wrong type";
+        else
+            return v;
         return nullptr;
     }
     bool boolean(const char* name, bool& out) {
@@ -75,8 +77,10 @@ struct Fields {
         if (v->is_null()) return std::nullopt;
         std::string why;
         auto view = dotnet::read_list(graph, *v, why);
-        if (!view) error = std::string("member ") + name + " " + why;
-        else shape = {view->items.size(), view->version, view->capacity};
+        if (!view)
+            error = std::string("member ") + name + " " + why;
+        else
+            shape = {view->items.size(), view->version, view->capacity};
         return view;
     }
 };
@@ -106,29 +110,32 @@ std::string Savedatamanager::save_path() {
 }
 
 Graph Savedatamanager::to_graph(const UserDataClass& u, Shapes& shapes) {
-    static const auto root_layout = layout(
-        "UserDataClass", {{"is_BgmSoundoff", TypeInfo::of(PrimitiveType::Boolean)},
-                          {"is_EffectSoundoff", TypeInfo::of(PrimitiveType::Boolean)},
-                          {"left_rewardad_time", TypeInfo::of(PrimitiveType::Int32)},
-                          {"CurrentBowList", TypeInfo::system_class(dotnet::int32_list_type_name())},
-                          {"selectedBowNum", TypeInfo::of(PrimitiveType::Int32)},
-                          {"STRLv", TypeInfo::of(PrimitiveType::Int32)},
-                          {"STRExp", TypeInfo::of(PrimitiveType::Double)},
-                          {"castleLv", TypeInfo::of(PrimitiveType::Int32)},
-                          {"Coin", TypeInfo::of(PrimitiveType::Double)},
-                          {"stageNum", TypeInfo::of(PrimitiveType::Int32)},
-                          {"UserStageList", class_list("Userdata_PerStage")},
-                          {"UserEventList", class_list("Userdata_DefeatEventData")}});
-    static const auto stage_layout = layout("Userdata_PerStage", {{"stageNum", TypeInfo::of(PrimitiveType::Int32)},
-                                                                  {"defeatCount", TypeInfo::of(PrimitiveType::Int32)}});
-    static const auto event_layout = layout("Userdata_DefeatEventData", {{"stageNum", TypeInfo::of(PrimitiveType::Int32)},
-                                                                         {"is_activated", TypeInfo::of(PrimitiveType::Boolean)}});
+    static const auto root_layout =
+        layout("UserDataClass", {{"is_BgmSoundoff", TypeInfo::of(PrimitiveType::Boolean)},
+                                 {"is_EffectSoundoff", TypeInfo::of(PrimitiveType::Boolean)},
+                                 {"left_rewardad_time", TypeInfo::of(PrimitiveType::Int32)},
+                                 {"CurrentBowList", TypeInfo::system_class(dotnet::int32_list_type_name())},
+                                 {"selectedBowNum", TypeInfo::of(PrimitiveType::Int32)},
+                                 {"STRLv", TypeInfo::of(PrimitiveType::Int32)},
+                                 {"STRExp", TypeInfo::of(PrimitiveType::Double)},
+                                 {"castleLv", TypeInfo::of(PrimitiveType::Int32)},
+                                 {"Coin", TypeInfo::of(PrimitiveType::Double)},
+                                 {"stageNum", TypeInfo::of(PrimitiveType::Int32)},
+                                 {"UserStageList", class_list("Userdata_PerStage")},
+                                 {"UserEventList", class_list("Userdata_DefeatEventData")}});
+    static const auto stage_layout =
+        layout("Userdata_PerStage", {{"stageNum", TypeInfo::of(PrimitiveType::Int32)},
+                                     {"defeatCount", TypeInfo::of(PrimitiveType::Int32)}});
+    static const auto event_layout =
+        layout("Userdata_DefeatEventData", {{"stageNum", TypeInfo::of(PrimitiveType::Int32)},
+                                            {"is_activated", TypeInfo::of(PrimitiveType::Boolean)}});
     Graph g;
     g.root = g.add(Object{});  // filled last; the root must be the first object
     Value bows = Value::null();
     if (u.CurrentBowList) {
         shapes.bows = shapes.bows.grown_to(u.CurrentBowList->size());
-        bows = Value::ref(dotnet::add_int32_list(g, *u.CurrentBowList, shapes.bows.version, shapes.bows.capacity));
+        bows = Value::ref(
+            dotnet::add_int32_list(g, *u.CurrentBowList, shapes.bows.version, shapes.bows.capacity));
     }
     // The same element object twice in a list stays one object in the file.
     std::map<const void*, int32_t> ids;
@@ -155,20 +162,30 @@ Graph Savedatamanager::to_graph(const UserDataClass& u, Shapes& shapes) {
     });
     shapes.stages = shapes.stages.grown_to(stages.size());
     shapes.events = shapes.events.grown_to(events.size());
-    int32_t stage_list = dotnet::add_class_list(g, "Userdata_PerStage", kLibrary, stages, shapes.stages.version, shapes.stages.capacity);
-    int32_t event_list = dotnet::add_class_list(g, "Userdata_DefeatEventData", kLibrary, events, shapes.events.version,
-                                                shapes.events.capacity);
+    int32_t stage_list = dotnet::add_class_list(g, "Userdata_PerStage", kLibrary, stages,
+                                                shapes.stages.version, shapes.stages.capacity);
+    int32_t event_list = dotnet::add_class_list(g, "Userdata_DefeatEventData", kLibrary, events,
+                                                shapes.events.version, shapes.events.capacity);
     Object root;
     root.layout = root_layout;
-    root.values = {Value::boolean(u.is_BgmSoundoff), Value::boolean(u.is_EffectSoundoff), Value::int32(u.left_rewardad_time),
-                   bows, Value::int32(u.selectedBowNum), Value::int32(u.STRLv), Value::float64(u.STRExp),
-                   Value::int32(u.castleLv), Value::float64(u.Coin), Value::int32(u.stageNum),
-                   Value::ref(stage_list), Value::ref(event_list)};
+    root.values = {Value::boolean(u.is_BgmSoundoff),
+                   Value::boolean(u.is_EffectSoundoff),
+                   Value::int32(u.left_rewardad_time),
+                   bows,
+                   Value::int32(u.selectedBowNum),
+                   Value::int32(u.STRLv),
+                   Value::float64(u.STRExp),
+                   Value::int32(u.castleLv),
+                   Value::float64(u.Coin),
+                   Value::int32(u.stageNum),
+                   Value::ref(stage_list),
+                   Value::ref(event_list)};
     g.objects[g.root] = std::move(root);
     return g;
 }
 
-std::unique_ptr<UserDataClass> Savedatamanager::from_graph(const Graph& g, Shapes& shapes, std::string& error) {
+std::unique_ptr<UserDataClass> Savedatamanager::from_graph(const Graph& g, Shapes& shapes,
+                                                           std::string& error) {
     error.clear();  // the checks below test it to see whether a step failed
     const Object* root = element(g, Value::ref(g.root), "UserDataClass");
     if (!root) {
@@ -177,10 +194,12 @@ std::unique_ptr<UserDataClass> Savedatamanager::from_graph(const Graph& g, Shape
     }
     auto u = std::make_unique<UserDataClass>(UserDataClass::AsLoaded{});
     Fields f{g, *root, error};
-    if (!f.boolean("is_BgmSoundoff", u->is_BgmSoundoff) || !f.boolean("is_EffectSoundoff", u->is_EffectSoundoff) ||
-        !f.int32("left_rewardad_time", u->left_rewardad_time) || !f.int32("selectedBowNum", u->selectedBowNum) ||
-        !f.int32("STRLv", u->STRLv) || !f.float64("STRExp", u->STRExp) || !f.int32("castleLv", u->castleLv) ||
-        !f.float64("Coin", u->Coin) || !f.int32("stageNum", u->stageNum))
+    if (!f.boolean("is_BgmSoundoff", u->is_BgmSoundoff) ||
+        !f.boolean("is_EffectSoundoff", u->is_EffectSoundoff) ||
+        !f.int32("left_rewardad_time", u->left_rewardad_time) ||
+        !f.int32("selectedBowNum", u->selectedBowNum) || !f.int32("STRLv", u->STRLv) ||
+        !f.float64("STRExp", u->STRExp) || !f.int32("castleLv", u->castleLv) || !f.float64("Coin", u->Coin) ||
+        !f.int32("stageNum", u->stageNum))
         return nullptr;
     if (auto bows = f.list("CurrentBowList", shapes.bows)) {
         u->CurrentBowList.emplace();
@@ -203,7 +222,9 @@ std::unique_ptr<UserDataClass> Savedatamanager::from_graph(const Graph& g, Shape
                 shared = std::make_shared<Userdata_PerStage>();
                 Fields ef{g, o ? *o : *root, error};
                 if (!o) error = "UserStageList holds something other than a Userdata_PerStage";
-                if (!o || !ef.int32("stageNum", shared->stageNum) || !ef.int32("defeatCount", shared->defeatCount)) return nullptr;
+                if (!o || !ef.int32("stageNum", shared->stageNum) ||
+                    !ef.int32("defeatCount", shared->defeatCount))
+                    return nullptr;
             }
             u->UserStageList.push_back(shared);
         }
@@ -219,7 +240,9 @@ std::unique_ptr<UserDataClass> Savedatamanager::from_graph(const Graph& g, Shape
                 shared = std::make_shared<Userdata_DefeatEventData>();
                 Fields ef{g, o ? *o : *root, error};
                 if (!o) error = "UserEventList holds something other than a Userdata_DefeatEventData";
-                if (!o || !ef.int32("stageNum", shared->stageNum) || !ef.boolean("is_activated", shared->is_activated)) return nullptr;
+                if (!o || !ef.int32("stageNum", shared->stageNum) ||
+                    !ef.boolean("is_activated", shared->is_activated))
+                    return nullptr;
             }
             u->UserEventList.push_back(shared);
         }
@@ -239,7 +262,8 @@ bh::nrbf::ReadLimits Savedatamanager::read_limits() {
     return l;
 }
 
-std::unique_ptr<UserDataClass> Savedatamanager::decode(std::span<const uint8_t> bytes, Shapes& shapes, std::string& error) {
+std::unique_ptr<UserDataClass> Savedatamanager::decode(std::span<const uint8_t> bytes, Shapes& shapes,
+                                                       std::string& error) {
     auto r = bh::nrbf::read(bytes, read_limits());
     if (!r) {
         error = r.error.describe();
@@ -289,7 +313,8 @@ void Savedatamanager::Load() {
     const std::string backup = path + ".bak";
     std::string error;
     file_good_ = false;
-    for (const std::string& left : bh::storage::remove_leftovers(path)) log("removed " + left + ", left by an interrupted save");
+    for (const std::string& left : bh::storage::remove_leftovers(path))
+        log("removed " + left + ", left by an interrupted save");
     if (bh::storage::file_exists(path)) {
         Userdata = read_file(path, error);
         if (Userdata) {
@@ -303,8 +328,10 @@ void Savedatamanager::Load() {
     }
     if (!Userdata && bh::storage::file_exists(backup)) {
         Userdata = read_file(backup, error);
-        if (Userdata) log("loaded the backup " + backup);
-        else log("the backup " + backup + " cannot be read either: " + error);
+        if (Userdata)
+            log("loaded the backup " + backup);
+        else
+            log("the backup " + backup + " cannot be read either: " + error);
     }
     if (!Userdata) {
         if (!error.empty()) log("starting a first-run record");
@@ -352,7 +379,8 @@ void Savedatamanager::save() {
     auto written = bh::storage::replace_file_atomically(path, bytes, file_good_ ? path + ".bak" : "");
     if (!written) {
         last_save_error_ = written.error;
-        log(std::string("the record was not saved") + (file_good_ ? ", the previous file is kept: " : ": ") + written.error);
+        log(std::string("the record was not saved") + (file_good_ ? ", the previous file is kept: " : ": ") +
+            written.error);
         bh::trace(world(), "save_failed", {{"path", path}, {"error", written.error}});
         return;
     }

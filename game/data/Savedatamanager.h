@@ -18,7 +18,7 @@
 /// rewarded-ad cooldown down once a second. One live manager survives scene loads; a duplicate
 /// destroys its own object at creation.
 class Savedatamanager : public bh::Component {
-public:
+  public:
     /// The library name our save files give the game's classes.
     static constexpr const char* kLibrary = "Bowhold, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     /// A save larger than this is refused unread: a real record of every stage is a few KiB.
@@ -66,12 +66,14 @@ public:
     /// written.
     static bh::nrbf::Graph to_graph(const UserDataClass& record, Shapes& shapes);
     /// The record a graph holds; null (and a reason in error) unless its root is a UserDataClass.
-    static std::unique_ptr<UserDataClass> from_graph(const bh::nrbf::Graph& graph, Shapes& shapes, std::string& error);
+    static std::unique_ptr<UserDataClass> from_graph(const bh::nrbf::Graph& graph, Shapes& shapes,
+                                                     std::string& error);
     /// Bytes of a save file to a record, with the reader's offset in the error.
-    static std::unique_ptr<UserDataClass> decode(std::span<const uint8_t> bytes, Shapes& shapes, std::string& error);
+    static std::unique_ptr<UserDataClass> decode(std::span<const uint8_t> bytes, Shapes& shapes,
+                                                 std::string& error);
     static std::vector<uint8_t> encode(const UserDataClass& record, Shapes& shapes);
 
-private:
+  private:
     bool duplicate_ = false;
     bool file_good_ = false;  // the file on disk is one we read or wrote successfully
     std::string last_save_error_;

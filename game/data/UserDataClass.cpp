@@ -6,7 +6,9 @@
 #include "game/data/ERDTable_Manager.h"
 
 namespace {
-int32_t at_least_one(int32_t v) { return v < 1 ? 1 : v; }
+int32_t at_least_one(int32_t v) {
+    return v < 1 ? 1 : v;
+}
 }  // namespace
 
 UserDataClass::UserDataClass()
@@ -53,7 +55,9 @@ void UserDataClass::Set_selectedBowNum(int32_t v) {
     selectedBowNumchange_Event().go_event();
 }
 
-int32_t UserDataClass::Get_STRlV() const { return at_least_one(STRLv); }
+int32_t UserDataClass::Get_STRlV() const {
+    return at_least_one(STRLv);
+}
 
 void UserDataClass::Set_STRlV(int32_t v) {
     STRLv = at_least_one(v);
@@ -75,7 +79,9 @@ void UserDataClass::Set_STRExp(double v) {
     strexpchange_Event().go_event();
 }
 
-int32_t UserDataClass::Get_CastlelV() const { return at_least_one(castleLv); }
+int32_t UserDataClass::Get_CastlelV() const {
+    return at_least_one(castleLv);
+}
 
 void UserDataClass::Set_CastlelV(int32_t v) {
     castleLv = at_least_one(v);

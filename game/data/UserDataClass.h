@@ -15,7 +15,7 @@
 /// Every setter stores first and then raises its holder, on every call, also when the value did not
 /// change.
 class UserDataClass {
-public:
+  public:
     /// Tag for a record as read from the save file: no holders at all, lists as the file gives them.
     struct AsLoaded {};
 
@@ -102,10 +102,12 @@ public:
     bool is_userstagedata_exist(int32_t stage) const { return get_userstagelist(stage) != nullptr; }
     /// The first entry for the stage, in list order, or null. Callers change it in place.
     Userdata_PerStage* get_userstagelist(int32_t stage) const;
-    bool is_userdefeateventdata_exist(int32_t stage) const { return get_userdefeateventdata(stage) != nullptr; }
+    bool is_userdefeateventdata_exist(int32_t stage) const {
+        return get_userdefeateventdata(stage) != nullptr;
+    }
     Userdata_DefeatEventData* get_userdefeateventdata(int32_t stage) const;
 
-private:
+  private:
     static eventclass& holder(std::unique_ptr<eventclass>& field) {
         if (!field) field = std::make_unique<eventclass>();
         return *field;

@@ -3,7 +3,7 @@
 
 /// One stage's defeat gift in the player record.
 class Userdata_DefeatEventData {
-public:
+  public:
     int32_t stageNum = 0;
     bool is_activated = false;
 };

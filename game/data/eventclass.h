@@ -16,7 +16,7 @@
 /// A subscriber that is a scene component is held by reference: once it has been destroyed its
 /// entry is skipped, not called, even if it never unsubscribed.
 class eventclass {
-public:
+  public:
     struct Callback {
         const void* target = nullptr;
         std::any method;  // the member-function pointer, kept for comparison
@@ -52,12 +52,16 @@ public:
     /// Appends the callback at the end.
     void add(Callback c) { evevent.push_back(std::move(c)); }
     template <class T>
-    void add(T* object, void (T::*method)()) { add(bind(object, method)); }
+    void add(T* object, void (T::*method)()) {
+        add(bind(object, method));
+    }
 
     /// Removes the most recently added entry with the same object and method; nothing if none.
     void remove(const Callback& c);
     template <class T>
-    void remove(T* object, void (T::*method)()) { remove(bind(object, method)); }
+    void remove(T* object, void (T::*method)()) {
+        remove(bind(object, method));
+    }
 
     /// Calls every callback once, in subscription order. The list is copied first, so a callback
     /// that subscribes or unsubscribes while it runs changes the next raise, not this one.

@@ -5,7 +5,7 @@
 
 /// Monster letters: several rows may share a letter, and the wave draws one of them.
 class monstertransTable {
-public:
+  public:
     struct Param {
         std::string monsterSpelling;
         int32_t monsterNum = 0;

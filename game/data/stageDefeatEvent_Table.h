@@ -6,7 +6,7 @@
 
 /// Gifts earned by repeated defeats on a stage.
 class stageDefeatEvent_Table {
-public:
+  public:
     struct Param {
         int32_t stageNum = 0;
         int32_t defeatNum = 0;

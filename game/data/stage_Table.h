@@ -5,7 +5,7 @@
 
 /// Stages, one row per stage number.
 class stage_Table {
-public:
+  public:
     struct Param {
         int32_t stageNum = 0;
         double gotcoin = 0;

@@ -12,7 +12,10 @@
 using game_common::record;
 
 AdManager::AdManager()
-    : appID(kDefaultAppID), bannerID(kDefaultBannerID), fullscreenadID(kDefaultFullscreenadID), rewardID(kDefaultRewardID) {}
+    : appID(kDefaultAppID),
+      bannerID(kDefaultBannerID),
+      fullscreenadID(kDefaultFullscreenadID),
+      rewardID(kDefaultRewardID) {}
 
 AdManager::~AdManager() {
     // on_destroy normally did this already; a component freed some other way must not be called
@@ -33,10 +36,14 @@ template <class Ad>
 void AdManager::watch_loads(Ad& ad, bh::AdKind kind) {
     const char* name = bh::ad_kind_name(kind);
     ad.on_loaded.subscribe([this, name](Ad&, const bh::AdEventArgs&) {
-        post_to_main([name](AdManager& m) { bh::trace(m.world(), "ad", {{"kind", name}, {"what", "loaded"}}); });
+        post_to_main([name](AdManager& m) {
+            bh::trace(m.world(), "ad", {{"kind", name}, {"what", "loaded"}});
+        });
     });
     ad.on_failed_to_load.subscribe([this, name](Ad&, const bh::AdFailedToLoadEventArgs&) {
-        post_to_main([name](AdManager& m) { bh::trace(m.world(), "ad", {{"kind", name}, {"what", "failed"}}); });
+        post_to_main([name](AdManager& m) {
+            bh::trace(m.world(), "ad", {{"kind", name}, {"what", "failed"}});
+        });
     });
 }
 
@@ -62,33 +69,43 @@ void AdManager::start() {
     auto keep = [this](auto& event, uint64_t token) {
         unsubscribers_.push_back([&event, token] { event.unsubscribe(token); });
     };
-    keep(ad.on_rewarded, ad.on_rewarded.subscribe([this](bh::RewardedVideoAd& sender, const bh::AdReward& reward) {
-        post_to_main([&sender, reward](AdManager& m) {
-            bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "rewarded"}});
-            m.OnAdRewarded(sender, reward);
-        });
-    }));
-    keep(ad.on_closed, ad.on_closed.subscribe([this](bh::RewardedVideoAd& sender, const bh::AdEventArgs& args) {
-        post_to_main([&sender, args](AdManager& m) {
-            bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "closed"}});
-            m.HandleRewardBasedVideoClosed(sender, args);
-        });
-    }));
+    keep(ad.on_rewarded,
+         ad.on_rewarded.subscribe([this](bh::RewardedVideoAd& sender, const bh::AdReward& reward) {
+             post_to_main([&sender, reward](AdManager& m) {
+                 bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "rewarded"}});
+                 m.OnAdRewarded(sender, reward);
+             });
+         }));
+    keep(ad.on_closed,
+         ad.on_closed.subscribe([this](bh::RewardedVideoAd& sender, const bh::AdEventArgs& args) {
+             post_to_main([&sender, args](AdManager& m) {
+                 bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "closed"}});
+                 m.HandleRewardBasedVideoClosed(sender, args);
+             });
+         }));
     // Only for the trace: the game's handlers are the two above.
     keep(ad.on_loaded, ad.on_loaded.subscribe([this](bh::RewardedVideoAd&, const bh::AdEventArgs&) {
-        post_to_main([](AdManager& m) { bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "loaded"}}); });
+        post_to_main([](AdManager& m) {
+            bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "loaded"}});
+        });
     }));
     keep(ad.on_failed_to_load,
          ad.on_failed_to_load.subscribe([this](bh::RewardedVideoAd&, const bh::AdFailedToLoadEventArgs&) {
-             post_to_main([](AdManager& m) { bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "failed"}}); });
+             post_to_main([](AdManager& m) {
+                 bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "failed"}});
+             });
          }));
     keep(ad.on_opening, ad.on_opening.subscribe([this](bh::RewardedVideoAd&, const bh::AdEventArgs&) {
-        post_to_main([](AdManager& m) { bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "shown"}}); });
+        post_to_main([](AdManager& m) {
+            bh::trace(m.world(), "ad", {{"kind", "rewarded"}, {"what", "shown"}});
+        });
     }));
     rewardAdLoad();
 }
 
-void AdManager::on_destroy() { release_ads(); }
+void AdManager::on_destroy() {
+    release_ads();
+}
 
 void AdManager::release_ads() {
     // Each unsubscribe waits for a call in progress on the worker, so none runs after this. The
@@ -115,12 +132,15 @@ void AdManager::rewardAdLoad() {
 
 void AdManager::rewardAdShow() {
     if (!rewardAd) return;
-    if (rewardAd->is_loaded()) rewardAd->show();
-    else rewardAdLoad();
+    if (rewardAd->is_loaded())
+        rewardAd->show();
+    else
+        rewardAdLoad();
 }
 
 void AdManager::requestBanner() {
-    bannerview = std::make_unique<bh::BannerAd>(network(), bannerID, bh::AdSize::smart_banner(), bh::AdPosition::Bottom);
+    bannerview = std::make_unique<bh::BannerAd>(network(), bannerID, bh::AdSize::smart_banner(),
+                                                bh::AdPosition::Bottom);
     watch_loads(*bannerview, bh::AdKind::Banner);
     bannerview->load(bh::AdRequestBuilder().build());
 }
@@ -139,7 +159,9 @@ void AdManager::requestInterstitialAd() {
     bh::InterstitialAd& ad = *interstitialAd;
     watch_loads(ad, bh::AdKind::Interstitial);
     ad.on_opening.subscribe([this](bh::InterstitialAd&, const bh::AdEventArgs&) {
-        post_to_main([](AdManager& m) { bh::trace(m.world(), "ad", {{"kind", "interstitial"}, {"what", "shown"}}); });
+        post_to_main([](AdManager& m) {
+            bh::trace(m.world(), "ad", {{"kind", "interstitial"}, {"what", "shown"}});
+        });
     });
     ad.load(bh::AdRequestBuilder().build());
     ad.on_closed.subscribe([this](bh::InterstitialAd& sender, const bh::AdEventArgs& args) {
@@ -152,8 +174,10 @@ void AdManager::requestInterstitialAd() {
 }
 
 void AdManager::showInterstitialAd() {
-    if (interstitialAd && interstitialAd->is_loaded()) interstitialAd->show();
-    else requestInterstitialAd();
+    if (interstitialAd && interstitialAd->is_loaded())
+        interstitialAd->show();
+    else
+        requestInterstitialAd();
 }
 
 void AdManager::OnAdRewarded(bh::RewardedVideoAd& /*sender*/, const bh::AdReward& /*args*/) {
@@ -169,7 +193,8 @@ void AdManager::HandleRewardBasedVideoClosed(bh::RewardedVideoAd& /*sender*/, co
     rewardAdLoad();
 }
 
-void AdManager::HandleOnInterstitialAdClosed(bh::InterstitialAd& /*sender*/, const bh::AdEventArgs& /*args*/) {
+void AdManager::HandleOnInterstitialAdClosed(bh::InterstitialAd& /*sender*/,
+                                             const bh::AdEventArgs& /*args*/) {
     bh::log_line("HandleOnInterstitialAdClosed event received.");
     if (interstitialAd) interstitialAd->destroy();
     requestInterstitialAd();

@@ -28,7 +28,7 @@
 /// The network used is the world's `bh::AdNetwork` service if there is one, else the current
 /// network; it must outlive the controller (the app keeps it as a world service).
 class AdManager : public bh::Component {
-public:
+  public:
     /// Built-in ids: test-style ids of the stand-in network, not of any real network.
     static constexpr const char* kDefaultAppID = "bowhold-test-app~0000000000";
     static constexpr const char* kDefaultBannerID = "bowhold-test/banner-0001";
@@ -99,9 +99,11 @@ public:
     /// True for a duplicate that destroyed itself at creation.
     bool is_duplicate() const { return duplicate_; }
     /// Interstitials replaced by requestInterstitialAd, oldest first (kept alive).
-    const std::vector<std::unique_ptr<bh::InterstitialAd>>& previous_interstitials() const { return previous_interstitials_; }
+    const std::vector<std::unique_ptr<bh::InterstitialAd>>& previous_interstitials() const {
+        return previous_interstitials_;
+    }
 
-private:
+  private:
     std::string appID;
     std::string bannerID;
     std::string fullscreenadID;

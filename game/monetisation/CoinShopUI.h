@@ -4,11 +4,11 @@
 /// The bow shop's coin-pack window: its three buttons play the button click sound and then ask
 /// InAppManager::instance to buy their pack. Without a live manager the click sound is all.
 class CoinShopUI : public bh::Component {
-public:
+  public:
     void coin500buy_onclick();
     void coin2000buy_onclick();
     void coin9000buy_onclick();
 
-private:
+  private:
     void buy(const char* productId);
 };

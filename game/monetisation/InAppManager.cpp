@@ -71,7 +71,9 @@ void InAppManager::InitializePurchasing() {
     service().start(*this, builder);
 }
 
-bool InAppManager::IsInitialized() const { return storeController != nullptr && extensionProvider != nullptr; }
+bool InAppManager::IsInitialized() const {
+    return storeController != nullptr && extensionProvider != nullptr;
+}
 
 void InAppManager::BuyProductID(const std::string& productId) {
     try {
@@ -144,15 +146,19 @@ bh::ProcessingResult InAppManager::process_purchase(const bh::PurchaseEventArgs&
     // thread at the next frame. The product lives to the end of the process.
     bh::Product* product = &args.purchased_product;
     main_thread_->post([self = self_, world = world_, product] {
-        if (InAppManager* m = self.get()) m->ProcessPurchase(bh::PurchaseEventArgs{*product});
-        else credit(*world, product->definition().id);  // paid for: the coins are not lost with the screen
+        if (InAppManager* m = self.get())
+            m->ProcessPurchase(bh::PurchaseEventArgs{*product});
+        else
+            credit(*world, product->definition().id);  // paid for: the coins are not lost with the screen
     });
     return bh::ProcessingResult::Complete;
 }
 
 void InAppManager::on_purchase_failed(bh::Product& product, bh::PurchaseFailureReason reason) {
     main_thread_->post([self = self_, world = world_, &product, reason] {
-        if (InAppManager* m = self.get()) m->OnPurchaseFailed(product, reason);
-        else trace_purchase(*world, product.definition().id, "failed");
+        if (InAppManager* m = self.get())
+            m->OnPurchaseFailed(product, reason);
+        else
+            trace_purchase(*world, product.definition().id, "failed");
     });
 }

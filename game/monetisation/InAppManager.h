@@ -33,7 +33,7 @@ class World;
 /// happen (a buy before the store is ready, an id the store does not list or does not sell now) or
 /// a completed purchase of an id that credits nothing (the two blank ids, any other id).
 class InAppManager : public bh::Component, public bh::StoreListener {
-public:
+  public:
     static constexpr const char* productId1 = "coin500";
     static constexpr const char* productId2 = "coin2000";
     static constexpr const char* productId3 = "9000coin";
@@ -86,7 +86,7 @@ public:
     /// tests use it between cases.
     static void forget_store();
 
-private:
+  private:
     // bh::StoreListener, on the store's worker: post and return.
     void on_initialized(bh::StoreController& controller, bh::ExtensionProvider& extensions) override;
     void on_initialize_failed(bh::InitializationFailureReason reason) override;

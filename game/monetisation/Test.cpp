@@ -3,7 +3,9 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/World.h"
 
-Test::~Test() { unsubscribe_all(); }
+Test::~Test() {
+    unsubscribe_all();
+}
 
 template <class Args>
 void Test::subscribe(bh::AdEvent<bh::RewardedVideoAd, Args>& event,
@@ -33,7 +35,9 @@ void Test::start() {
     RequestRewardBasedVideo();
 }
 
-void Test::on_destroy() { unsubscribe_all(); }
+void Test::on_destroy() {
+    unsubscribe_all();
+}
 
 void Test::unsubscribe_all() {
     for (auto& u : unsubscribers_) u();
@@ -44,16 +48,20 @@ void Test::RequestRewardBasedVideo() {
     if (!ad) return;
     bh::AdRequest request = bh::AdRequestBuilder().build();
     if (isTest) {
-        if (deviceId.empty()) unitId = kSampleRewardedUnitId;
-        else request = bh::AdRequestBuilder().add_test_device("SIMULATOR").add_test_device(deviceId).build();
+        if (deviceId.empty())
+            unitId = kSampleRewardedUnitId;
+        else
+            request = bh::AdRequestBuilder().add_test_device("SIMULATOR").add_test_device(deviceId).build();
     }
     last_request_ = request;
     ad->load(request, unitId);
 }
 
 void Test::OnBtnViewAdClicked() {
-    if (ad && ad->is_loaded()) ad->show();
-    else RequestRewardBasedVideo();
+    if (ad && ad->is_loaded())
+        ad->show();
+    else
+        RequestRewardBasedVideo();
 }
 
 void Test::HandleRewardBasedVideoLoaded(bh::RewardedVideoAd&, const bh::AdEventArgs&) {}
@@ -61,5 +69,7 @@ void Test::HandleRewardBasedVideoFailedToLoad(bh::RewardedVideoAd&, const bh::Ad
 void Test::HandleRewardBasedVideoOpened(bh::RewardedVideoAd&, const bh::AdEventArgs&) {}
 void Test::HandleRewardBasedVideoStarted(bh::RewardedVideoAd&, const bh::AdEventArgs&) {}
 void Test::HandleRewardBasedVideoRewarded(bh::RewardedVideoAd&, const bh::AdReward&) {}
-void Test::HandleRewardBasedVideoClosed(bh::RewardedVideoAd&, const bh::AdEventArgs&) { RequestRewardBasedVideo(); }
+void Test::HandleRewardBasedVideoClosed(bh::RewardedVideoAd&, const bh::AdEventArgs&) {
+    RequestRewardBasedVideo();
+}
 void Test::HandleRewardBasedVideoLeftApplication(bh::RewardedVideoAd&, const bh::AdEventArgs&) {}

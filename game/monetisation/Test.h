@@ -16,7 +16,7 @@
 /// other part of the game calls it. Its handlers, like AdManager's, run on the main thread (the
 /// subscriptions only post), and it unsubscribes when destroyed.
 class Test : public bh::Component {
-public:
+  public:
     /// The stand-in network's published sample rewarded-video unit, used when isTest is set and
     /// deviceId is empty.
     static constexpr const char* kSampleRewardedUnitId = "bowhold-sample/rewarded-video-0000";
@@ -45,7 +45,8 @@ public:
 
     // Handlers, on the main thread. Only the closed one does anything: it loads again.
     void HandleRewardBasedVideoLoaded(bh::RewardedVideoAd& sender, const bh::AdEventArgs& args);
-    void HandleRewardBasedVideoFailedToLoad(bh::RewardedVideoAd& sender, const bh::AdFailedToLoadEventArgs& args);
+    void HandleRewardBasedVideoFailedToLoad(bh::RewardedVideoAd& sender,
+                                            const bh::AdFailedToLoadEventArgs& args);
     void HandleRewardBasedVideoOpened(bh::RewardedVideoAd& sender, const bh::AdEventArgs& args);
     void HandleRewardBasedVideoStarted(bh::RewardedVideoAd& sender, const bh::AdEventArgs& args);
     void HandleRewardBasedVideoRewarded(bh::RewardedVideoAd& sender, const bh::AdReward& args);
@@ -55,7 +56,7 @@ public:
     /// The request of the last load (for tests).
     const bh::AdRequest& last_request() const { return last_request_; }
 
-private:
+  private:
     template <class Args>
     void subscribe(bh::AdEvent<bh::RewardedVideoAd, Args>& event,
                    void (Test::*handler)(bh::RewardedVideoAd&, const Args&));

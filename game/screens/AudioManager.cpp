@@ -57,8 +57,10 @@ void AudioManager::bgmSoundon_callback() {
     UserDataClass* rec = record();
     bh::AudioSource* bgm = bgm_source.get();
     if (!rec || !bgm) return;
-    if (rec->Get_is_BgmSoundoff()) bgm->stop();
-    else bgm->play();  // from the beginning; a playing track restarts
+    if (rec->Get_is_BgmSoundoff())
+        bgm->stop();
+    else
+        bgm->play();  // from the beginning; a playing track restarts
 }
 
 bh::AudioClip AudioManager::clip_named(std::string_view name) const {

@@ -16,7 +16,7 @@
 /// Every field is authored: the scene builder renders the clips (content/sounds) and fills them in,
 /// and gives the manager its music source and its pool of effect sources.
 class AudioManager : public bh::Component {
-public:
+  public:
     /// Held; not played by the system (firing sounds come per bow).
     bh::AudioClip whenFire;
     bh::AudioClip buttonclick;
@@ -60,7 +60,7 @@ public:
     /// True for a duplicate that destroyed itself at creation.
     bool is_duplicate() const { return duplicate_; }
 
-private:
+  private:
     bool duplicate_ = false;
     bool subscribed_ = false;
     void* subscribed_record_ = nullptr;  // the UserDataClass subscribed to (identity only)

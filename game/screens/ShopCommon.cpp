@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace shop_detail {
 
 bool owns(UserDataClass& record, int32_t bow) {

@@ -13,8 +13,8 @@
 #include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/monetisation/AdManager.h"
-#include "game/screens/Shop_Buywindow.h"
 #include "game/screens/ShopCommon.h"
+#include "game/screens/Shop_Buywindow.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 
@@ -27,7 +27,9 @@ void show(const bh::Ref<T>& object, bool shown) {
 
 }  // namespace
 
-void ShopManager::awake() { game_common::claim_instance(*this, game_common::InstanceRule::overwrite); }
+void ShopManager::awake() {
+    game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
+}
 
 void ShopManager::on_enable() {
     UserDataClass* rec = game_common::record();
@@ -60,7 +62,8 @@ void ShopManager::on_disable() {
     rec->left_rewardad_timechange_Event().remove(this, &ShopManager::rewardlefttime_changed);
 }
 
-float ShopManager::carousel_scale(float d, float current_x, float threshold, float scale_min, float scale_max) {
+float ShopManager::carousel_scale(float d, float current_x, float threshold, float scale_min,
+                                  float scale_max) {
     if (d > threshold) return current_x == 1.0f ? 1.0f : scale_min;
     float t = threshold > 0 ? std::clamp(d / threshold, 0.0f, 1.0f) : 1.0f;
     return scale_max + (scale_min - scale_max) * t;
@@ -103,7 +106,8 @@ void ShopManager::selectedbowChanged() {
 void ShopManager::havebowlist_changed() {
     UserDataClass* rec = game_common::record();
     if (!rec) return;
-    for (size_t i = 0; i < LockobjList.size(); ++i) show(LockobjList[i], !shop_detail::owns(*rec, static_cast<int32_t>(i)));
+    for (size_t i = 0; i < LockobjList.size(); ++i)
+        show(LockobjList[i], !shop_detail::owns(*rec, static_cast<int32_t>(i)));
 }
 
 void ShopManager::rewardlefttime_changed() {
@@ -150,8 +154,10 @@ void ShopManager::Back() {
 
 void ShopManager::rewardbtn_onclick() {
     AdManager* ads = AdManager::instance.get();
-    if (ads && ads->isRewardAd_Possible()) ads->rewardAdShow();
-    else game_common::create_alarmtext("Impossible");
+    if (ads && ads->isRewardAd_Possible())
+        ads->rewardAdShow();
+    else
+        game_common::create_alarmtext("Impossible");
 }
 
 void ShopManager::set_eventbow_overlays() {

@@ -6,9 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 class CoinShopUI;
@@ -21,7 +21,7 @@ class Shop_Buywindow;
 /// Every field is authored by the scene builder. The five lists are indexed by bow number.
 /// Subscribes to the record when enabled and unsubscribes when disabled. Main thread only.
 class ShopManager : public bh::Component {
-public:
+  public:
     /// Carousel items, one per bow, children of the scrolling grid. UI elements, so their
     /// transforms are held through their rect transforms (a plain transform cannot be referenced).
     std::vector<bh::Ref<bh::RectTransform>> CharacterTransList;
@@ -95,7 +95,7 @@ public:
     /// `current_x` (unchanged beyond the threshold when that is exactly 1).
     static float carousel_scale(float d, float current_x, float threshold, float scale_min, float scale_max);
 
-private:
+  private:
     /// Shows or hides each gift-only overlay and writes its stage label; run when enabled.
     void set_eventbow_overlays();
     bool subscribed_ = false;

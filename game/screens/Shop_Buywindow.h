@@ -8,7 +8,7 @@
 /// The bow shop's confirmation window: offers one bow at its price and buys it on "yes". Hidden
 /// (its object inactive) until `register_` opens it.
 class Shop_Buywindow : public bh::Component {
-public:
+  public:
     /// Price of the bow on offer (authored).
     bh::Ref<bh::Text> cointext;
     /// The bow on offer.

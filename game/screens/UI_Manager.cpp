@@ -24,7 +24,8 @@ namespace {
 /// stay real numbers rather than wrap.
 void trace_bought(bh::World& world, const char* kind, int32_t level, double coins) {
     if (std::fabs(coins) < 9.0e18)
-        bh::trace(world, "level_bought", {{"kind", kind}, {"level", level}, {"coins", static_cast<int64_t>(coins)}});
+        bh::trace(world, "level_bought",
+                  {{"kind", kind}, {"level", level}, {"coins", static_cast<int64_t>(coins)}});
     else
         bh::trace(world, "level_bought", {{"kind", kind}, {"level", level}, {"coins", coins}});
 }

@@ -17,7 +17,7 @@ class UserDataClass;
 ///
 /// Every field is authored by the scene builder.
 class UI_Manager : public bh::Component {
-public:
+  public:
     /// STR level.
     bh::Ref<bh::Text> STRlV_TEXT;
     /// Damage of one arrow hit at the current STR level.
@@ -71,7 +71,7 @@ public:
     /// no purchase ever leaves the table (a level past it would deal no damage).
     static const Per_AbilityLv::Param* upgrade_row(int32_t level);
 
-private:
+  private:
     bool subscribed_ = false;
     UserDataClass* subscribed_record_ = nullptr;  // the record subscribed to (identity only)
 };

@@ -26,7 +26,8 @@ std::vector<AdBannerStrip> AdDisplay::banners() const {
         auto b = weak.lock();
         if (!b) continue;
         std::lock_guard state(b->state_mutex);
-        if (b->loaded && !b->hidden && !b->destroyed) out.push_back({b->unit_id, banner_rect(b->size, b->position)});
+        if (b->loaded && !b->hidden && !b->destroyed)
+            out.push_back({b->unit_id, banner_rect(b->size, b->position)});
     }
     return out;
 }

@@ -38,7 +38,7 @@ struct AdBannerStrip {
 /// Main thread only. `tick` advances the overlay's countdown once a frame with real (unscaled)
 /// seconds, since an ad's countdown does not stop when the game's time scale does.
 class AdDisplay {
-public:
+  public:
     /// Top right of the reference screen, large enough for a thumb.
     static constexpr AdRect kCloseButton{kAdScreenWidth - 80, 16, 64, 64};
 
@@ -70,7 +70,7 @@ public:
     bool open(Showing showing);
     void add_banner(std::weak_ptr<detail::AdUnitCore> banner);
 
-private:
+  private:
     struct Shown {
         Showing ad;
         float seconds_left = 0;

@@ -17,7 +17,7 @@ namespace bh {
 /// to the main thread (`World::main_thread`) and returns.
 template <class Sender, class Args>
 class AdEvent {
-public:
+  public:
     using Handler = std::function<void(Sender& sender, const Args& args)>;
     /// Names one subscription; 0 is never handed out.
     using Token = uint64_t;
@@ -81,7 +81,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Slot {
         Token token = 0;
         Handler handler;

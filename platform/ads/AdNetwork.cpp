@@ -11,24 +11,31 @@ namespace bh {
 
 const char* ad_kind_name(AdKind kind) {
     switch (kind) {
-        case AdKind::Banner: return "banner";
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::RewardedVideo: return "rewarded";
+        case AdKind::Banner:
+            return "banner";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::RewardedVideo:
+            return "rewarded";
     }
     return "?";
 }
 
 AdNetwork::AdNetwork(AdSettings settings)
     : core_(std::make_shared<detail::AdNetworkCore>(std::move(settings))),
-      rewarded_(new RewardedVideoAd(core_)) {
+      rewarded_(new RewardedVideoAd(core_)) {}
+
+AdNetwork::~AdNetwork() {
+    shutdown();
 }
 
-AdNetwork::~AdNetwork() { shutdown(); }
-
-AdNetwork& AdNetwork::current(World& world) { return world.local<AdNetwork>(); }
+AdNetwork& AdNetwork::current(World& world) {
+    return world.local<AdNetwork>();
+}
 
 void AdNetwork::start(const std::string& app_id) {
-    if (app_id.empty()) log_line("ads: no app id given; every load will fail until the network is started with one");
+    if (app_id.empty())
+        log_line("ads: no app id given; every load will fail until the network is started with one");
     std::lock_guard lock(core_->mutex);
     core_->app_id = app_id;
     core_->started = !app_id.empty();
@@ -44,18 +51,28 @@ std::string AdNetwork::app_id() const {
     return core_->app_id;
 }
 
-const AdSettings& AdNetwork::settings() const { return core_->settings; }
-AdDisplay& AdNetwork::display() { return core_->display; }
+const AdSettings& AdNetwork::settings() const {
+    return core_->settings;
+}
+AdDisplay& AdNetwork::display() {
+    return core_->display;
+}
 
-bool AdNetwork::wait_idle(std::chrono::milliseconds timeout) { return core_->worker.wait_idle(timeout); }
-std::thread::id AdNetwork::worker_thread_id() const { return core_->worker.thread_id(); }
+bool AdNetwork::wait_idle(std::chrono::milliseconds timeout) {
+    return core_->worker.wait_idle(timeout);
+}
+std::thread::id AdNetwork::worker_thread_id() const {
+    return core_->worker.thread_id();
+}
 
 int AdNetwork::load_calls(AdKind kind) const {
     std::lock_guard lock(core_->mutex);
     return core_->load_calls[static_cast<int>(kind)];
 }
 
-void AdNetwork::shutdown() { core_->shutdown(); }
+void AdNetwork::shutdown() {
+    core_->shutdown();
+}
 
 namespace detail {
 
@@ -96,9 +113,9 @@ void AdNetworkCore::load(const std::shared_ptr<AdUnitCore>& unit, const AdReques
     });
 }
 
-bool AdNetworkCore::show(const std::shared_ptr<AdUnitCore>& unit, float countdown, std::function<void()> on_open,
-                         std::function<void()> on_reward, std::function<void()> on_close,
-                         std::function<void()> on_click) {
+bool AdNetworkCore::show(const std::shared_ptr<AdUnitCore>& unit, float countdown,
+                         std::function<void()> on_open, std::function<void()> on_reward,
+                         std::function<void()> on_close, std::function<void()> on_click) {
     {
         std::lock_guard lock(mutex);
         if (stopped) return false;

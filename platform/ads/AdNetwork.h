@@ -28,7 +28,7 @@ struct AdNetworkCore;
 /// a world without one gets a default network (fill settings) on first use. The app makes one at
 /// start-up, so it outlives the scene objects that use it; two worlds never share a network.
 class AdNetwork {
-public:
+  public:
     explicit AdNetwork(AdSettings settings = AdSettings::fill());
     AdNetwork(const AdNetwork&) = delete;
     AdNetwork& operator=(const AdNetwork&) = delete;
@@ -65,7 +65,7 @@ public:
     /// Used by the ad objects.
     const std::shared_ptr<detail::AdNetworkCore>& core() const { return core_; }
 
-private:
+  private:
     std::shared_ptr<detail::AdNetworkCore> core_;
     std::unique_ptr<RewardedVideoAd> rewarded_;
 };

@@ -4,7 +4,9 @@
 
 namespace bh {
 
-AdSettings AdSettings::fill() { return AdSettings{}; }
+AdSettings AdSettings::fill() {
+    return AdSettings{};
+}
 
 AdSettings AdSettings::nofill() {
     AdSettings s;
@@ -19,8 +21,9 @@ AdSettings AdSettings::slow() {
 }
 
 Result<AdSettings> parse_ads_mode(std::string_view word) {
-    return parse_choice<AdSettings>("--ads", word,
-                                    {{"fill", &AdSettings::fill}, {"nofill", &AdSettings::nofill}, {"slow", &AdSettings::slow}});
+    return parse_choice<AdSettings>(
+        "--ads", word,
+        {{"fill", &AdSettings::fill}, {"nofill", &AdSettings::nofill}, {"slow", &AdSettings::slow}});
 }
 
 }  // namespace bh

@@ -28,26 +28,26 @@ inline constexpr float kAdScreenHeight = 720;
 
 /// What one load asks for. Built by `AdRequestBuilder`; an empty request asks for any ad.
 class AdRequest {
-public:
+  public:
     AdRequest() = default;
     /// Device ids that must get test ads only.
     const std::vector<std::string>& test_devices() const { return test_devices_; }
 
-private:
+  private:
     friend class AdRequestBuilder;
     std::vector<std::string> test_devices_;
 };
 
 /// Builds an `AdRequest`; with no calls it builds the empty request.
 class AdRequestBuilder {
-public:
+  public:
     AdRequestBuilder& add_test_device(std::string device_id) {
         request_.test_devices_.push_back(std::move(device_id));
         return *this;
     }
     AdRequest build() const { return request_; }
 
-private:
+  private:
     AdRequest request_;
 };
 

@@ -8,8 +8,8 @@
 #include "platform/ads/AdDisplay.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/AdTypes.h"
-#include "platform/core/Worker.h"
 #include "platform/core/Random.h"
+#include "platform/core/Worker.h"
 
 namespace bh::detail {
 
@@ -75,7 +75,8 @@ struct AdNetworkCore {
               std::function<void(bool filled, const std::string& message)> done);
     /// Opens the overlay for a loaded full-screen ad; false (and nothing raised) otherwise.
     bool show(const std::shared_ptr<AdUnitCore>& unit, float countdown, std::function<void()> on_open,
-              std::function<void()> on_reward, std::function<void()> on_close, std::function<void()> on_click);
+              std::function<void()> on_reward, std::function<void()> on_close,
+              std::function<void()> on_click);
     /// Raises an event of a shown ad on the thread the settings choose.
     void dispatch(const std::shared_ptr<AdUnitCore>& unit, std::function<void()> raise);
     void shutdown();
@@ -85,8 +86,10 @@ struct AdNetworkCore {
 template <class Ad>
 auto raise_load_result(Ad& ad, std::string unit_id) {
     return [&ad, unit_id = std::move(unit_id)](bool filled, const std::string& message) {
-        if (filled) ad.on_loaded.raise(ad, {"AdLoaded", unit_id});
-        else ad.on_failed_to_load.raise(ad, {unit_id, message});
+        if (filled)
+            ad.on_loaded.raise(ad, {"AdLoaded", unit_id});
+        else
+            ad.on_failed_to_load.raise(ad, {unit_id, message});
     };
 }
 

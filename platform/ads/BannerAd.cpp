@@ -24,7 +24,9 @@ BannerAd::BannerAd(AdNetwork& network, std::string unit_id, AdSize size, AdPosit
     network_->display.add_banner(core_);
 }
 
-BannerAd::~BannerAd() { core_->owner_gone(); }
+BannerAd::~BannerAd() {
+    core_->owner_gone();
+}
 
 void BannerAd::load(const AdRequest& request) {
     network_->load(core_, request, detail::raise_load_result(*this, unit_id_));
@@ -56,7 +58,9 @@ bool BannerAd::is_visible() const {
     return core_->loaded && !core_->hidden && !core_->destroyed;
 }
 
-AdRect BannerAd::rect() const { return banner_rect(core_->size, core_->position); }
+AdRect BannerAd::rect() const {
+    return banner_rect(core_->size, core_->position);
+}
 
 AdRequest BannerAd::last_request() const {
     std::lock_guard lock(core_->state_mutex);

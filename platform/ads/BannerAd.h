@@ -12,7 +12,7 @@ class World;
 /// A banner strip. Once loaded it is visible (the network's default) until `hide`; `show` makes it
 /// visible again. Calls are made on the main thread; events arrive on the network's worker.
 class BannerAd {
-public:
+  public:
     /// A banner of the current network.
     BannerAd(World& world, std::string unit_id, AdSize size, AdPosition position);
     BannerAd(AdNetwork& network, std::string unit_id, AdSize size, AdPosition position);
@@ -37,7 +37,7 @@ public:
     AdEvent<BannerAd, AdEventArgs> on_loaded;
     AdEvent<BannerAd, AdFailedToLoadEventArgs> on_failed_to_load;
 
-private:
+  private:
     std::string unit_id_;
     std::shared_ptr<detail::AdNetworkCore> network_;
     std::shared_ptr<detail::AdUnitCore> core_;

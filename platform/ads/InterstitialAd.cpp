@@ -14,7 +14,9 @@ InterstitialAd::InterstitialAd(AdNetwork& network, std::string unit_id)
     core_->unit_id = unit_id_;
 }
 
-InterstitialAd::~InterstitialAd() { core_->owner_gone(); }
+InterstitialAd::~InterstitialAd() {
+    core_->owner_gone();
+}
 
 void InterstitialAd::load(const AdRequest& request) {
     network_->load(core_, request, detail::raise_load_result(*this, unit_id_));
@@ -33,7 +35,8 @@ void InterstitialAd::show() {
     };
     net.show(
         core_, net.settings.interstitial_countdown, [this, event] { event(on_opening, "AdOpening"); }, {},
-        [this, event] { event(on_closed, "AdClosed"); }, [this, event] { event(on_leaving_application, "AdLeftApplication"); });
+        [this, event] { event(on_closed, "AdClosed"); },
+        [this, event] { event(on_leaving_application, "AdLeftApplication"); });
 }
 
 void InterstitialAd::destroy() {
@@ -42,7 +45,9 @@ void InterstitialAd::destroy() {
     core_->loaded = false;
 }
 
-bool InterstitialAd::is_destroyed() const { return core_->gone(); }
+bool InterstitialAd::is_destroyed() const {
+    return core_->gone();
+}
 
 AdRequest InterstitialAd::last_request() const {
     std::lock_guard lock(core_->state_mutex);

@@ -13,7 +13,7 @@ class World;
 /// new one for the next show. Calls are made on the main thread; events arrive on the network's
 /// worker (see `AdNetwork`).
 class InterstitialAd {
-public:
+  public:
     /// An interstitial of the current network.
     InterstitialAd(World& world, std::string unit_id);
     InterstitialAd(AdNetwork& network, std::string unit_id);
@@ -40,7 +40,7 @@ public:
     AdEvent<InterstitialAd, AdEventArgs> on_closed;
     AdEvent<InterstitialAd, AdEventArgs> on_leaving_application;
 
-private:
+  private:
     std::string unit_id_;
     std::shared_ptr<detail::AdNetworkCore> network_;
     std::shared_ptr<detail::AdUnitCore> core_;

@@ -14,7 +14,9 @@ RewardedVideoAd::RewardedVideoAd(std::shared_ptr<detail::AdNetworkCore> network)
     core_->kind = AdKind::RewardedVideo;
 }
 
-RewardedVideoAd::~RewardedVideoAd() { core_->owner_gone(); }
+RewardedVideoAd::~RewardedVideoAd() {
+    core_->owner_gone();
+}
 
 void RewardedVideoAd::load(const AdRequest& request, const std::string& unit_id) {
     {
@@ -44,8 +46,11 @@ void RewardedVideoAd::show() {
             event(on_opening, "AdOpening");
             event(on_started, "AdStarted");
         },
-        [this, &net, core, reward] { net.dispatch(core, [this, reward] { on_rewarded.raise(*this, reward); }); },
-        [this, event] { event(on_closed, "AdClosed"); }, [this, event] { event(on_leaving_application, "AdLeftApplication"); });
+        [this, &net, core, reward] {
+            net.dispatch(core, [this, reward] { on_rewarded.raise(*this, reward); });
+        },
+        [this, event] { event(on_closed, "AdClosed"); },
+        [this, event] { event(on_leaving_application, "AdLeftApplication"); });
 }
 
 std::string RewardedVideoAd::unit_id() const {

@@ -14,7 +14,7 @@ class World;
 /// without rewarded. Calls are made on the main thread; events arrive on the network's worker (see
 /// `AdNetwork`).
 class RewardedVideoAd {
-public:
+  public:
     /// The shared object of the current network of `world`.
     static RewardedVideoAd& instance(World& world);
     RewardedVideoAd(const RewardedVideoAd&) = delete;
@@ -39,7 +39,7 @@ public:
     AdEvent<RewardedVideoAd, AdEventArgs> on_closed;
     AdEvent<RewardedVideoAd, AdEventArgs> on_leaving_application;
 
-private:
+  private:
     friend class AdNetwork;
     explicit RewardedVideoAd(std::shared_ptr<detail::AdNetworkCore> network);
 

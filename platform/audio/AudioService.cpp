@@ -11,7 +11,7 @@ namespace bh {
 namespace {
 
 class SilentAudio final : public AudioService {
-public:
+  public:
     explicit SilentAudio(const World& world) : world_(world) {}
 
     VoiceId start(const AudioClip& clip, float, bool loop) override {
@@ -26,14 +26,15 @@ public:
     }
 
     bool busy(VoiceId voice) const override {
-        auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+        auto it =
+            std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
         return it != voices_.end() && running(*it);
     }
 
     void set_volume(VoiceId, float) override {}
     bool silent() const override { return true; }
 
-private:
+  private:
     struct Voice {
         VoiceId id;
         double started;
@@ -50,9 +51,7 @@ private:
     }
 
     // Half a sample of slack absorbs the float frame step adding up (5 x 0.02 s is not quite 0.1).
-    bool running(const Voice& v) const {
-        return v.loop || now() - v.started < v.length - 0.5 / kSampleRate;
-    }
+    bool running(const Voice& v) const { return v.loop || now() - v.started < v.length - 0.5 / kSampleRate; }
 
     const World& world_;
     std::vector<Voice> voices_;
@@ -61,7 +60,9 @@ private:
 
 }  // namespace
 
-std::shared_ptr<AudioService> make_silent_audio(const World& world) { return std::make_shared<SilentAudio>(world); }
+std::shared_ptr<AudioService> make_silent_audio(const World& world) {
+    return std::make_shared<SilentAudio>(world);
+}
 
 AudioService& install_audio(World& world, AudioMode mode) {
     std::shared_ptr<AudioService> service;

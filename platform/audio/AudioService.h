@@ -18,7 +18,7 @@ using VoiceId = uint64_t;
 /// busy for its clip's length in the world's scaled time, so which sources are playing can be
 /// tested frame by frame.
 class AudioService {
-public:
+  public:
     virtual ~AudioService() = default;
 
     /// Starts a clip at a volume from 0 to 1. Returns 0 when the clip is empty or the mixer is full.

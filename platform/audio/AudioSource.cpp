@@ -7,11 +7,15 @@
 
 namespace bh {
 
-AudioService* AudioSource::service() const { return world().service<AudioService>(); }
+AudioService* AudioSource::service() const {
+    return world().service<AudioService>();
+}
 
 // The enable callback need not have run yet: a manager enabled earlier in the same build may
 // already start the music.
-bool AudioSource::can_play() const { return enabled() && game_object().active_in_hierarchy() && service(); }
+bool AudioSource::can_play() const {
+    return enabled() && game_object().active_in_hierarchy() && service();
+}
 
 void AudioSource::set_volume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
@@ -51,14 +55,16 @@ bool AudioSource::is_playing() const {
     AudioService* s = service();
     if (!s) return false;
     if (main_ && s->busy(main_)) return true;
-    return std::any_of(one_shots_.begin(), one_shots_.end(), [s](const OneShot& o) { return s->busy(o.voice); });
+    return std::any_of(one_shots_.begin(), one_shots_.end(),
+                       [s](const OneShot& o) { return s->busy(o.voice); });
 }
 
 void AudioSource::play_one_shot(const AudioClip& one_shot, float volume_scale) {
     if (!can_play()) return;
     AudioService* s = service();
     std::erase_if(one_shots_, [s](const OneShot& o) { return !s->busy(o.voice); });
-    if (VoiceId v = s->start(one_shot, heard_volume(volume_scale), false)) one_shots_.push_back({v, volume_scale});
+    if (VoiceId v = s->start(one_shot, heard_volume(volume_scale), false))
+        one_shots_.push_back({v, volume_scale});
 }
 
 }  // namespace bh

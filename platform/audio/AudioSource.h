@@ -10,7 +10,7 @@ namespace bh {
 /// Plays clips on the world's audio service: its own clip (once or looping) and any number of
 /// overlapping one-shots. Without an installed service it stays quiet and never plays.
 class AudioSource : public Component {
-public:
+  public:
     /// The clip that play() starts.
     AudioClip clip;
     /// Read by play(): the clip repeats until stop().
@@ -36,7 +36,7 @@ public:
     void on_disable() override { stop(); }
     void on_destroy() override { stop(); }
 
-private:
+  private:
     AudioService* service() const;
     bool can_play() const;
     float heard_volume(float scale) const { return mute_ ? 0.0f : volume_ * scale; }
@@ -54,7 +54,7 @@ private:
 
 /// The background music: a looping source that the game switches on and off.
 class MusicSource : public AudioSource {
-public:
+  public:
     MusicSource() { loop = true; }
     /// On starts the track from its beginning (a playing track restarts); off stops it at once.
     void switch_music(bool on) { on ? play() : stop(); }

@@ -38,7 +38,9 @@ std::vector<std::string_view> split(std::string_view s, std::string_view seps) {
     return out;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 std::string layer_error(const ClipLayer& l) {
     auto bad = [](std::string_view what, float v) { return std::string(what) + " " + std::to_string(v); };
@@ -103,7 +105,8 @@ struct LineParser {
             return seq.empty() ? "seq needs at least one note" : "";
         }
         return "unknown key " + quoted(key) +
-               (is_notes ? " (known: start, step, seq, volume, adsr)" : " (known: freq, start, length, volume, adsr)");
+               (is_notes ? " (known: start, step, seq, volume, adsr)"
+                         : " (known: freq, start, length, volume, adsr)");
     }
 };
 
@@ -113,7 +116,8 @@ std::string read_note(std::string_view token, float& freq, int& steps) {
     steps = 1;
     if (colon != std::string_view::npos) {
         auto n = parse_number(token.substr(colon + 1));
-        if (!n || *n < 1 || *n != std::floor(*n)) return "note hold in " + quoted(token) + " must be a whole number of steps";
+        if (!n || *n < 1 || *n != std::floor(*n))
+            return "note hold in " + quoted(token) + " must be a whole number of steps";
         steps = static_cast<int>(*n);
         token = token.substr(0, colon);
     }
@@ -132,7 +136,8 @@ std::string parse_layer_line(const std::vector<std::string_view>& words, ClipDes
     std::string_view wave_name = p.is_notes ? (words.size() > 1 ? words[1] : "") : words[0];
     auto wave = parse_wave(wave_name);
     if (!wave)
-        return (p.is_notes ? "notes needs a waveform, got " + quoted(wave_name) : "unknown statement " + quoted(words[0])) +
+        return (p.is_notes ? "notes needs a waveform, got " + quoted(wave_name)
+                           : "unknown statement " + quoted(words[0])) +
                " (waveforms: sine, square, triangle, saw, noise; also duration, gain, notes)";
     if (p.is_notes && *wave == Waveform::Noise) return "notes cannot be played on noise";
     p.layer.wave = *wave;
@@ -200,7 +205,8 @@ std::string validate(const ClipDescription& d) {
     for (size_t i = 0; i < d.layers.size(); ++i)
         if (auto e = layer_error(d.layers[i]); !e.empty()) return "layer " + std::to_string(i + 1) + ": " + e;
     if (float len = clip_duration(d); len > kMaxClipSeconds)
-        return "clip is " + std::to_string(len) + " s long, more than the " + std::to_string(int(kMaxClipSeconds)) + " s allowed";
+        return "clip is " + std::to_string(len) + " s long, more than the " +
+               std::to_string(int(kMaxClipSeconds)) + " s allowed";
     return {};
 }
 

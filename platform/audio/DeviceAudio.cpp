@@ -15,7 +15,7 @@ namespace {
 constexpr int kChannels = 32;
 
 class DeviceAudio final : public AudioService {
-public:
+  public:
     DeviceAudio() : generation_(kChannels, 0) {}
 
     ~DeviceAudio() override {
@@ -56,13 +56,15 @@ public:
 
     bool silent() const override { return false; }
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<const void> owner;
         Mix_Chunk* chunk;
     };
 
-    static int to_mixer(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+    static int to_mixer(float v) {
+        return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    }
 
     int channel_of(VoiceId voice) const {
         if (voice == 0) return -1;

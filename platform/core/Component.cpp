@@ -4,16 +4,28 @@
 
 namespace bh {
 
-Component::~Component() { life_->alive = false; }
+Component::~Component() {
+    life_->alive = false;
+}
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
-void Component::set_enabled(bool enabled) { object_->world().set_component_enabled(*this, enabled); }
+void Component::set_enabled(bool enabled) {
+    object_->world().set_component_enabled(*this, enabled);
+}
 
-RoutineHandle Component::start_routine(Routine routine) { return world().start_routine(*this, std::move(routine)); }
+RoutineHandle Component::start_routine(Routine routine) {
+    return world().start_routine(*this, std::move(routine));
+}
 
-void Component::stop_all_routines() { world().stop_routines_of(*this); }
+void Component::stop_all_routines() {
+    world().stop_routines_of(*this);
+}
 
 void Component::receive(std::string name, std::function<void(const std::any&)> method) {
     for (auto& [n, m] : receivers_) {
@@ -25,9 +37,13 @@ void Component::receive(std::string name, std::function<void(const std::any&)> m
     receivers_.emplace_back(std::move(name), std::move(method));
 }
 
-void Component::invoke(std::string name, float delay) { world().invoke(*this, std::move(name), delay); }
+void Component::invoke(std::string name, float delay) {
+    world().invoke(*this, std::move(name), delay);
+}
 
-void Component::cancel_invoke(std::string_view name) { world().cancel_invoke(*this, name); }
+void Component::cancel_invoke(std::string_view name) {
+    world().cancel_invoke(*this, name);
+}
 
 bool Component::call_receiver(std::string_view name, const std::any& arg) {
     for (auto& [n, m] : receivers_) {

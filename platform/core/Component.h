@@ -21,7 +21,7 @@ class World;
 /// Behaviour attached to a scene object. The engine calls the virtuals below at fixed moments;
 /// each has an empty default, so a component overrides only what it needs.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -73,7 +73,7 @@ public:
     virtual void on_application_quit() {}
     virtual void on_destroy() {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
 
@@ -83,12 +83,12 @@ private:
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
     bool enabled_ = true;
     bool awoken_ = false;
-    bool on_ = false;        // on_enable called and no on_disable since
+    bool on_ = false;  // on_enable called and no on_disable since
     bool started_ = false;
     bool runnable_ = false;  // gets frame and physics-step callbacks
     bool in_build_ = false;  // created inside a scene build or instantiate, callbacks pending
     bool destroy_requested_ = false;
-    size_t slot_ = 0;        // index in the world's component list
+    size_t slot_ = 0;  // index in the world's component list
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<std::pair<std::string, std::function<void(const std::any&)>>> receivers_;
 };

@@ -33,7 +33,7 @@ enum class FramePhase {
 
 /// The work of each phase of one world.
 class FramePhases {
-public:
+  public:
     static constexpr size_t kCount = static_cast<size_t>(FramePhase::SceneLoad) + 1;
 
     /// Adds work at the end of `phase`; `name` says what it is (see `names`).
@@ -55,7 +55,7 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Entry {
         std::string name;
         std::function<void()> work;

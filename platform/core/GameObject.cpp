@@ -7,11 +7,17 @@ namespace bh {
 GameObject::GameObject(World& world, Scene& scene, std::string name, uint64_t id)
     : world_(&world), scene_(&scene), name_(std::move(name)), id_(id), transform_(*this) {}
 
-GameObject::~GameObject() { life_->alive = false; }
+GameObject::~GameObject() {
+    life_->alive = false;
+}
 
-void GameObject::set_active(bool active) { world_->set_object_active(*this, active); }
+void GameObject::set_active(bool active) {
+    world_->set_object_active(*this, active);
+}
 
-void GameObject::attach(std::unique_ptr<Component> c) { world_->attach_component(*this, std::move(c)); }
+void GameObject::attach(std::unique_ptr<Component> c) {
+    world_->attach_component(*this, std::move(c));
+}
 
 void GameObject::send_message(std::string_view name, const std::any& arg) {
     if (!active_in_hierarchy_ || destroy_requested_) return;
@@ -29,7 +35,8 @@ void GameObject::refresh_active(bool parent_active) {
 }
 
 void GameObject::hierarchy_changed() {
-    bool parent_active = transform_.parent() ? transform_.parent()->game_object().active_in_hierarchy() : true;
+    bool parent_active =
+        transform_.parent() ? transform_.parent()->game_object().active_in_hierarchy() : true;
     bool before = active_in_hierarchy_;
     refresh_active(parent_active);
     if (before != active_in_hierarchy_) world_->set_object_active(*this, active_self_);

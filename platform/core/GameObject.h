@@ -18,7 +18,7 @@ class World;
 
 /// A scene object: a name, a tag, a layer, an active flag, a transform and its components.
 class GameObject {
-public:
+  public:
     GameObject(World& world, Scene& scene, std::string name, uint64_t id);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -64,7 +64,7 @@ public:
     bool destroy_requested() const { return destroy_requested_; }
     std::shared_ptr<Liveness> liveness() const { return life_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     void attach(std::unique_ptr<Component> c);

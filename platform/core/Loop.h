@@ -15,7 +15,7 @@ struct HostEvents {
 
 /// The platform side of the windowed loop: a clock, event pumping and sleeping.
 class LoopHost {
-public:
+  public:
     virtual ~LoopHost() = default;
     virtual double now_seconds() = 0;
     virtual HostEvents poll_events() = 0;

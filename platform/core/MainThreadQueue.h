@@ -8,7 +8,7 @@ namespace bh {
 /// Work posted from other threads (ad and store callbacks), run on the main thread at one fixed
 /// point of each frame. Game state is touched on the main thread only.
 class MainThreadQueue {
-public:
+  public:
     void post(std::function<void()> work) {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(work));
@@ -27,7 +27,7 @@ public:
         return pending_.size();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

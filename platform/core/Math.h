@@ -13,8 +13,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float length() const { return std::sqrt(x * x + y * y); }
     Vec2 normalized() const {
@@ -37,15 +45,21 @@ struct Vec3 {
     float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
-inline float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+inline float distance(Vec2 a, Vec2 b) {
+    return (a - b).length();
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
 
 constexpr float kRad2Deg = 57.29578f;
 constexpr float kDeg2Rad = 1.0f / 57.29578f;
 
 /// Degrees of atan2(y, x) with the single-precision factor, counter-clockwise from +x; the zero
 /// vector gives 0.
-inline float angle_degrees(Vec2 v) { return std::atan2(v.y, v.x) * kRad2Deg; }
+inline float angle_degrees(Vec2 v) {
+    return std::atan2(v.y, v.x) * kRad2Deg;
+}
 
 /// Rotates v by an angle in degrees, counter-clockwise.
 inline Vec2 rotate_deg(Vec2 v, float deg) {

@@ -32,7 +32,8 @@ Result<T> parse_choice(std::string_view option, std::string_view word,
         if (name == word) return make();
     std::vector<std::string_view> names;
     for (auto& choice : choices) names.push_back(choice.first);
-    return fail(std::string(option) + ": unknown choice \"" + std::string(word) + "\"; expected " + or_list(names));
+    return fail(std::string(option) + ": unknown choice \"" + std::string(word) + "\"; expected " +
+                or_list(names));
 }
 
 }  // namespace bh

@@ -12,7 +12,7 @@ struct Liveness {
 /// destroyed (a destroyed object counts as none), so holders never touch freed memory.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: lets `ref = nullptr` read naturally
     Ref(T* target) {        // NOLINT: references are made from live objects all the time
@@ -31,7 +31,7 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<Liveness> life_;
 };

@@ -12,7 +12,9 @@ struct Failure {
     std::string message;
 };
 
-inline Failure fail(std::string message) { return {std::move(message)}; }
+inline Failure fail(std::string message) {
+    return {std::move(message)};
+}
 
 /// A value, or the reason there is none; nothing throws. Test it as a truth value, then take the
 /// value with * or ->, or the reason from `error`:
@@ -37,6 +39,8 @@ struct Result {
 /// The result of a step that yields nothing but success or a reason.
 using Status = Result<std::monostate>;
 
-inline Status ok() { return Status(std::monostate{}); }
+inline Status ok() {
+    return Status(std::monostate{});
+}
 
 }  // namespace bh

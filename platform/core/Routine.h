@@ -19,10 +19,12 @@ struct RoutineState;
 /// @warning A routine is owned by the component that starts it and dies with it; never capture
 /// anything in it that may outlive that component.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -43,7 +45,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -67,14 +69,14 @@ struct RoutineState {
 
 /// Lets the starter of a routine stop it later. Stopping a finished routine does nothing.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool running() const;
     void stop();
     explicit operator bool() const { return running(); }
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 
@@ -114,11 +116,17 @@ struct UntilWait {
 };
 
 /// Resumes in the next frame.
-inline NextFrameWait next_frame() { return {}; }
+inline NextFrameWait next_frame() {
+    return {};
+}
 /// Resumes at the first frame at which this many seconds of scaled time have passed.
-inline SecondsWait wait_seconds(float seconds) { return {seconds}; }
+inline SecondsWait wait_seconds(float seconds) {
+    return {seconds};
+}
 /// Tests the condition once per frame, first in the frame after the wait began.
-inline UntilWait wait_until(std::function<bool()> condition) { return {std::move(condition)}; }
+inline UntilWait wait_until(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 inline UntilWait wait_while(std::function<bool()> condition) {
     return {[c = std::move(condition)] { return !c(); }};
 }

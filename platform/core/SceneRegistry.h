@@ -24,7 +24,7 @@ struct SceneDef {
 
 /// Screens by name.
 class SceneRegistry {
-public:
+  public:
     using Builder = SceneDef::Builder;
     void add(std::string name, SceneDef def) { defs_[std::move(name)] = std::move(def); }
     /// A screen of objects only, without managers.
@@ -41,7 +41,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::map<std::string, SceneDef> defs_;
 };
 

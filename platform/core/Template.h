@@ -10,7 +10,7 @@ class GameObject;
 /// A factory for a run-time object tree with its authored values: instantiating it builds a fresh
 /// tree (not a clone of a live one). An empty template stands for a missing authored reference.
 class Template {
-public:
+  public:
     using Build = std::function<void(GameObject& root)>;
     Template() = default;
     Template(std::string name, Build build)
@@ -19,7 +19,7 @@ public:
     const std::string& name() const { return def_->name; }
     void build(GameObject& root) const { def_->build(root); }
 
-private:
+  private:
     struct Def {
         std::string name;
         Build build;

@@ -5,7 +5,7 @@ namespace bh {
 
 /// Frame and physics clocks of one world. Scaled time stops at time scale 0.
 class Time {
-public:
+  public:
     /// Seconds of scaled time of this frame; inside a physics step, the fixed step.
     float delta_time() const { return in_fixed_step_ ? fixed_delta_time_ * time_scale_ : delta_time_; }
     float unscaled_delta_time() const { return unscaled_delta_time_; }
@@ -24,7 +24,7 @@ public:
     void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
     bool in_fixed_step() const { return in_fixed_step_; }
 
-private:
+  private:
     friend class World;
     float delta_time_ = 0;
     float unscaled_delta_time_ = 0;

@@ -2,14 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/World.h"
 
 namespace bh {
 
-Trace::~Trace() { close(); }
+Trace::~Trace() {
+    close();
+}
 
 Status Trace::open(const std::string& path) {
     close();
@@ -32,8 +33,7 @@ std::string Trace::line(uint64_t frame, std::string_view name, std::initializer_
     nlohmann::ordered_json j;
     j["frame"] = frame;
     j["event"] = name;
-    for (const TraceField& f : fields)
-        std::visit([&](const auto& v) { j[std::string(f.key)] = v; }, f.value);
+    for (const TraceField& f : fields) std::visit([&](const auto& v) { j[std::string(f.key)] = v; }, f.value);
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

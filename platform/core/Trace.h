@@ -41,7 +41,7 @@ struct TraceField {
 /// Texts that are not valid UTF-8 (a path from the command line may be anything) are written with
 /// the bad bytes replaced, so every line stays valid JSON.
 class Trace {
-public:
+  public:
     Trace() = default;
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
@@ -66,7 +66,7 @@ public:
     /// One event as the trace writes it, without the newline.
     static std::string line(uint64_t frame, std::string_view name, std::initializer_list<TraceField> fields);
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     uint64_t frame_ = 0;
 };

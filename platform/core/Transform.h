@@ -11,7 +11,7 @@ class GameObject;
 /// Position, rotation about z and scale of a scene object, relative to its parent.
 /// The hierarchy only links objects; the scene owns them.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -55,7 +55,7 @@ public:
     Vec3 transform_point(Vec3 local) const;
     Vec3 inverse_transform_point(Vec3 world) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void detach_from_parent();

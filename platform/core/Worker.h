@@ -13,7 +13,7 @@ namespace bh {
 /// order (posting order for equal times). Owned by its service and joined when that shuts down;
 /// jobs still waiting then are dropped, never run against a service that is gone.
 class Worker {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     Worker();
@@ -32,7 +32,7 @@ public:
     std::thread::id thread_id() const { return thread_.get_id(); }
     size_t waiting() const;
 
-private:
+  private:
     struct Job {
         Clock::time_point due;
         uint64_t seq;

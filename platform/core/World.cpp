@@ -69,7 +69,9 @@ void World::attach_component(GameObject& o, std::unique_ptr<Component> c) {
     }
 }
 
-void World::begin_build() { build_stack_.emplace_back(); }
+void World::begin_build() {
+    build_stack_.emplace_back();
+}
 
 void World::end_build() {
     std::vector<Component*> built = std::move(build_stack_.back());
@@ -114,7 +116,8 @@ void World::set_component_enabled(Component& c, bool enabled) {
 
 void World::set_object_active(GameObject& o, bool active) {
     o.active_self_ = active;
-    bool parent_active = o.transform().parent() ? o.transform().parent()->game_object().active_in_hierarchy() : true;
+    bool parent_active =
+        o.transform().parent() ? o.transform().parent()->game_object().active_in_hierarchy() : true;
     o.refresh_active(parent_active);
     activation_changed(o);
 }
@@ -225,7 +228,9 @@ std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
     return out;
 }
 
-size_t World::object_count() const { return persistent_.object_count() + current_->object_count(); }
+size_t World::object_count() const {
+    return persistent_.object_count() + current_->object_count();
+}
 
 // --- destruction ------------------------------------------------------------------------------
 
@@ -415,7 +420,8 @@ void World::stop_routines_of(Component& owner) {
 }
 
 void World::invoke(Component& owner, std::string name, float delay) {
-    delayed_calls_.push_back({Ref<Component>(&owner), std::move(name), time_.time_precise() + delay, time_.frame_count()});
+    delayed_calls_.push_back(
+        {Ref<Component>(&owner), std::move(name), time_.time_precise() + delay, time_.frame_count()});
 }
 
 void World::cancel_invoke(Component& owner, std::string_view name) {
@@ -460,10 +466,18 @@ void World::run_timed() {
         if (s.finished || s.running || s.wait_frame >= frame) continue;
         bool ready = false;
         switch (s.wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = now + kTimeEpsilon >= s.wait_until_time; break;
-            case WaitKind::Until: ready = !s.condition || s.condition(); break;
-            case WaitKind::None: ready = false; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = now + kTimeEpsilon >= s.wait_until_time;
+                break;
+            case WaitKind::Until:
+                ready = !s.condition || s.condition();
+                break;
+            case WaitKind::None:
+                ready = false;
+                break;
         }
         // The condition itself may have stopped the routine.
         if (ready && !s.finished && !s.stop_requested) resume_routine(*routines_[i]);
@@ -537,7 +551,8 @@ void World::step_frame(float dt) {
         load_scene_now(pending_scene_);
     }
     compact();
-    if (Trace* t = service<Trace>(); t && t->object_counts) trace(*this, "objects", {{"count", object_count()}});
+    if (Trace* t = service<Trace>(); t && t->object_counts)
+        trace(*this, "objects", {{"count", object_count()}});
     phases_.run(FramePhase::Draw);
 }
 

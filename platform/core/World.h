@@ -27,7 +27,7 @@ namespace bh {
 /// first-run callbacks; frame callbacks; delayed calls and timed routines resume; requested
 /// destructions happen; a requested scene load happens; the draw phase.
 class World {
-public:
+  public:
     World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -41,7 +41,8 @@ public:
     /// run inside this call, then its enable callbacks; first-run callbacks come before the tree's
     /// first physics step or frame.
     GameObject& instantiate(const Template& t, Transform* parent = nullptr);
-    GameObject& instantiate(const Template& t, Vec3 position, float rotation_deg, Transform* parent = nullptr);
+    GameObject& instantiate(const Template& t, Vec3 position, float rotation_deg,
+                            Transform* parent = nullptr);
     /// Destroys an object and its children at the end of the frame (after a delay, if given).
     void destroy(GameObject& object, float delay = 0);
     void destroy(Component& component);
@@ -129,7 +130,7 @@ public:
     template <class F>
     void for_each_object(F&& f) const;
 
-private:
+  private:
     struct DelayedCall {
         Ref<Component> owner;
         std::string name;
@@ -165,7 +166,7 @@ private:
     std::string pending_scene_;
     bool scene_load_pending_ = false;
 
-    std::vector<Component*> components_;  // every live component in creation order; null = gone
+    std::vector<Component*> components_;         // every live component in creation order; null = gone
     std::vector<Ref<Component>> pending_start_;  // may be destroyed (a scene load) before they start
     std::vector<std::vector<Component*>> build_stack_;
     std::vector<std::shared_ptr<RoutineState>> routines_;

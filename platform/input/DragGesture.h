@@ -15,7 +15,7 @@ enum class DragPhase { None, Press, Held, Release };
 /// never released); a held pointer moves the finger only while a drag is in progress; a release
 /// ends the drag and keeps the last pull, so the frame of letting go never moves the aim.
 class DragGesture {
-public:
+  public:
     /// Reads this frame's pointer edges with the finger point in world units.
     DragPhase read(bool went_down, bool held, bool went_up, Vec2 finger);
     /// Reads the input service's primary pointer through the main camera. A press the UI took
@@ -35,7 +35,7 @@ public:
     /// Held frames since the press (0 when released on the frame after the press).
     int held_frames() const { return held_frames_; }
 
-private:
+  private:
     bool dragging_ = false;
     Vec2 press_{};
     Vec2 finger_{};

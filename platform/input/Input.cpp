@@ -11,9 +11,15 @@ Vec2 Input::pointer_world() const {
     return camera ? camera->screen_to_world(position_).xy() : Vec2{};
 }
 
-bool Input::key_held(std::string_view name) const { return held_keys_.contains(name); }
-bool Input::key_down(std::string_view name) const { return down_keys_.contains(name); }
-bool Input::key_up(std::string_view name) const { return up_keys_.contains(name); }
+bool Input::key_held(std::string_view name) const {
+    return held_keys_.contains(name);
+}
+bool Input::key_down(std::string_view name) const {
+    return down_keys_.contains(name);
+}
+bool Input::key_up(std::string_view name) const {
+    return up_keys_.contains(name);
+}
 
 Status Input::start_recording(const std::string& path) {
     stop_recording();
@@ -49,7 +55,9 @@ void Input::apply(const InputEvent& e) {
             position_ = e.position;
             if (!held_) down_ = held_ = true;
             break;
-        case InputEvent::Kind::Move: position_ = e.position; break;
+        case InputEvent::Kind::Move:
+            position_ = e.position;
+            break;
         case InputEvent::Kind::Up:
             position_ = e.position;
             if (held_) {

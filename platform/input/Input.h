@@ -19,7 +19,7 @@ class World;
 /// A service of the world, read at the start of each frame from its source; what a frame applied
 /// can be recorded as an input script that replays the same frames exactly.
 class Input {
-public:
+  public:
     explicit Input(World& world) : world_(&world) {}
 
     /// The primary pointer went down during this frame.
@@ -59,7 +59,7 @@ public:
     /// Applies one event now (sources do this through begin_frame; tests may call it directly).
     void apply(const InputEvent& e);
 
-private:
+  private:
     World* world_;
     std::unique_ptr<InputSource> source_;
     std::vector<InputEvent> pending_;

@@ -41,7 +41,9 @@ std::string parse_line(const std::vector<std::string>& w, InputEvent& e) {
     if (w.size() < 2) return "an event (down, move, up or key) must follow the frame number";
     const std::string& kind = w[1];
     if (kind == "down" || kind == "move" || kind == "up") {
-        e.kind = kind == "down" ? InputEvent::Kind::Down : kind == "move" ? InputEvent::Kind::Move : InputEvent::Kind::Up;
+        e.kind = kind == "down"   ? InputEvent::Kind::Down
+                 : kind == "move" ? InputEvent::Kind::Move
+                                  : InputEvent::Kind::Up;
         if (w.size() != 4) return "\"" + kind + "\" takes two coordinates, x and y";
         if (!parse_coordinate(w[2], e.position.x)) return "x \"" + w[2] + "\" is not a number";
         if (!parse_coordinate(w[3], e.position.y)) return "y \"" + w[3] + "\" is not a number";
@@ -83,7 +85,8 @@ Result<std::vector<InputEvent>> parse_input_script(std::string_view text, std::s
         InputEvent e;
         std::string problem = parse_line(words, e);
         if (problem.empty() && !events.empty() && e.frame < events.back().frame)
-            problem = "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(events.back().frame);
+            problem = "frame " + std::to_string(e.frame) + " comes after frame " +
+                      std::to_string(events.back().frame);
         if (!problem.empty()) return fail(std::string(name) + ":" + std::to_string(line_no) + ": " + problem);
         events.push_back(std::move(e));
     }
@@ -101,10 +104,17 @@ Result<std::vector<InputEvent>> load_input_script(const std::string& path) {
 std::string format_input_event(const InputEvent& e) {
     std::string frame = std::to_string(e.frame);
     switch (e.kind) {
-        case InputEvent::Kind::Key: return frame + " key " + e.key + (e.key_down ? " down" : " up");
-        case InputEvent::Kind::Down: frame += " down "; break;
-        case InputEvent::Kind::Move: frame += " move "; break;
-        case InputEvent::Kind::Up: frame += " up "; break;
+        case InputEvent::Kind::Key:
+            return frame + " key " + e.key + (e.key_down ? " down" : " up");
+        case InputEvent::Kind::Down:
+            frame += " down ";
+            break;
+        case InputEvent::Kind::Move:
+            frame += " move ";
+            break;
+        case InputEvent::Kind::Up:
+            frame += " up ";
+            break;
     }
     return frame + format_coordinate(e.position.x) + " " + format_coordinate(e.position.y);
 }

@@ -21,12 +21,12 @@ std::string format_input_event(const InputEvent& e);
 
 /// Plays back a parsed script, each event at the start of its frame.
 class ScriptInputSource final : public InputSource {
-public:
+  public:
     explicit ScriptInputSource(std::vector<InputEvent> events) : events_(std::move(events)) {}
     void poll(uint64_t frame, std::vector<InputEvent>& out) override;
     bool finished() const { return next_ >= events_.size(); }
 
-private:
+  private:
     std::vector<InputEvent> events_;
     size_t next_ = 0;
 };

@@ -78,7 +78,8 @@ void SdlInputSource::handle(const SDL_Event& e) {
             ev.key_down = e.type == SDL_KEYDOWN;
             if (ev.key.empty()) return;
             break;
-        default: return;
+        default:
+            return;
     }
     push(std::move(ev));
 }

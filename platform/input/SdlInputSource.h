@@ -12,7 +12,7 @@ namespace bh {
 /// pointer; keys go by their lower-case SDL names. The window loop hands each event to handle();
 /// the frame that follows applies them.
 class SdlInputSource final : public InputSource {
-public:
+  public:
     /// The letterboxed rectangle the reference screen is drawn into, in window coordinates
     /// (the units of mouse events). The renderer sets it when the window changes size.
     void set_viewport(float x, float y, float width, float height);
@@ -25,7 +25,7 @@ public:
     /// Window coordinates to reference-screen pixels through the viewport.
     Vec2 to_reference(float window_x, float window_y) const;
 
-private:
+  private:
     void push(InputEvent e);
     float vx_ = 0, vy_ = 0, vw_ = 1280, vh_ = 720;
     float ww_ = 1280, wh_ = 720;

@@ -56,10 +56,11 @@ int32_t add_class_list(Graph& graph, const std::string& element, const std::stri
     array.element = TypeInfo::class_in(element, library);
     size_t length = std::max(static_cast<size_t>(std::max(capacity, 0)), elements.size());
     array.lengths = {static_cast<int32_t>(length)};
-    for (size_t i = 0; i < length; ++i) array.values.push_back(i < elements.size() ? Value::ref(elements[i]) : Value::null());
+    for (size_t i = 0; i < length; ++i)
+        array.values.push_back(i < elements.size() ? Value::ref(elements[i]) : Value::null());
     int32_t array_id = graph.add(std::move(array));
-    return add_list(graph, list_type_name(element, library), TypeInfo::class_in(element + "[]", library), array_id,
-                    elements.size(), version);
+    return add_list(graph, list_type_name(element, library), TypeInfo::class_in(element + "[]", library),
+                    array_id, elements.size(), version);
 }
 
 std::optional<ListView> read_list(const Graph& graph, const Value& list, std::string& error) {
@@ -86,7 +87,8 @@ std::optional<ListView> read_list(const Graph& graph, const Value& list, std::st
         return std::nullopt;
     }
     if (*n < 0 || static_cast<size_t>(*n) > array->values.size()) {
-        error = "has _size " + std::to_string(*n) + " outside its array of " + std::to_string(array->values.size());
+        error = "has _size " + std::to_string(*n) + " outside its array of " +
+                std::to_string(array->values.size());
         return std::nullopt;
     }
     ListView view;

@@ -5,16 +5,20 @@ namespace bh::nrbf::format {
 size_t min_size(PrimitiveType t) {
     switch (t) {
         case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::UInt16:
+            return 2;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Single:
+            return 4;
         case PrimitiveType::Double:
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: return 8;
-        default: return 1;
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 1;
     }
 }
 
@@ -51,27 +55,48 @@ bool valid_utf8(std::string_view s) {
 
 std::string_view record_name(uint8_t kind) {
     switch (kind) {
-        case SerializedStreamHeader: return "SerializedStreamHeader";
-        case ClassWithId: return "ClassWithId";
-        case SystemClassWithMembers: return "SystemClassWithMembers";
-        case ClassWithMembers: return "ClassWithMembers";
-        case SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
-        case ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
-        case BinaryObjectString: return "BinaryObjectString";
-        case BinaryArray: return "BinaryArray";
-        case MemberPrimitiveTyped: return "MemberPrimitiveTyped";
-        case MemberReference: return "MemberReference";
-        case ObjectNull: return "ObjectNull";
-        case MessageEnd: return "MessageEnd";
-        case BinaryLibrary: return "BinaryLibrary";
-        case ObjectNullMultiple256: return "ObjectNullMultiple256";
-        case ObjectNullMultiple: return "ObjectNullMultiple";
-        case ArraySinglePrimitive: return "ArraySinglePrimitive";
-        case ArraySingleObject: return "ArraySingleObject";
-        case ArraySingleString: return "ArraySingleString";
-        case MethodCall: return "MethodCall";
-        case MethodReturn: return "MethodReturn";
-        default: return "unknown";
+        case SerializedStreamHeader:
+            return "SerializedStreamHeader";
+        case ClassWithId:
+            return "ClassWithId";
+        case SystemClassWithMembers:
+            return "SystemClassWithMembers";
+        case ClassWithMembers:
+            return "ClassWithMembers";
+        case SystemClassWithMembersAndTypes:
+            return "SystemClassWithMembersAndTypes";
+        case ClassWithMembersAndTypes:
+            return "ClassWithMembersAndTypes";
+        case BinaryObjectString:
+            return "BinaryObjectString";
+        case BinaryArray:
+            return "BinaryArray";
+        case MemberPrimitiveTyped:
+            return "MemberPrimitiveTyped";
+        case MemberReference:
+            return "MemberReference";
+        case ObjectNull:
+            return "ObjectNull";
+        case MessageEnd:
+            return "MessageEnd";
+        case BinaryLibrary:
+            return "BinaryLibrary";
+        case ObjectNullMultiple256:
+            return "ObjectNullMultiple256";
+        case ObjectNullMultiple:
+            return "ObjectNullMultiple";
+        case ArraySinglePrimitive:
+            return "ArraySinglePrimitive";
+        case ArraySingleObject:
+            return "ArraySingleObject";
+        case ArraySingleString:
+            return "ArraySingleString";
+        case MethodCall:
+            return "MethodCall";
+        case MethodReturn:
+            return "MethodReturn";
+        default:
+            return "unknown";
     }
 }
 

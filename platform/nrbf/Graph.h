@@ -13,20 +13,45 @@ namespace bh::nrbf {
 
 /// Primitive type codes as the format numbers them.
 enum class PrimitiveType : uint8_t {
-    Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8, Int64 = 9,
-    SByte = 10, Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14, UInt32 = 15, UInt64 = 16,
-    Null = 17, String = 18,
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+    Null = 17,
+    String = 18,
 };
 
 /// How a member or an array element is declared.
 enum class BinaryType : uint8_t {
-    Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArray = 5,
-    StringArray = 6, PrimitiveArray = 7,
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,
 };
 
 /// Shape of a BinaryArray record.
 enum class ArrayShape : uint8_t {
-    Single = 0, Jagged = 1, Rectangular = 2, SingleOffset = 3, JaggedOffset = 4, RectangularOffset = 5,
+    Single = 0,
+    Jagged = 1,
+    Rectangular = 2,
+    SingleOffset = 3,
+    JaggedOffset = 4,
+    RectangularOffset = 5,
 };
 
 /// The declared type of one member or of an array's elements.
@@ -38,8 +63,12 @@ struct TypeInfo {
 
     bool operator==(const TypeInfo&) const = default;
     static TypeInfo of(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
-    static TypeInfo system_class(std::string name) { return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}}; }
-    static TypeInfo class_in(std::string name, std::string lib) { return {BinaryType::Class, PrimitiveType::Null, std::move(name), std::move(lib)}; }
+    static TypeInfo system_class(std::string name) {
+        return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}};
+    }
+    static TypeInfo class_in(std::string name, std::string lib) {
+        return {BinaryType::Class, PrimitiveType::Null, std::move(name), std::move(lib)};
+    }
     static TypeInfo primitive_array(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
 };
 

@@ -24,7 +24,7 @@ struct Frame {
 };
 
 class Parser {
-public:
+  public:
     Parser(std::span<const uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
 
     ReadResult run() {
@@ -37,7 +37,7 @@ public:
         return result;
     }
 
-private:
+  private:
     std::span<const uint8_t> in_;
     const ReadLimits& limits_;
     size_t pos_ = 0;
@@ -78,13 +78,15 @@ private:
         for (int i = 0;; ++i) {
             uint8_t b = 0;
             if (!u8(b, what)) return false;
-            if (i == 4 && b > 0x07) return fail(at, std::string("the length of ") + what + " does not fit in 31 bits");
+            if (i == 4 && b > 0x07)
+                return fail(at, std::string("the length of ") + what + " does not fit in 31 bits");
             length |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
             if (!(b & 0x80)) break;
             if (i == 4) return fail(at, std::string("the length of ") + what + " runs past five bytes");
         }
         if (length > static_cast<uint32_t>(limits_.max_string_bytes))
-            return fail(at, std::string(what) + " claims " + std::to_string(length) + " bytes, more than the limit");
+            return fail(
+                at, std::string(what) + " claims " + std::to_string(length) + " bytes, more than the limit");
         if (!need(length, what)) return false;
         out.assign(reinterpret_cast<const char*>(in_.data() + pos_), length);
         if (!valid_utf8(out)) return fail(pos_, std::string(what) + " is not valid UTF-8");
@@ -95,20 +97,80 @@ private:
     bool primitive(PrimitiveType t, Value& v) {
         v.type = t;
         switch (t) {
-            case PrimitiveType::Boolean: { uint8_t b; if (!u8(b, "a Boolean")) return false; v.data = b != 0; return true; }
-            case PrimitiveType::Byte: { uint8_t b; if (!u8(b, "a Byte")) return false; v.data = uint64_t{b}; return true; }
-            case PrimitiveType::SByte: { int8_t b; if (!raw(b, "an SByte")) return false; v.data = int64_t{b}; return true; }
-            case PrimitiveType::Int16: { int16_t x; if (!raw(x, "an Int16")) return false; v.data = int64_t{x}; return true; }
-            case PrimitiveType::UInt16: { uint16_t x; if (!raw(x, "a UInt16")) return false; v.data = uint64_t{x}; return true; }
-            case PrimitiveType::Int32: { int32_t x; if (!raw(x, "an Int32")) return false; v.data = int64_t{x}; return true; }
-            case PrimitiveType::UInt32: { uint32_t x; if (!raw(x, "a UInt32")) return false; v.data = uint64_t{x}; return true; }
+            case PrimitiveType::Boolean: {
+                uint8_t b;
+                if (!u8(b, "a Boolean")) return false;
+                v.data = b != 0;
+                return true;
+            }
+            case PrimitiveType::Byte: {
+                uint8_t b;
+                if (!u8(b, "a Byte")) return false;
+                v.data = uint64_t{b};
+                return true;
+            }
+            case PrimitiveType::SByte: {
+                int8_t b;
+                if (!raw(b, "an SByte")) return false;
+                v.data = int64_t{b};
+                return true;
+            }
+            case PrimitiveType::Int16: {
+                int16_t x;
+                if (!raw(x, "an Int16")) return false;
+                v.data = int64_t{x};
+                return true;
+            }
+            case PrimitiveType::UInt16: {
+                uint16_t x;
+                if (!raw(x, "a UInt16")) return false;
+                v.data = uint64_t{x};
+                return true;
+            }
+            case PrimitiveType::Int32: {
+                int32_t x;
+                if (!raw(x, "an Int32")) return false;
+                v.data = int64_t{x};
+                return true;
+            }
+            case PrimitiveType::UInt32: {
+                uint32_t x;
+                if (!raw(x, "a UInt32")) return false;
+                v.data = uint64_t{x};
+                return true;
+            }
             case PrimitiveType::Int64:
-            case PrimitiveType::TimeSpan: { int64_t x; if (!raw(x, "a 64-bit value")) return false; v.data = x; return true; }
+            case PrimitiveType::TimeSpan: {
+                int64_t x;
+                if (!raw(x, "a 64-bit value")) return false;
+                v.data = x;
+                return true;
+            }
             case PrimitiveType::UInt64:
-            case PrimitiveType::DateTime: { uint64_t x; if (!raw(x, "a 64-bit value")) return false; v.data = x; return true; }
-            case PrimitiveType::Single: { float x; if (!raw(x, "a Single")) return false; v.data = double{x}; return true; }
-            case PrimitiveType::Double: { double x; if (!raw(x, "a Double")) return false; v.data = x; return true; }
-            case PrimitiveType::Decimal: { std::string s; if (!string(s, "a Decimal")) return false; v.data = std::move(s); return true; }
+            case PrimitiveType::DateTime: {
+                uint64_t x;
+                if (!raw(x, "a 64-bit value")) return false;
+                v.data = x;
+                return true;
+            }
+            case PrimitiveType::Single: {
+                float x;
+                if (!raw(x, "a Single")) return false;
+                v.data = double{x};
+                return true;
+            }
+            case PrimitiveType::Double: {
+                double x;
+                if (!raw(x, "a Double")) return false;
+                v.data = x;
+                return true;
+            }
+            case PrimitiveType::Decimal: {
+                std::string s;
+                if (!string(s, "a Decimal")) return false;
+                v.data = std::move(s);
+                return true;
+            }
             case PrimitiveType::Char: {
                 size_t at = pos_;
                 if (!need(1, "a Char")) return false;
@@ -121,7 +183,9 @@ private:
                 v.data = std::move(s);
                 return true;
             }
-            default: return fail(pos_, "primitive type " + std::to_string(static_cast<int>(t)) + " has no value form");
+            default:
+                return fail(pos_,
+                            "primitive type " + std::to_string(static_cast<int>(t)) + " has no value form");
         }
     }
 
@@ -138,7 +202,8 @@ private:
     bool header() {
         uint8_t kind = 0;
         if (!u8(kind, "the header")) return false;
-        if (kind != SerializedStreamHeader) return fail(0, "the file does not start with a serialization header");
+        if (kind != SerializedStreamHeader)
+            return fail(0, "the file does not start with a serialization header");
         int32_t root = 0, header_id = 0, major = 0, minor = 0;
         if (!i32(root, "the header") || !i32(header_id, "the header") || !i32(major, "the header") ||
             !i32(minor, "the header"))
@@ -168,7 +233,8 @@ private:
         if (!i32(id, what)) return false;
         auto it = libraries_.find(id);
         if (it == libraries_.end())
-            return fail(at, std::string(what) + " names library id " + std::to_string(id) + ", which no earlier record defined");
+            return fail(at, std::string(what) + " names library id " + std::to_string(id) +
+                                ", which no earlier record defined");
         name = it->second;
         return true;
     }
@@ -176,11 +242,14 @@ private:
     bool type_info(TypeInfo& t) {
         switch (t.kind) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: return primitive_type(t.primitive, "a member type");
-            case BinaryType::SystemClass: return string(t.class_name, "a system class name");
+            case BinaryType::PrimitiveArray:
+                return primitive_type(t.primitive, "a member type");
+            case BinaryType::SystemClass:
+                return string(t.class_name, "a system class name");
             case BinaryType::Class:
                 return string(t.class_name, "a class name") && library_ref(t.library, "a member's class");
-            default: return true;
+            default:
+                return true;
         }
     }
 
@@ -224,7 +293,8 @@ private:
             int32_t count = 0;
             if (!string(layout->name, "a class name") || !i32(count, "a class record")) return false;
             if (count < 0 || count > limits_.max_members || static_cast<size_t>(count) > left())
-                return fail(pos_ - 4, "class " + layout->name + " claims " + std::to_string(count) + " members");
+                return fail(pos_ - 4,
+                            "class " + layout->name + " claims " + std::to_string(count) + " members");
             layout->members.resize(static_cast<size_t>(count));
             for (auto& m : layout->members)
                 if (!string(m.name, "a member name")) return false;
@@ -253,7 +323,8 @@ private:
     bool primitive_elements(Object& object, size_t count, size_t at) {
         size_t size = min_size(object.element.primitive);
         if (count > left() / size)
-            return fail(at, "an array claims " + std::to_string(count) + " elements but the file has room for fewer");
+            return fail(
+                at, "an array claims " + std::to_string(count) + " elements but the file has room for fewer");
         if (!count_values(count, at)) return false;
         object.values.reserve(count);
         for (size_t i = 0; i < count; ++i) {
@@ -290,7 +361,8 @@ private:
             if (shape > 5) return fail(pos_ - 1, "array shape " + std::to_string(shape) + " is unknown");
             object.shape = static_cast<ArrayShape>(shape);
             if (!i32(rank, "an array record")) return false;
-            bool multi = object.shape == ArrayShape::Rectangular || object.shape == ArrayShape::RectangularOffset;
+            bool multi =
+                object.shape == ArrayShape::Rectangular || object.shape == ArrayShape::RectangularOffset;
             if (rank < 1 || rank > limits_.max_rank || (!multi && rank != 1))
                 return fail(pos_ - 4, "an array claims " + std::to_string(rank) + " dimensions");
             int64_t total = 1;
@@ -299,7 +371,8 @@ private:
                 if (!length(len, at)) return false;
                 object.lengths.push_back(len);
                 total *= len;
-                if (total > limits_.max_array_length) return fail(at, "an array claims more elements than the limit");
+                if (total > limits_.max_array_length)
+                    return fail(at, "an array claims more elements than the limit");
             }
             if (shape >= 3) {
                 for (int32_t r = 0; r < rank; ++r) {
@@ -337,11 +410,13 @@ private:
             case SystemClassWithMembers:
             case ClassWithMembers:
             case SystemClassWithMembersAndTypes:
-            case ClassWithMembersAndTypes: return class_record(kind, at, id);
+            case ClassWithMembersAndTypes:
+                return class_record(kind, at, id);
             case BinaryArray:
             case ArraySinglePrimitive:
             case ArraySingleObject:
-            case ArraySingleString: return array_record(kind, at, id);
+            case ArraySingleString:
+                return array_record(kind, at, id);
             case BinaryObjectString: {
                 Object object;
                 object.kind = ObjectKind::String;
@@ -349,18 +424,22 @@ private:
                 return i32(id, "a string record") && string(object.text, "a string") &&
                        add_object(id, at, std::move(object), stored);
             }
-            default: return false;
+            default:
+                return false;
         }
     }
 
     static bool makes_object(uint8_t kind) {
-        return (kind >= ClassWithId && kind <= BinaryArray) || (kind >= ArraySinglePrimitive && kind <= ArraySingleString);
+        return (kind >= ClassWithId && kind <= BinaryArray) ||
+               (kind >= ArraySinglePrimitive && kind <= ArraySingleString);
     }
 
     bool refused(uint8_t kind, size_t at, const char* where) {
         if (kind == MethodCall || kind == MethodReturn)
-            return fail(at, "remoting call records (" + std::string(record_name(kind)) + ") are not supported");
-        if (record_name(kind) == "unknown") return fail(at, "record kind " + std::to_string(kind) + " is unknown");
+            return fail(at,
+                        "remoting call records (" + std::string(record_name(kind)) + ") are not supported");
+        if (record_name(kind) == "unknown")
+            return fail(at, "record kind " + std::to_string(kind) + " is unknown");
         return fail(at, "a " + std::string(record_name(kind)) + " record cannot stand " + where);
     }
 
@@ -391,7 +470,8 @@ private:
                 case BinaryLibrary:
                     if (!library()) return false;
                     continue;
-                case ObjectNull: return push_value(object, Value::null(), at);
+                case ObjectNull:
+                    return push_value(object, Value::null(), at);
                 case ObjectNullMultiple256:
                 case ObjectNullMultiple: {
                     size_t count = 0;
@@ -423,7 +503,8 @@ private:
                 case MemberPrimitiveTyped: {
                     PrimitiveType t{};
                     Value v;
-                    return primitive_type(t, "a typed primitive") && primitive(t, v) && push_value(object, std::move(v), at);
+                    return primitive_type(t, "a typed primitive") && primitive(t, v) &&
+                           push_value(object, std::move(v), at);
                 }
                 default: {
                     if (!makes_object(kind)) return refused(kind, at, "in place of a member or element");
@@ -463,7 +544,9 @@ private:
         // Bytes after the message end are not part of the graph; the .NET reader stops there too
         // (files rewritten in place without truncation carry the old tail).
         for (auto& [id, at] : references_)
-            if (!graph_.find(id)) return fail(at, "a reference points at id " + std::to_string(id) + ", which no record defines");
+            if (!graph_.find(id))
+                return fail(at,
+                            "a reference points at id " + std::to_string(id) + ", which no record defines");
         if (!graph_.root_object())
             return fail(1, "the root object id " + std::to_string(graph_.root) + " is not defined");
         return true;

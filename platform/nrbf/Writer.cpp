@@ -14,7 +14,7 @@ namespace {
 using namespace format;
 
 class Emitter {
-public:
+  public:
     explicit Emitter(const Graph& graph) : graph_(graph) {}
 
     WriteResult run() {
@@ -34,12 +34,14 @@ public:
             object(id, *graph_.find(id));
         }
         u8(MessageEnd);
-        if (!ok()) result.error = error_;
-        else result.bytes = std::move(out_);
+        if (!ok())
+            result.error = error_;
+        else
+            result.bytes = std::move(out_);
         return result;
     }
 
-private:
+  private:
     const Graph& graph_;
     std::vector<uint8_t> out_;
     std::string error_;
@@ -76,7 +78,8 @@ private:
         auto [it, fresh] = ids_.emplace(graph_id, next_id_);
         if (fresh) {
             ++next_id_;
-            if (graph_.find(graph_id)->kind != ObjectKind::String || graph_id == graph_.root) queue_.push_back(graph_id);
+            if (graph_.find(graph_id)->kind != ObjectKind::String || graph_id == graph_.root)
+                queue_.push_back(graph_id);
         }
         return it->second;
     }
@@ -101,22 +104,45 @@ private:
         auto u = [&] { return std::get_if<uint64_t>(&v.data) ? *std::get_if<uint64_t>(&v.data) : 0; };
         auto d = [&] { return std::get_if<double>(&v.data) ? *std::get_if<double>(&v.data) : 0.0; };
         switch (t) {
-            case PrimitiveType::Boolean: u8(std::get_if<bool>(&v.data) && *std::get_if<bool>(&v.data) ? 1 : 0); break;
-            case PrimitiveType::Byte: u8(static_cast<uint8_t>(u())); break;
-            case PrimitiveType::SByte: raw(static_cast<int8_t>(s())); break;
-            case PrimitiveType::Int16: raw(static_cast<int16_t>(s())); break;
-            case PrimitiveType::UInt16: raw(static_cast<uint16_t>(u())); break;
-            case PrimitiveType::Int32: raw(static_cast<int32_t>(s())); break;
-            case PrimitiveType::UInt32: raw(static_cast<uint32_t>(u())); break;
+            case PrimitiveType::Boolean:
+                u8(std::get_if<bool>(&v.data) && *std::get_if<bool>(&v.data) ? 1 : 0);
+                break;
+            case PrimitiveType::Byte:
+                u8(static_cast<uint8_t>(u()));
+                break;
+            case PrimitiveType::SByte:
+                raw(static_cast<int8_t>(s()));
+                break;
+            case PrimitiveType::Int16:
+                raw(static_cast<int16_t>(s()));
+                break;
+            case PrimitiveType::UInt16:
+                raw(static_cast<uint16_t>(u()));
+                break;
+            case PrimitiveType::Int32:
+                raw(static_cast<int32_t>(s()));
+                break;
+            case PrimitiveType::UInt32:
+                raw(static_cast<uint32_t>(u()));
+                break;
             case PrimitiveType::Int64:
-            case PrimitiveType::TimeSpan: raw(s()); break;
+            case PrimitiveType::TimeSpan:
+                raw(s());
+                break;
             case PrimitiveType::UInt64:
-            case PrimitiveType::DateTime: raw(u()); break;
-            case PrimitiveType::Single: raw(static_cast<float>(d())); break;
-            case PrimitiveType::Double: raw(d()); break;
+            case PrimitiveType::DateTime:
+                raw(u());
+                break;
+            case PrimitiveType::Single:
+                raw(static_cast<float>(d()));
+                break;
+            case PrimitiveType::Double:
+                raw(d());
+                break;
             case PrimitiveType::Char: {
                 auto* text = std::get_if<std::string>(&v.data);
-                if (!text || text->empty() || !valid_utf8(*text) || utf8_sequence_length(static_cast<uint8_t>((*text)[0])) != text->size())
+                if (!text || text->empty() || !valid_utf8(*text) ||
+                    utf8_sequence_length(static_cast<uint8_t>((*text)[0])) != text->size())
                     return fail("a Char value is not one UTF-8 character");
                 out_.insert(out_.end(), text->begin(), text->end());
                 break;
@@ -126,7 +152,8 @@ private:
                 string(text ? *text : "0");
                 break;
             }
-            default: fail("primitive type " + std::to_string(static_cast<int>(t)) + " has no value form");
+            default:
+                fail("primitive type " + std::to_string(static_cast<int>(t)) + " has no value form");
         }
     }
 
@@ -139,8 +166,10 @@ private:
             return primitive(v.type, v);
         }
         const Object* target = graph_.find(v.ref_id());
-        if (!target) return fail("a reference points at id " + std::to_string(v.ref_id()) + ", which the graph lacks");
-        if (target->kind == ObjectKind::String && !ids_.count(v.ref_id()) && written_strings_.insert(v.ref_id()).second) {
+        if (!target)
+            return fail("a reference points at id " + std::to_string(v.ref_id()) + ", which the graph lacks");
+        if (target->kind == ObjectKind::String && !ids_.count(v.ref_id()) &&
+            written_strings_.insert(v.ref_id()).second) {
             u8(BinaryObjectString);
             i32(assign(v.ref_id()));
             string(target->text);
@@ -151,8 +180,10 @@ private:
     }
 
     void value(const TypeInfo& type, const Value& v) {
-        if (type.kind == BinaryType::Primitive) primitive(type.primitive, v);
-        else slot(v);
+        if (type.kind == BinaryType::Primitive)
+            primitive(type.primitive, v);
+        else
+            slot(v);
     }
 
     void type_infos(const std::vector<Member>& members) {
@@ -162,13 +193,18 @@ private:
     void additional(const TypeInfo& t) {
         switch (t.kind) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: u8(static_cast<uint8_t>(t.primitive)); break;
-            case BinaryType::SystemClass: string(t.class_name); break;
+            case BinaryType::PrimitiveArray:
+                u8(static_cast<uint8_t>(t.primitive));
+                break;
+            case BinaryType::SystemClass:
+                string(t.class_name);
+                break;
             case BinaryType::Class:
                 string(t.class_name);
                 i32(libraries_.at(t.library));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     void need_library(const TypeInfo& t) {
@@ -233,7 +269,8 @@ private:
             i32(static_cast<int32_t>(o.lengths.size()));
             for (int32_t len : o.lengths) i32(len);
             if (static_cast<uint8_t>(o.shape) >= 3)
-                for (size_t r = 0; r < o.lengths.size(); ++r) i32(r < o.lower_bounds.size() ? o.lower_bounds[r] : 0);
+                for (size_t r = 0; r < o.lengths.size(); ++r)
+                    i32(r < o.lower_bounds.size() ? o.lower_bounds[r] : 0);
             u8(static_cast<uint8_t>(o.element.kind));
             additional(o.element);
         }
@@ -275,7 +312,8 @@ private:
                 i32(id);
                 return string(o.text);
             case ObjectKind::PrimitiveArray:
-            case ObjectKind::Array: return array(id, o);
+            case ObjectKind::Array:
+                return array(id, o);
         }
     }
 };

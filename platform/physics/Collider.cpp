@@ -21,7 +21,9 @@ Collider::Collider(ColliderShape shape)
 
 Collider::~Collider() = default;
 
-void Collider::changed() { state_->dirty = true; }
+void Collider::changed() {
+    state_->dirty = true;
+}
 
 void Collider::set_offset(Vec2 offset) {
     offset_ = offset;
@@ -48,9 +50,13 @@ void Collider::set_shape(ColliderShape shape) {
     changed();
 }
 
-Rigidbody2D* Collider::attached_rigidbody() const { return state_->fixture ? state_->owner : nullptr; }
+Rigidbody2D* Collider::attached_rigidbody() const {
+    return state_->fixture ? state_->owner : nullptr;
+}
 
-bool Collider::in_world() const { return state_->fixture != nullptr; }
+bool Collider::in_world() const {
+    return state_->fixture != nullptr;
+}
 
 void Collider::on_enable() {
     if (auto* physics = world().service<PhysicsWorld>()) physics->impl().add_collider(*this);
@@ -60,8 +66,12 @@ void Collider::on_disable() {
     if (state_->world) state_->world->remove_collider(*this);
 }
 
-GameObject& Collision::game_object() const { return collider->game_object(); }
+GameObject& Collision::game_object() const {
+    return collider->game_object();
+}
 
-Rigidbody2D* Collision::rigidbody() const { return collider->attached_rigidbody(); }
+Rigidbody2D* Collision::rigidbody() const {
+    return collider->attached_rigidbody();
+}
 
 }  // namespace bh

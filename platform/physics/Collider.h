@@ -30,7 +30,7 @@ struct ColliderShape {
 /// (disabled, destroyed, its object deactivated, its body gone) ends its trigger contacts with
 /// on_trigger_exit to the other side and, if still active, its own.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     Vec2 offset() const { return offset_; }
@@ -52,11 +52,11 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-protected:
+  protected:
     explicit Collider(ColliderShape shape);
     void set_shape(ColliderShape shape);
 
-private:
+  private:
     friend struct PhysicsWorld::Impl;
     void changed();
 

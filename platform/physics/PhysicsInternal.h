@@ -32,13 +32,13 @@ struct BodyState {
 struct ColliderState {
     PhysicsWorld::Impl* world = nullptr;
     b2Fixture* fixture = nullptr;
-    b2Body* own_static = nullptr;    // the collider's own static body when no body is above it
-    Rigidbody2D* owner = nullptr;    // the body it is a fixture of, if any
-    Vec2 written_position{};         // pose of the own static body, to follow transform moves
+    b2Body* own_static = nullptr;  // the collider's own static body when no body is above it
+    Rigidbody2D* owner = nullptr;  // the body it is a fixture of, if any
+    Vec2 written_position{};       // pose of the own static body, to follow transform moves
     float written_rotation = 0;
     int layer = 0;
-    uint32_t generation = 0;         // bumped on every attach, so stale contact events are dropped
-    size_t slot = 0;                 // place in the world's collider list
+    uint32_t generation = 0;  // bumped on every attach, so stale contact events are dropped
+    size_t slot = 0;          // place in the world's collider list
     bool dirty = true;
 };
 
@@ -76,8 +76,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     int live_bodies = 0, live_colliders = 0;
     bool lists_have_gaps = false;
     std::vector<Event> events;
-    std::map<Key, Pair> pairs;          // trigger and solid contacts whose begin was dispatched
-    std::set<Key> pairs_by_second;      // the same keys turned round, to find a collider's pairs on either side
+    std::map<Key, Pair> pairs;      // trigger and solid contacts whose begin was dispatched
+    std::set<Key> pairs_by_second;  // the same keys turned round, to find a collider's pairs on either side
     bool in_step = false;
 
     void add_body(Rigidbody2D& rb);

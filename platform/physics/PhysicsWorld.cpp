@@ -16,14 +16,19 @@ constexpr float kMinExtent = 0.005f;  // Box2D refuses degenerate shapes
 
 b2BodyType to_b2(BodyType t) {
     switch (t) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
 
-Collider* collider_of(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Collider* collider_of(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 
 // Calls f on every active component of the collider's object; a destroyed or inactive object hears nothing.
 template <class F>
@@ -44,7 +49,8 @@ void deliver(Collider& own, F&& f) {
 
 // --- the service ------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world, const PhysicsWorldDef& def) : impl_(std::make_unique<Impl>(world, def)) {}
+PhysicsWorld::PhysicsWorld(World& world, const PhysicsWorldDef& def)
+    : impl_(std::make_unique<Impl>(world, def)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -53,7 +59,9 @@ Vec2 PhysicsWorld::gravity() const {
     return {g.x, g.y};
 }
 
-void PhysicsWorld::set_gravity(Vec2 g) { impl_->b2.SetGravity({g.x, g.y}); }
+void PhysicsWorld::set_gravity(Vec2 g) {
+    impl_->b2.SetGravity({g.x, g.y});
+}
 
 void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
@@ -63,8 +71,8 @@ void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
     }
     auto set = [&](int row, int col) {
         uint32_t bit = 1u << col;
-        impl_->matrix[static_cast<size_t>(row)] =
-            collide ? (impl_->matrix[static_cast<size_t>(row)] | bit) : (impl_->matrix[static_cast<size_t>(row)] & ~bit);
+        impl_->matrix[static_cast<size_t>(row)] = collide ? (impl_->matrix[static_cast<size_t>(row)] | bit)
+                                                          : (impl_->matrix[static_cast<size_t>(row)] & ~bit);
     };
     set(a, b);
     set(b, a);
@@ -93,7 +101,9 @@ void PhysicsWorld::step(float dt) {
     impl_->dispatch();
 }
 
-int PhysicsWorld::body_count() const { return impl_->live_bodies; }
+int PhysicsWorld::body_count() const {
+    return impl_->live_bodies;
+}
 
 int PhysicsWorld::collider_count() const {
     return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
@@ -113,7 +123,8 @@ PhysicsWorld& install_physics(World& world, const PhysicsWorldDef& def) {
 
 // --- bodies and colliders joining and leaving -------------------------------------------------
 
-PhysicsWorld::Impl::Impl(World& w, const PhysicsWorldDef& d) : world(&w), def(d), b2(b2Vec2(d.gravity.x, d.gravity.y)) {
+PhysicsWorld::Impl::Impl(World& w, const PhysicsWorldDef& d)
+    : world(&w), def(d), b2(b2Vec2(d.gravity.x, d.gravity.y)) {
     matrix.fill(0xFFFFFFFFu);
     b2.SetContactListener(this);
     b2.SetContactFilter(this);
@@ -175,7 +186,8 @@ void PhysicsWorld::Impl::add_body(Rigidbody2D& rb) {
     st.written_position = p.xy();
     st.written_rotation = rot;
     refresh_mass(rb);
-    if (rb.pending_force_ != Vec2{}) st.body->ApplyForceToCenter({rb.pending_force_.x, rb.pending_force_.y}, true);
+    if (rb.pending_force_ != Vec2{})
+        st.body->ApplyForceToCenter({rb.pending_force_.x, rb.pending_force_.y}, true);
     if (rb.pending_impulse_ != Vec2{})
         st.body->ApplyLinearImpulseToCenter({rb.pending_impulse_.x, rb.pending_impulse_.y}, true);
     rb.pending_force_ = rb.pending_impulse_ = {};
@@ -193,7 +205,8 @@ void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
     std::vector<Pair> exits;
     // In enable order, as the exits would come from a walk over every collider.
     std::vector<Collider*> attached = st.fixtures;
-    std::sort(attached.begin(), attached.end(), [](Collider* a, Collider* b) { return a->state_->slot < b->state_->slot; });
+    std::sort(attached.begin(), attached.end(),
+              [](Collider* a, Collider* b) { return a->state_->slot < b->state_->slot; });
     for (Collider* c : attached) detach(*c, exits);
     b2.DestroyBody(st.body);
     st.body = nullptr;
@@ -269,7 +282,8 @@ void PhysicsWorld::Impl::attach(Collider& c, Rigidbody2D* owner) {
         fd.shape = &box;
     } else {
         circle.m_p.Set(center.x, center.y);
-        circle.m_radius = std::max(std::fabs(shape.radius) * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent);
+        circle.m_radius =
+            std::max(std::fabs(shape.radius) * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent);
         fd.shape = &circle;
     }
     fd.density = 1.0f;  // the body's mass is set on it directly; density only spreads it
@@ -314,7 +328,8 @@ void PhysicsWorld::Impl::end_pairs_of(Collider& c, std::vector<Pair>& exits) {
     std::vector<Key> keys;
     for (auto it = pairs_by_second.lower_bound({s, 0}); it != pairs_by_second.end() && it->first == s; ++it)
         keys.push_back({it->second, s});
-    for (auto it = pairs.lower_bound({s, 0}); it != pairs.end() && it->first.first == s; ++it) keys.push_back(it->first);
+    for (auto it = pairs.lower_bound({s, 0}); it != pairs.end() && it->first.first == s; ++it)
+        keys.push_back(it->first);
     for (const Key& k : keys) {
         auto it = pairs.find(k);
         if (it->second.trigger) exits.push_back(it->second);
@@ -437,8 +452,12 @@ void PhysicsWorld::Impl::record(b2Contact* contact, Event::Kind kind) {
     events.push_back(e);
 }
 
-void PhysicsWorld::Impl::BeginContact(b2Contact* contact) { record(contact, Event::Kind::Begin); }
-void PhysicsWorld::Impl::EndContact(b2Contact* contact) { record(contact, Event::Kind::End); }
+void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
+    record(contact, Event::Kind::Begin);
+}
+void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
+    record(contact, Event::Kind::End);
+}
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     Collider* ca = collider_of(fa);
@@ -460,7 +479,8 @@ void PhysicsWorld::Impl::dispatch() {
     std::vector<Event> batch = std::move(events);
     events.clear();
     // Box2D's own order follows its broad-phase; the game sees creation order instead.
-    std::stable_sort(batch.begin(), batch.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Event& x, const Event& y) { return x.key < y.key; });
     for (Event& e : batch) {
         if (e.kind == Event::Kind::End) {
             auto it = pairs.find(e.key);

@@ -27,7 +27,7 @@ struct PhysicsWorldDef {
 /// world freely (destroy, disable, re-parent), and a collider that leaves the world mid-dispatch
 /// gets no further callbacks from that step.
 class PhysicsWorld {
-public:
+  public:
     static constexpr int kLayerCount = 32;
 
     PhysicsWorld(World& world, const PhysicsWorldDef& def);
@@ -55,7 +55,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

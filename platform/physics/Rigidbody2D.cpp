@@ -8,7 +8,8 @@
 
 namespace bh {
 
-Rigidbody2D::Rigidbody2D(const Rigidbody2DDef& def) : def_(def), state_(std::make_unique<detail::BodyState>()) {
+Rigidbody2D::Rigidbody2D(const Rigidbody2DDef& def)
+    : def_(def), state_(std::make_unique<detail::BodyState>()) {
     if (def_.mass <= 0) def_.mass = 1.0f;
 }
 
@@ -22,7 +23,9 @@ void Rigidbody2D::on_disable() {
     if (state_->world) state_->world->remove_body(*this);
 }
 
-bool Rigidbody2D::in_world() const { return state_->body != nullptr; }
+bool Rigidbody2D::in_world() const {
+    return state_->body != nullptr;
+}
 
 void Rigidbody2D::set_body_type(BodyType type) {
     def_.type = type;
@@ -35,7 +38,8 @@ void Rigidbody2D::set_body_type(BodyType type) {
 
 void Rigidbody2D::set_mass(float mass) {
     if (mass <= 0) {
-        log_line("body mass " + std::to_string(mass) + " on \"" + game_object().name() + "\" refused: it must be above 0");
+        log_line("body mass " + std::to_string(mass) + " on \"" + game_object().name() +
+                 "\" refused: it must be above 0");
         return;
     }
     def_.mass = mass;

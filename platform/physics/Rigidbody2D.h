@@ -32,7 +32,7 @@ struct Rigidbody2DDef {
 /// colliders are those of its object and of children without a body of their own.
 /// Values set while it is out of the simulation are kept and applied when it comes back.
 class Rigidbody2D : public Component {
-public:
+  public:
     explicit Rigidbody2D(const Rigidbody2DDef& def = {});
     ~Rigidbody2D() override;
 
@@ -65,7 +65,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     friend struct PhysicsWorld::Impl;
     Rigidbody2DDef def_;
     Vec2 velocity_{};

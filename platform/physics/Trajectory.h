@@ -21,7 +21,7 @@ struct ThrowDef {
 /// @warning The physics caps a step's move at 2 world units (100 units a second at 0.02 s); past that
 /// the stepped answer runs ahead of the body.
 class TrajectoryPredictor {
-public:
+  public:
     TrajectoryPredictor(Vec2 gravity, float step) : gravity_(gravity), step_(step) {}
     /// The gravity of the world's physics (standard gravity without one) and its fixed step.
     static TrajectoryPredictor of(const World& world);
@@ -43,7 +43,7 @@ public:
     /// How far the stepped path lies from the arc after t seconds: a·h·t/2.
     Vec2 step_lag(const ThrowDef& d, float t) const { return pull_of(d) * step_ * t * 0.5f; }
 
-private:
+  private:
     Vec2 pull_of(const ThrowDef& d) const { return gravity_ * d.gravity_scale; }
 
     Vec2 gravity_;

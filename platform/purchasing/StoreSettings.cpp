@@ -24,7 +24,8 @@ StoreSettings StoreSettings::slow() {
 
 Result<StoreSettings> parse_store_mode(std::string_view word) {
     return parse_choice<StoreSettings>(
-        "--store", word, {{"ok", &StoreSettings::ok}, {"fail", &StoreSettings::fail}, {"slow", &StoreSettings::slow}});
+        "--store", word,
+        {{"ok", &StoreSettings::ok}, {"fail", &StoreSettings::fail}, {"slow", &StoreSettings::slow}});
 }
 
 }  // namespace bh

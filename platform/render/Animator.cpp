@@ -9,14 +9,21 @@
 namespace bh {
 
 namespace {
-Color c3(Vec3 v) { return {v.x, v.y, v.z, 0}; }
-Vec3 v3(Color c) { return {c.r, c.g, c.b}; }
+Color c3(Vec3 v) {
+    return {v.x, v.y, v.z, 0};
+}
+Vec3 v3(Color c) {
+    return {c.r, c.g, c.b};
+}
 
 float eased(Ease e, float t) {
     switch (e) {
-        case Ease::InOut: return t * t * (3 - 2 * t);
-        case Ease::Out: return 1 - (1 - t) * (1 - t);
-        case Ease::Linear: break;
+        case Ease::InOut:
+            return t * t * (3 - 2 * t);
+        case Ease::Out:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::Linear:
+            break;
     }
     return t;
 }
@@ -29,10 +36,18 @@ std::vector<Tinted*> tinted_of(GameObject& o) {
 }
 }  // namespace
 
-Tween Tween::position(Vec3 f, Vec3 t, float s, float d, Ease e) { return {TweenProperty::LocalPosition, c3(f), c3(t), s, d, e}; }
-Tween Tween::rotation(float f, float t, float s, float d, Ease e) { return {TweenProperty::Rotation, {f, 0, 0, 0}, {t, 0, 0, 0}, s, d, e}; }
-Tween Tween::scale(Vec3 f, Vec3 t, float s, float d, Ease e) { return {TweenProperty::Scale, c3(f), c3(t), s, d, e}; }
-Tween Tween::color(Color f, Color t, float s, float d, Ease e) { return {TweenProperty::Color, f, t, s, d, e}; }
+Tween Tween::position(Vec3 f, Vec3 t, float s, float d, Ease e) {
+    return {TweenProperty::LocalPosition, c3(f), c3(t), s, d, e};
+}
+Tween Tween::rotation(float f, float t, float s, float d, Ease e) {
+    return {TweenProperty::Rotation, {f, 0, 0, 0}, {t, 0, 0, 0}, s, d, e};
+}
+Tween Tween::scale(Vec3 f, Vec3 t, float s, float d, Ease e) {
+    return {TweenProperty::Scale, c3(f), c3(t), s, d, e};
+}
+Tween Tween::color(Color f, Color t, float s, float d, Ease e) {
+    return {TweenProperty::Color, f, t, s, d, e};
+}
 
 Color Tween::value_at(float t) const {
     if (t <= start) return from;
@@ -97,15 +112,20 @@ void Animator::apply() {
     const Tween* speaking[4] = {};
     for (const Tween& tw : it->second.tweens) {
         const Tween*& slot = speaking[static_cast<int>(tw.property)];
-        if (!slot || (tw.start <= time_ && tw.start >= slot->start) || (slot->start > time_ && tw.start < slot->start))
+        if (!slot || (tw.start <= time_ && tw.start >= slot->start) ||
+            (slot->start > time_ && tw.start < slot->start))
             slot = &tw;
     }
     for (const Tween* tw : speaking) {
         if (!tw) continue;
         Color v = tw->value_at(time_);
         switch (tw->property) {
-            case TweenProperty::LocalPosition: offset = v3(v); break;
-            case TweenProperty::Rotation: rotation = v.r; break;
+            case TweenProperty::LocalPosition:
+                offset = v3(v);
+                break;
+            case TweenProperty::Rotation:
+                rotation = v.r;
+                break;
             case TweenProperty::Scale:
                 scale = v3(v);
                 scales = true;
@@ -127,7 +147,8 @@ void Animator::apply() {
         tr.set_local_scale({rest_scale_.x * scale.x, rest_scale_.y * scale.y, rest_scale_.z * scale.z});
     if (tints || applied_color_) {
         auto tinted = tinted_of(game_object());
-        for (size_t i = 0; i < tinted.size() && i < rest_colors_.size(); ++i) tinted[i]->color = rest_colors_[i] * tint;
+        for (size_t i = 0; i < tinted.size() && i < rest_colors_.size(); ++i)
+            tinted[i]->color = rest_colors_[i] * tint;
     }
     applied_scale_ = scales;
     applied_color_ = tints;

@@ -46,7 +46,7 @@ struct Clip {
 /// Plays the clip bound to each trigger it gets. Every trigger is recorded, bound or not, so tests
 /// and tools can read what the game asked for.
 class Animator : public Component {
-public:
+  public:
     /// Binds a clip to a trigger name; a later binding of the same name replaces it.
     void add_clip(std::string trigger, Clip clip) { clips_[std::move(trigger)] = std::move(clip); }
     /// Records the trigger and restarts the clip bound to it, if any; an unbound trigger changes nothing.
@@ -65,7 +65,7 @@ public:
     /// Moves the playing clip to `t` seconds and poses the object (tests and tools).
     void seek(float t);
 
-private:
+  private:
     void capture_rest();
     void apply();
 

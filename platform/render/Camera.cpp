@@ -9,9 +9,13 @@ Camera* Camera::main(const World& world) {
     return list.empty() ? nullptr : list.front().get();
 }
 
-void Camera::on_enable() { EnabledRegistry<Camera>::add(*this); }
+void Camera::on_enable() {
+    EnabledRegistry<Camera>::add(*this);
+}
 
-void Camera::on_disable() { EnabledRegistry<Camera>::remove(*this); }
+void Camera::on_disable() {
+    EnabledRegistry<Camera>::remove(*this);
+}
 
 Vec3 Camera::screen_to_world(Vec2 screen) const {
     Vec3 origin = transform().position();
@@ -24,7 +28,8 @@ Vec3 Camera::screen_to_world(Vec2 screen) const {
 Vec2 Camera::world_to_screen(Vec3 world) const {
     Vec3 origin = transform().position();
     float ppu = pixels_per_unit();
-    return {(world.x - origin.x) * ppu + kReferenceWidth * 0.5f, kReferenceHeight * 0.5f - (world.y - origin.y) * ppu};
+    return {(world.x - origin.x) * ppu + kReferenceWidth * 0.5f,
+            kReferenceHeight * 0.5f - (world.y - origin.y) * ppu};
 }
 
 }  // namespace bh

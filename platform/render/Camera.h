@@ -9,7 +9,7 @@ namespace bh {
 /// An orthographic 2D camera looking down -z. The view is 16:9; the window letterboxes to it, so
 /// screen positions are given in pixels of the 1280x720 reference screen, y downwards.
 class Camera : public Component {
-public:
+  public:
     /// The camera that draws `world` and converts pointer positions: its first enabled one.
     static Camera* main(const World& world);
 

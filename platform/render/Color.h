@@ -21,11 +21,13 @@ inline Color lerp(Color a, Color b, float t) {
 }
 
 /// A channel as a byte, rounded and clamped.
-inline unsigned char to_byte(float c) { return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+inline unsigned char to_byte(float c) {
+    return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 /// Mixed into every drawable component, so animators can drive its colour without knowing its kind.
 class Tinted {
-public:
+  public:
     virtual ~Tinted() = default;
     Color color;
 };

@@ -19,7 +19,17 @@ struct Rect {
 };
 
 /// Where a text sits in its box.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// A corner of a filled polygon: its place in reference pixels and its spot on the sprite (0..1, y down).
 struct DrawVertex {
@@ -30,7 +40,7 @@ struct DrawVertex {
 /// Draws into the current frame in reference pixels; the renderer maps them onto its backend.
 /// Handed to overlays (the UI) during a frame; not kept past it.
 class DrawContext {
-public:
+  public:
     /// A sprite stretched over `dest`, turned `angle_cw` degrees clockwise about `pivot` (pixels from
     /// the rect's top left). A null sprite draws a flat rectangle.
     void sprite(const Sprite* sprite, Rect dest, float angle_cw, Vec2 pivot, Color color, bool flip_x = false,
@@ -43,7 +53,7 @@ public:
     Vec2 sprite_pixels(const Sprite& sprite);
     const Viewport& viewport() const;
 
-private:
+  private:
     friend class Renderer;
     struct Impl;
     explicit DrawContext(Impl& impl) : impl_(&impl) {}

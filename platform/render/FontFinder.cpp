@@ -24,7 +24,8 @@ std::string find_face() {
         FcResult result = FcResultNoMatch;
         FcPattern* font = FcFontMatch(config, pattern, &result);
         FcChar8* file = nullptr;
-        if (font && covers_hangul_and_latin(font) && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch)
+        if (font && covers_hangul_and_latin(font) &&
+            FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch)
             found = reinterpret_cast<const char*>(file);
         if (font) FcPatternDestroy(font);
         FcPatternDestroy(pattern);

@@ -41,7 +41,9 @@ int raster_bucket(float longest_side) {
     return std::min(b, kMaxRaster);
 }
 
-SDL_Color sdl_color(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+SDL_Color sdl_color(Color c) {
+    return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+}
 
 struct SpriteEntry {
     bool failed = false;
@@ -118,7 +120,8 @@ struct DrawContext::Impl {
         // A magenta and black checker: plainly not art, so a missing file is seen at once.
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
         auto* px = static_cast<Uint32*>(s->pixels);
-        Uint32 pink = SDL_MapRGBA(s->format, 255, 0, 200, 255), dark = SDL_MapRGBA(s->format, 20, 20, 20, 255);
+        Uint32 pink = SDL_MapRGBA(s->format, 255, 0, 200, 255),
+               dark = SDL_MapRGBA(s->format, 20, 20, 20, 255);
         px[0] = pink;
         px[1] = dark;
         px[s->pitch / 4] = dark;
@@ -165,8 +168,9 @@ struct DrawContext::Impl {
         TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
         if (!f && !font_missing_logged) {
             font_missing_logged = true;
-            log_line(path.empty() ? "render: no Hangul-capable font was found through fontconfig; texts are not drawn"
-                                  : "render: cannot open font '" + path + "': " + TTF_GetError());
+            log_line(path.empty()
+                         ? "render: no Hangul-capable font was found through fontconfig; texts are not drawn"
+                         : "render: cannot open font '" + path + "': " + TTF_GetError());
         }
         if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
         fonts[px] = f;
@@ -187,11 +191,16 @@ struct DrawContext::Impl {
 
 // --- DrawContext ---------------------------------------------------------------------------------
 
-const Viewport& DrawContext::viewport() const { return impl_->vp; }
+const Viewport& DrawContext::viewport() const {
+    return impl_->vp;
+}
 
-Vec2 DrawContext::sprite_pixels(const Sprite& s) { return impl_->pixels(s); }
+Vec2 DrawContext::sprite_pixels(const Sprite& s) {
+    return impl_->pixels(s);
+}
 
-void DrawContext::sprite(const Sprite* s, Rect dest, float angle_cw, Vec2 pivot, Color color, bool flip_x, bool flip_y) {
+void DrawContext::sprite(const Sprite* s, Rect dest, float angle_cw, Vec2 pivot, Color color, bool flip_x,
+                         bool flip_y) {
     const Viewport& vp = impl_->vp;
     SDL_FRect dst{vp.x + dest.x * vp.scale, vp.y + dest.y * vp.scale, dest.w * vp.scale, dest.h * vp.scale};
     SDL_FPoint center{pivot.x * vp.scale, pivot.y * vp.scale};
@@ -200,8 +209,8 @@ void DrawContext::sprite(const Sprite* s, Rect dest, float angle_cw, Vec2 pivot,
         // A flat rectangle: two triangles, so it can turn like a sprite.
         Vec2 o{dest.x + pivot.x, dest.y + pivot.y};
         std::vector<DrawVertex> fan;
-        for (Vec2 c : {Vec2{dest.x, dest.y}, Vec2{dest.x + dest.w, dest.y}, Vec2{dest.x + dest.w, dest.y + dest.h},
-                       Vec2{dest.x, dest.y + dest.h}})
+        for (Vec2 c : {Vec2{dest.x, dest.y}, Vec2{dest.x + dest.w, dest.y},
+                       Vec2{dest.x + dest.w, dest.y + dest.h}, Vec2{dest.x, dest.y + dest.h}})
             fan.push_back({o + rotate_deg(c - o, -angle_cw), {}});
         --impl_->draw_calls;
         polygon(nullptr, fan, color);
@@ -238,7 +247,8 @@ void DrawContext::polygon(const Sprite* s, const std::vector<DrawVertex>& fan, C
         SDL_SetTextureAlphaMod(t, 255);
     }
     ++impl_->draw_calls;
-    SDL_RenderGeometry(impl_->r, t, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(impl_->r, t, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
 void DrawContext::text(std::string_view text, float font_size, Color color, Rect box, TextAnchor anchor) {
@@ -249,12 +259,15 @@ void DrawContext::text(std::string_view text, float font_size, Color color, Rect
     // A wrapped surface is as wide as the wrap box, so the lines' alignment inside it is what
     // places a left- or right-anchored text; it is part of the cached texture.
     const int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
-    std::string key = std::to_string(px) + ":" + std::to_string(wrap) + ":" + std::to_string(col) + ":" + std::string(text);
+    std::string key =
+        std::to_string(px) + ":" + std::to_string(wrap) + ":" + std::to_string(col) + ":" + std::string(text);
     TextEntry& e = impl_->texts[key];
     if (!e.texture) {
         TTF_Font* f = impl_->font(px);
         if (!f) return;
-        TTF_SetFontWrappedAlign(f, col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+        TTF_SetFontWrappedAlign(f, col == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                   : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                              : TTF_WRAPPED_ALIGN_RIGHT);
         std::string s(text);
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
                                                            static_cast<Uint32>(wrap));
@@ -281,12 +294,12 @@ void DrawContext::text(std::string_view text, float font_size, Color color, Rect
 
 struct Renderer::Impl {
     std::unique_ptr<DrawContext::Impl> ctx = std::make_unique<DrawContext::Impl>();
-    SDL_Surface* target = nullptr;   // offscreen only
-    SDL_Renderer* owned = nullptr;   // offscreen only; a window owns its own
+    SDL_Surface* target = nullptr;  // offscreen only
+    SDL_Renderer* owned = nullptr;  // offscreen only; a window owns its own
     SdlWindow* window = nullptr;
     bool ttf_started = false;
     bool keep_last = false;
-    SDL_Surface* kept = nullptr;     // the last window frame, 1280x720
+    SDL_Surface* kept = nullptr;  // the last window frame, 1280x720
     std::vector<std::function<void(World&, DrawContext&)>> overlays;
     std::string next_shot;
     std::multimap<uint64_t, std::string> shots_at;
@@ -315,12 +328,14 @@ struct Renderer::Impl {
         const Viewport& vp = ctx->vp;
         SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, vp.w, vp.h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Rect area{vp.x, vp.y, vp.w, vp.h};
-        if (!raw || SDL_RenderReadPixels(ctx->r, &area, SDL_PIXELFORMAT_ARGB8888, raw->pixels, raw->pitch) != 0) {
+        if (!raw ||
+            SDL_RenderReadPixels(ctx->r, &area, SDL_PIXELFORMAT_ARGB8888, raw->pixels, raw->pitch) != 0) {
             if (raw) SDL_FreeSurface(raw);
             return nullptr;
         }
         if (vp.w == kReferenceWidth && vp.h == kReferenceHeight) return raw;
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
         SDL_BlitScaled(raw, nullptr, out, nullptr);
         SDL_FreeSurface(raw);
         return out;
@@ -328,7 +343,8 @@ struct Renderer::Impl {
 
     void write_shot(SDL_Surface* frame, const std::string& path) {
         if (!frame || IMG_SavePNG(frame, path.c_str()) != 0)
-            log_line("render: cannot write screenshot '" + path + "': " + (frame ? IMG_GetError() : SDL_GetError()));
+            log_line("render: cannot write screenshot '" + path +
+                     "': " + (frame ? IMG_GetError() : SDL_GetError()));
         else
             log_line("render: screenshot written to " + path);
     }
@@ -345,7 +361,8 @@ std::shared_ptr<Renderer> Renderer::offscreen(std::string& error) {
     }
     auto impl = std::make_unique<Impl>();
     if (!impl->start_ttf(error)) return nullptr;
-    impl->target = SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    impl->target =
+        SDL_CreateRGBSurfaceWithFormat(0, kReferenceWidth, kReferenceHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (impl->target) impl->owned = SDL_CreateSoftwareRenderer(impl->target);
     if (!impl->owned) {
         error = std::string("cannot create the offscreen renderer: ") + SDL_GetError();
@@ -363,7 +380,8 @@ std::shared_ptr<Renderer> Renderer::for_window(SdlWindow& window, std::string& e
     window.add_close_listener([alive = std::weak_ptr<Impl*>(impl->token)] {
         auto self = alive.lock();
         if (!self) return;
-        (*self)->ctx = std::make_unique<DrawContext::Impl>();  // textures go before the renderer that made them
+        (*self)->ctx =
+            std::make_unique<DrawContext::Impl>();  // textures go before the renderer that made them
         (*self)->window = nullptr;
     });
     if (!impl->ctx->r) {
@@ -379,16 +397,22 @@ Renderer& Renderer::install(World& world, std::shared_ptr<Renderer> renderer) {
     return r;
 }
 
-void Renderer::add_overlay(std::function<void(World&, DrawContext&)> overlay) { impl_->overlays.push_back(std::move(overlay)); }
+void Renderer::add_overlay(std::function<void(World&, DrawContext&)> overlay) {
+    impl_->overlays.push_back(std::move(overlay));
+}
 
-Viewport Renderer::viewport() const { return impl_->window ? impl_->window->viewport() : Viewport{}; }
+Viewport Renderer::viewport() const {
+    return impl_->window ? impl_->window->viewport() : Viewport{};
+}
 
 Vec2 Renderer::sprite_world_size(const Sprite& s) {
     Vec2 px = impl_->ctx->pixels(s);
     return px / (s.pixels_per_unit > 0 ? s.pixels_per_unit : 100.0f);
 }
 
-int Renderer::last_draw_calls() const { return impl_->ctx->draw_calls; }
+int Renderer::last_draw_calls() const {
+    return impl_->ctx->draw_calls;
+}
 
 namespace {
 
@@ -466,12 +490,15 @@ void Renderer::draw(World& world) {
             if (!o.active_in_hierarchy()) return;
             for (auto& c : o.components()) {
                 if (!c->is_active_and_enabled()) continue;
-                if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->sprite) sprites.push_back(s);
-                else if (auto* l = dynamic_cast<LineRenderer*>(c.get())) lines.push_back(l);
+                if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->sprite)
+                    sprites.push_back(s);
+                else if (auto* l = dynamic_cast<LineRenderer*>(c.get()))
+                    lines.push_back(l);
             }
         });
         std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-            return std::pair(a->sorting_layer, a->order_in_layer) < std::pair(b->sorting_layer, b->order_in_layer);
+            return std::pair(a->sorting_layer, a->order_in_layer) <
+                   std::pair(b->sorting_layer, b->order_in_layer);
         });
         for (SpriteRenderer* s : sprites) draw_sprite(ctx, *cam, *s);
         for (LineRenderer* l : lines) draw_line(ctx, *cam, *l);
@@ -501,7 +528,8 @@ void Renderer::draw_plain_copies(const Sprite& sprite, int count, Vec2 size) {
     SDL_RenderClear(r);
     SDL_Texture* t = impl_->ctx->texture(sprite, size.x, size.y);
     for (int i = 0; i < count; ++i) {
-        SDL_FRect dst{static_cast<float>((i * 37) % 1200), static_cast<float>((i * 23) % 660), size.x, size.y};
+        SDL_FRect dst{static_cast<float>((i * 37) % 1200), static_cast<float>((i * 23) % 660), size.x,
+                      size.y};
         SDL_RenderCopyF(r, t, nullptr, &dst);
     }
 }
@@ -518,15 +546,22 @@ bool Renderer::save_png(const std::string& path, std::string& error) {
     return ok;
 }
 
-void Renderer::request_screenshot(std::string path) { impl_->next_shot = std::move(path); }
-void Renderer::screenshot_at(uint64_t frame, std::string path) { impl_->shots_at.emplace(frame, std::move(path)); }
-void Renderer::keep_last_frame(bool keep) { impl_->keep_last = keep; }
+void Renderer::request_screenshot(std::string path) {
+    impl_->next_shot = std::move(path);
+}
+void Renderer::screenshot_at(uint64_t frame, std::string path) {
+    impl_->shots_at.emplace(frame, std::move(path));
+}
+void Renderer::keep_last_frame(bool keep) {
+    impl_->keep_last = keep;
+}
 
 std::array<uint8_t, 4> Renderer::read_pixel(int x, int y) {
     SDL_Surface* s = impl_->window ? impl_->kept : impl_->target;
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
     SDL_LockSurface(s);
-    Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    Uint32 v =
+        *reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4);
     SDL_UnlockSurface(s);
     std::array<uint8_t, 4> out{};
     SDL_GetRGBA(v, s->format, &out[0], &out[1], &out[2], &out[3]);

@@ -19,7 +19,7 @@ class World;
 /// renderers over them, then the overlays (the UI canvases). The window backend and the offscreen
 /// backend share all of this code; only the target differs.
 class Renderer {
-public:
+  public:
     /// A software renderer on a 1280x720 surface; needs no display. Null with a reason on failure.
     static std::shared_ptr<Renderer> offscreen(std::string& error);
     /// Draws with the window's accelerated renderer, letterboxed to 16:9 in its drawable size.
@@ -61,7 +61,7 @@ public:
     /// Draws issued in the last frame (sprites, polygons and texts), for benchmarks and tests.
     int last_draw_calls() const;
 
-private:
+  private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

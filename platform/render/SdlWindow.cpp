@@ -25,15 +25,16 @@ bool display_available() {
     return (x && *x) || (w && *w);
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlWindow> win(new SdlWindow());
     win->impl_ = std::make_unique<Impl>();
-    win->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    win->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win->impl_->window) {
         error = SDL_GetError();
         return nullptr;
@@ -51,7 +52,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
 SdlWindow::~SdlWindow() = default;
 
 double SdlWindow::now_seconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 HostEvents SdlWindow::poll_events() {
@@ -68,17 +70,24 @@ HostEvents SdlWindow::poll_events() {
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: ev.focus_lost = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    ev.focus_lost = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: ev.focus_gained = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    ev.focus_gained = true;
+                    break;
+                default:
+                    break;
             }
         }
     }
     return ev;
 }
 
-void SdlWindow::sleep_seconds(double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000.0)); }
+void SdlWindow::sleep_seconds(double seconds) {
+    SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
 
 void SdlWindow::present_clear() {
     SDL_SetRenderDrawColor(impl_->renderer, 40, 44, 60, 255);
@@ -114,7 +123,11 @@ Vec2 SdlWindow::window_to_reference(Vec2 points) const {
     return letterbox(dw, dh).to_reference({points.x * sx, points.y * sy});
 }
 
-SDL_Window* SdlWindow::sdl_window() const { return impl_->window; }
-SDL_Renderer* SdlWindow::sdl_renderer() const { return impl_->renderer; }
+SDL_Window* SdlWindow::sdl_window() const {
+    return impl_->window;
+}
+SDL_Renderer* SdlWindow::sdl_renderer() const {
+    return impl_->renderer;
+}
 
 }  // namespace bh

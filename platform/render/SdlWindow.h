@@ -18,9 +18,10 @@ namespace bh {
 /// loop. Resizable; F11 toggles fullscreen; the frame is letterboxed to 16:9 in the drawable size,
 /// which on HiDPI screens is larger than the window's size in points.
 class SdlWindow final : public LoopHost {
-public:
+  public:
     /// Opens a resizable window; returns null with a reason when no display can be had.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& error);
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           std::string& error);
     ~SdlWindow() override;
 
     double now_seconds() override;
@@ -47,7 +48,7 @@ public:
     SDL_Window* sdl_window() const;
     SDL_Renderer* sdl_renderer() const;
 
-private:
+  private:
     SdlWindow() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -52,8 +52,10 @@ bool sync_folder(const std::string& folder) {
 }
 
 bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 /// Makes `copy` a second name of the file at path (a hard link, or a copy where links fail),
@@ -82,7 +84,8 @@ Status keep_copy(const std::string& path, const std::string& copy) {
 std::string persistent_data_path() {
     if (!override_dir().empty()) return override_dir();
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/bowhold";  // relative values are invalid by the standard
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/bowhold";  // relative values are invalid by the standard
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/bowhold";
 }
@@ -101,7 +104,8 @@ Status create_directory(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (directory_exists(path)) return ok();
-    return fail("cannot create the folder " + path + ": " + (ec ? ec.message() : "a file of that name is in the way"));
+    return fail("cannot create the folder " + path + ": " +
+                (ec ? ec.message() : "a file of that name is in the way"));
 }
 
 bool file_exists(const std::string& path) {
@@ -131,14 +135,16 @@ Result<std::vector<uint8_t>> read_file(const std::string& path, size_t max_bytes
             return fail(reason("cannot read", path, err));
         }
         if (n == 0) break;
-        if (out.size() + static_cast<size_t>(n) > max_bytes) return too_big(out.size() + static_cast<size_t>(n));  // it grew
+        if (out.size() + static_cast<size_t>(n) > max_bytes)
+            return too_big(out.size() + static_cast<size_t>(n));  // it grew
         out.insert(out.end(), buffer, buffer + n);
     }
     ::close(fd);
     return out;
 }
 
-Status replace_file_atomically(const std::string& path, std::span<const uint8_t> bytes, const std::string& backup) {
+Status replace_file_atomically(const std::string& path, std::span<const uint8_t> bytes,
+                               const std::string& backup) {
     std::string temp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail(reason("cannot create a temporary file beside", path, errno));

@@ -36,7 +36,8 @@ Result<std::vector<uint8_t>> read_file(const std::string& path,
 /// are safely on disk, so the two always hold two good generations. A backup that cannot be made
 /// is logged and does not stop the save; nor does a folder that cannot be flushed once the new
 /// file is in place.
-Status replace_file_atomically(const std::string& path, std::span<const uint8_t> bytes, const std::string& backup = {});
+Status replace_file_atomically(const std::string& path, std::span<const uint8_t> bytes,
+                               const std::string& backup = {});
 
 /// Removes what an interrupted replace_file_atomically left beside path (its temporary files and
 /// those of its backup); returns the names removed.

@@ -11,7 +11,7 @@ namespace bh {
 /// handlers in the order they were bound. Needs a rect transform on its object; tints the object's
 /// graphic while pressed or disabled.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Color pressed_tint = Color::rgb8(200, 200, 200);
     Color disabled_tint = Color(0.78f, 0.78f, 0.78f, 0.5f);
@@ -28,7 +28,7 @@ public:
     /// True between a press inside and its release (the pressed look).
     bool pressed() const { return pressed_; }
 
-private:
+  private:
     friend class UiSystem;
     std::vector<std::function<void()>> handlers_;
     bool pressed_ = false;

@@ -8,8 +8,12 @@ const std::vector<Ref<Canvas>>& Canvas::enabled_canvases(const World& world) {
     return EnabledRegistry<Canvas>::of(world);
 }
 
-void Canvas::on_enable() { EnabledRegistry<Canvas>::add(*this); }
+void Canvas::on_enable() {
+    EnabledRegistry<Canvas>::add(*this);
+}
 
-void Canvas::on_disable() { EnabledRegistry<Canvas>::remove(*this); }
+void Canvas::on_disable() {
+    EnabledRegistry<Canvas>::remove(*this);
+}
 
 }  // namespace bh

@@ -11,16 +11,24 @@ bool GridLayoutGroup::any_enabled(const World& world) {
     return !EnabledRegistry<GridLayoutGroup>::of(world).empty();
 }
 
-void GridLayoutGroup::on_enable() { EnabledRegistry<GridLayoutGroup>::add(*this); }
+void GridLayoutGroup::on_enable() {
+    EnabledRegistry<GridLayoutGroup>::add(*this);
+}
 
-void GridLayoutGroup::on_disable() { EnabledRegistry<GridLayoutGroup>::remove(*this); }
+void GridLayoutGroup::on_disable() {
+    EnabledRegistry<GridLayoutGroup>::remove(*this);
+}
 
 Vec2 GridLayoutGroup::grid_shape(int count, float width) const {
     int n = std::max(count, 1), k = std::max(constraint_count, 1);
     int cols = 1;
     switch (constraint) {
-        case Constraint::FixedColumnCount: cols = k; break;
-        case Constraint::FixedRowCount: cols = (n + k - 1) / k; break;
+        case Constraint::FixedColumnCount:
+            cols = k;
+            break;
+        case Constraint::FixedRowCount:
+            cols = (n + k - 1) / k;
+            break;
         case Constraint::Flexible: {
             float inner = width - padding_left - padding_right + spacing.x;
             cols = std::max(1, static_cast<int>(std::floor(inner / (cell_size.x + spacing.x))));
@@ -44,8 +52,8 @@ Rect GridLayoutGroup::cell_rect(int index, int count, const Rect& parent) const 
         col = index % cols;
         row = index / cols;
     }
-    return {parent.x + padding_left + col * (cell_size.x + spacing.x), parent.y + padding_top + row * (cell_size.y + spacing.y),
-            cell_size.x, cell_size.y};
+    return {parent.x + padding_left + col * (cell_size.x + spacing.x),
+            parent.y + padding_top + row * (cell_size.y + spacing.y), cell_size.x, cell_size.y};
 }
 
 Vec2 GridLayoutGroup::preferred_size(int count, float width) const {

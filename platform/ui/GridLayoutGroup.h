@@ -7,7 +7,7 @@ namespace bh {
 /// Lays out its object's active children with rect transforms in cells of `cell_size`, row by row
 /// from the top left (or column by column with a fixed row count), overriding their own rects.
 class GridLayoutGroup : public Component {
-public:
+  public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     /// Whether any grid of `world` is enabled on an active object; with none, layout skips looking for them.

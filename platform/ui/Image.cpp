@@ -5,19 +5,24 @@
 
 namespace bh {
 
-void Image::set_fill_amount(float amount) { fill_amount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::set_fill_amount(float amount) {
+    fill_amount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::draw(DrawContext& ctx, const Rect& screen, float /*scale*/) {
     if (fill_method == FillMethod::None || fill_amount_ >= 1) {
         ctx.sprite(sprite.get(), screen, 0, {}, drawn_color());
         return;
     }
-    ctx.polygon(sprite.get(), fill_shape(screen, fill_method, fill_origin, clockwise, fill_amount_), drawn_color());
+    ctx.polygon(sprite.get(), fill_shape(screen, fill_method, fill_origin, clockwise, fill_amount_),
+                drawn_color());
 }
 
 namespace {
 
-DrawVertex at(const Rect& r, Vec2 p) { return {p, {(p.x - r.x) / r.w, (p.y - r.y) / r.h}}; }
+DrawVertex at(const Rect& r, Vec2 p) {
+    return {p, {(p.x - r.x) / r.w, (p.y - r.y) / r.h}};
+}
 
 // Where a ray from the rect's centre at `deg` (y down, so growing angles turn clockwise on screen)
 // leaves the rect.
@@ -31,17 +36,22 @@ Vec2 edge_point(const Rect& r, float deg) {
 
 float start_angle(FillOrigin o) {
     switch (o) {
-        case FillOrigin::Bottom: return 90;
-        case FillOrigin::Left: return 180;
-        case FillOrigin::Top: return 270;
-        case FillOrigin::Right: break;
+        case FillOrigin::Bottom:
+            return 90;
+        case FillOrigin::Left:
+            return 180;
+        case FillOrigin::Top:
+            return 270;
+        case FillOrigin::Right:
+            break;
     }
     return 0;
 }
 
 }  // namespace
 
-std::vector<DrawVertex> fill_shape(const Rect& r, FillMethod method, FillOrigin origin, bool clockwise, float amount) {
+std::vector<DrawVertex> fill_shape(const Rect& r, FillMethod method, FillOrigin origin, bool clockwise,
+                                   float amount) {
     amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
     if (amount <= 0 || r.w <= 0 || r.h <= 0) return {};
     if (method != FillMethod::Radial360) {

@@ -12,7 +12,7 @@ enum class FillOrigin { Left, Right, Bottom, Top };
 
 /// A sprite (or a flat colour without one) stretched over its rect, optionally shown only in part.
 class Image : public Graphic {
-public:
+  public:
     SpriteRef sprite;
     FillMethod fill_method = FillMethod::None;
     FillOrigin fill_origin = FillOrigin::Left;
@@ -24,13 +24,13 @@ public:
 
     void draw(DrawContext& ctx, const Rect& screen, float scale) override;
 
-private:
+  private:
     float fill_amount_ = 1;
 };
 
 /// The shown part of a rect as a fan of vertices around the first one (uv 0..1 over the rect), for a
 /// fill method, origin and amount. Empty when nothing shows.
 std::vector<DrawVertex> fill_shape(const Rect& r, FillMethod method, FillOrigin origin, bool clockwise,
-                                                float amount);
+                                   float amount);
 
 }  // namespace bh

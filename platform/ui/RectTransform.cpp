@@ -15,8 +15,8 @@ void RectTransform::set_layout(const Rect& rect, Vec2 screen_origin, float scree
     rect_ = rect;
     screen_origin_ = screen_origin;
     screen_scale_ = screen_scale;
-    screen_rect_ = {screen_origin.x + rect.x * screen_scale, screen_origin.y + rect.y * screen_scale, rect.w * screen_scale,
-                    rect.h * screen_scale};
+    screen_rect_ = {screen_origin.x + rect.x * screen_scale, screen_origin.y + rect.y * screen_scale,
+                    rect.w * screen_scale, rect.h * screen_scale};
 }
 
 }  // namespace bh

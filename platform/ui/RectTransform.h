@@ -11,7 +11,7 @@ namespace bh {
 /// The object's transform scale scales the element about its pivot; the UI system writes the pivot's
 /// world position back into the transform each frame, so world-space code can read where it is.
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -29,7 +29,7 @@ public:
     /// Reference pixels per layout pixel of this element (scales and the canvas's placement).
     float screen_scale() const { return screen_scale_; }
     /// Maps a point in reference pixels to this element's layout pixels.
-    Vec2 screen_to_layout(Vec2 screen) const { return (screen - screen_origin_) / screen_scale_ ; }
+    Vec2 screen_to_layout(Vec2 screen) const { return (screen - screen_origin_) / screen_scale_; }
 
     /// The rect that these settings give inside `parent`.
     Rect compute(const Rect& parent) const;
@@ -37,7 +37,7 @@ public:
     // Written by the UI system's layout pass.
     void set_layout(const Rect& rect, Vec2 screen_origin, float screen_scale);
 
-private:
+  private:
     Rect rect_;
     Rect screen_rect_;
     Vec2 screen_origin_{};  // where layout (0, 0) lands in reference pixels

@@ -8,7 +8,9 @@
 namespace bh {
 
 namespace {
-RectTransform* view_of(const ScrollView& s) { return s.game_object().get_component<RectTransform>(); }
+RectTransform* view_of(const ScrollView& s) {
+    return s.game_object().get_component<RectTransform>();
+}
 
 // Moves the content's anchored position and its laid-out rect together, so reads in the same frame
 // see the move before the next layout pass.

@@ -9,7 +9,7 @@ namespace bh {
 /// glides on and slows down; it never leaves the view (content narrower than the view stays at its
 /// left edge). A drag that moves further than `drag_threshold` cancels the click of a button under it.
 class ScrollView : public Component {
-public:
+  public:
     Ref<RectTransform> content;
     bool inertia = true;
     /// The share of velocity kept after one second of gliding.
@@ -30,7 +30,7 @@ public:
     void release();
     void glide(float dt);
 
-private:
+  private:
     void clamp();
     float min_offset() const;
 

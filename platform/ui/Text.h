@@ -7,7 +7,7 @@ namespace bh {
 
 /// A UTF-8 text in its rect, in a face that covers Hangul and Latin letters.
 class Text : public Graphic {
-public:
+  public:
     Text() = default;
     explicit Text(std::string t, int size = 14) : text(std::move(t)), font_size(size) {}
 

@@ -1,13 +1,12 @@
 #include "platform/ui/UiSystem.h"
 
-#include "platform/input/Input.h"
-
 #include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
@@ -27,7 +26,9 @@ T* enabled(const GameObject& o) {
     return c && c->is_active_and_enabled() ? c : nullptr;
 }
 
-Camera* camera_for(World& world) { return Camera::main(world); }
+Camera* camera_for(World& world) {
+    return Camera::main(world);
+}
 
 // Canvases in drawing order: world canvases under screen canvases, each by sort order.
 // Ties keep the order in which the objects were made, persistent ones first, as a walk of the
@@ -39,8 +40,8 @@ std::vector<Canvas*> canvases(World& world) {
     std::sort(out.begin(), out.end(), [persistent](Canvas* a, Canvas* b) {
         auto key = [persistent](Canvas* c) {
             const GameObject& o = c->game_object();
-            return std::tuple(c->mode == CanvasMode::Screen ? 1 : 0, c->sort_order, &o.scene() == persistent ? 0 : 1,
-                              o.id());
+            return std::tuple(c->mode == CanvasMode::Screen ? 1 : 0, c->sort_order,
+                              &o.scene() == persistent ? 0 : 1, o.id());
         };
         return key(a) < key(b);
     });
@@ -94,7 +95,8 @@ void draw_tree(Transform& t, DrawContext& ctx) {
     if (!o.active_self()) return;
     if (RectTransform* rt = o.get_component<RectTransform>()) {
         Color tint;
-        if (Button* b = enabled<Button>(o)) tint = !b->interactable ? b->disabled_tint : b->pressed() ? b->pressed_tint : Color{};
+        if (Button* b = enabled<Button>(o))
+            tint = !b->interactable ? b->disabled_tint : b->pressed() ? b->pressed_tint : Color{};
         for (auto& c : o.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->is_active_and_enabled()) continue;
@@ -145,15 +147,20 @@ UiSystem& UiSystem::install(World& world) {
     world.phases().add(FramePhase::Ui, "ui", [&world, &ui] {
         // The UI sees the same pointer as the game, whatever its source (window, script, bot).
         Input* in = world.service<Input>();
-        if (in) ui.set_pointer({in->pointer_position(), in->pointer_down(), in->pointer_held(), in->pointer_up()});
+        if (in)
+            ui.set_pointer(
+                {in->pointer_position(), in->pointer_down(), in->pointer_held(), in->pointer_up()});
         ui.update(world);
         if (in && ui.press_taken()) in->take_press();  // the game leaves a press the UI took
     });
-    if (Renderer* r = world.service<Renderer>()) r->add_overlay([&ui](World& w, DrawContext& c) { ui.draw(w, c); });
+    if (Renderer* r = world.service<Renderer>())
+        r->add_overlay([&ui](World& w, DrawContext& c) { ui.draw(w, c); });
     return ui;
 }
 
-void UiSystem::layout(World& world) { lay_out(canvases(world), world); }
+void UiSystem::layout(World& world) {
+    lay_out(canvases(world), world);
+}
 
 void UiSystem::lay_out(const std::vector<Canvas*>& roots, World& world) {
     Camera* cam = camera_for(world);

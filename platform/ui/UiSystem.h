@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/core/Ref.h"
 #include "platform/render/DrawContext.h"
 #include "platform/ui/PointerState.h"
@@ -14,7 +15,7 @@ class World;
 /// Lays out, drives and draws every canvas of a world. Fed the pointer once a frame through
 /// `set_pointer`; buttons and scroll views react in `update`.
 class UiSystem {
-public:
+  public:
     /// Makes a UI system the world's service, runs its update in the frame's UI phase, and draws it
     /// over the world when a renderer is installed (install the renderer first).
     static UiSystem& install(World& world);
@@ -32,7 +33,7 @@ public:
     void layout(World& world);
     void draw(World& world, DrawContext& ctx);
 
-private:
+  private:
     void lay_out(const std::vector<Canvas*>& roots, World& world);
     PointerState pointer_;
     bool press_taken_ = false;

@@ -34,7 +34,8 @@ struct Recorder {
     template <class Ad>
     void watch_loads(Ad& ad) {
         ad.on_loaded.subscribe([this](Ad&, const bh::AdEventArgs& a) { add(a.describe()); });
-        ad.on_failed_to_load.subscribe([this](Ad&, const bh::AdFailedToLoadEventArgs& a) { add("failed: " + a.message); });
+        ad.on_failed_to_load.subscribe(
+            [this](Ad&, const bh::AdFailedToLoadEventArgs& a) { add("failed: " + a.message); });
     }
     template <class Ad>
     void watch_shows(Ad& ad) {
@@ -76,8 +77,9 @@ TEST(AdsMode, ParsesTheThreeChoicesAndNamesAWrongWord) {
         double fill_rate;
         float delay;
     };
-    for (const Case& c : {Case{"fill", true, 1, 0.3f}, Case{"nofill", true, 0, 0.3f}, Case{"slow", true, 1, 5.0f},
-                          Case{"FILL", false, 0, 0}, Case{"", false, 0, 0}, Case{"fills", false, 0, 0}}) {
+    for (const Case& c :
+         {Case{"fill", true, 1, 0.3f}, Case{"nofill", true, 0, 0.3f}, Case{"slow", true, 1, 5.0f},
+          Case{"FILL", false, 0, 0}, Case{"", false, 0, 0}, Case{"fills", false, 0, 0}}) {
         auto s = bh::parse_ads_mode(c.word);
         const std::string& error = s.error;
         ASSERT_EQ(bool(s), c.ok) << c.word;
@@ -86,7 +88,8 @@ TEST(AdsMode, ParsesTheThreeChoicesAndNamesAWrongWord) {
             EXPECT_FLOAT_EQ(s->load_delay, c.delay) << c.word;
             EXPECT_TRUE(error.empty());
         } else {
-            EXPECT_EQ(error, std::string("--ads: unknown choice \"") + c.word + "\"; expected fill, nofill or slow");
+            EXPECT_EQ(error,
+                      std::string("--ads: unknown choice \"") + c.word + "\"; expected fill, nofill or slow");
         }
     }
 }
@@ -98,9 +101,10 @@ TEST(AdNetwork, LoadsSucceedOrFailByFillRateAndArriveOnTheWorkerThread) {
         const char* event;
         bool loaded;
     };
-    for (const Case& c : {Case{1, true, "AdLoaded(unit=inter-1)", true},
-                          Case{0, true, "failed: no fill: no ad available for unit inter-1", false},
-                          Case{1, false, "failed: the ad network was not started with an app id (unit inter-1)", false}}) {
+    for (const Case& c :
+         {Case{1, true, "AdLoaded(unit=inter-1)", true},
+          Case{0, true, "failed: no fill: no ad available for unit inter-1", false},
+          Case{1, false, "failed: the ad network was not started with an app id (unit inter-1)", false}}) {
         bh::AdNetwork net(instant(c.fill_rate));
         if (c.start) net.start("app-1");
         Recorder rec;
@@ -169,7 +173,8 @@ TEST_P(RewardedShow, RewardsWhenTheCountdownEndsClosesOnClickAndNeedsAReload) {
 
     ad.show();  // nothing loaded: nothing shown
     EXPECT_FALSE(display.overlay_shown());
-    ad.load(bh::AdRequestBuilder().add_test_device("SIMULATOR").add_test_device("dev-9").build(), "reward-unit");
+    ad.load(bh::AdRequestBuilder().add_test_device("SIMULATOR").add_test_device("dev-9").build(),
+            "reward-unit");
     ASSERT_TRUE(net.wait_idle());
     EXPECT_EQ(ad.last_request().test_devices(), (std::vector<std::string>{"SIMULATOR", "dev-9"}));
     ASSERT_TRUE(ad.is_loaded());
@@ -185,8 +190,9 @@ TEST_P(RewardedShow, RewardsWhenTheCountdownEndsClosesOnClickAndNeedsAReload) {
     tick_seconds(display, 4.9f);
     EXPECT_TRUE(display.click(kClose.x + 1, kClose.y + 1));  // no button yet: a click on the ad itself
     ASSERT_TRUE(net.wait_idle());
-    EXPECT_EQ(rec.take(), (std::vector<std::string>{"AdOpening(unit=reward-unit)", "AdStarted(unit=reward-unit)",
-                                                    "AdLeftApplication(unit=reward-unit)"}));
+    EXPECT_EQ(rec.take(),
+              (std::vector<std::string>{"AdOpening(unit=reward-unit)", "AdStarted(unit=reward-unit)",
+                                        "AdLeftApplication(unit=reward-unit)"}));
     EXPECT_TRUE(display.overlay_shown());
 
     tick_seconds(display, 0.2f);
@@ -261,7 +267,8 @@ TEST(AdNetwork, InterstitialShowsOnceAndADestroyedOneRaisesNothing) {
     EXPECT_FLOAT_EQ(display.overlay().seconds_left, 3);
     tick_seconds(display, 3.1f);
     display.click(kClose.x + kClose.w / 2, kClose.y + kClose.h / 2);
-    EXPECT_EQ(rec.take(), (std::vector<std::string>{"AdLoaded(unit=inter)", "AdOpening(unit=inter)", "AdClosed(unit=inter)"}));
+    EXPECT_EQ(rec.take(), (std::vector<std::string>{"AdLoaded(unit=inter)", "AdOpening(unit=inter)",
+                                                    "AdClosed(unit=inter)"}));
 
     // Destroyed while shown: it leaves the screen without a closed event.
     bh::InterstitialAd second(net, "inter-2");

@@ -37,8 +37,9 @@ TEST(App, SandboxReplayOfAnInputScriptGivesIdenticalTracesAndAPicture) {
     std::ofstream(script) << "# press the coin button twice\n10 down 1120 140\n12 up 1120 140\n"
                              "40 down 1120 140\n41 up 1120 140\n";
     fs::path a = scratch("a.jsonl"), b = scratch("b.jsonl"), shot = scratch("sandbox.png");
-    std::vector<std::string> common{"--headless", "--scene", "SandboxScene", "--frames", "120", "--seed", "7",
-                                    "--input", script.string(), "--trace-objects"};
+    std::vector<std::string> common{
+        "--headless", "--scene", "SandboxScene", "--frames",      "120",
+        "--seed",     "7",       "--input",      script.string(), "--trace-objects"};
     auto with = [&](std::vector<std::string> extra) {
         auto args = common;
         args.insert(args.end(), extra.begin(), extra.end());

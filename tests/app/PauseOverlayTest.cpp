@@ -24,7 +24,8 @@ TEST(PauseOverlay, WhilePausedAPressReachesNeitherTheUiNorTheGame) {
     bh::UiSystem::install(world);
     int clicks = 0;
     world.scenes().add("S", [&clicks](bh::World& w) {
-        testing_support::whole_screen_element(w).add_component<bh::Button>().add_listener([&clicks] { ++clicks; });
+        testing_support::whole_screen_element(w).add_component<bh::Button>().add_listener(
+            [&clicks] { ++clicks; });
     });
     ASSERT_TRUE(world.load_scene_now("S"));
     bool game_saw_press = false;

@@ -11,12 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <vector>
-#include <thread>
-
 #include <nlohmann/json.hpp>
-
+#include <string>
+#include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -52,7 +50,8 @@ struct RunEnding : ::testing::Test {
 bool catches_hangup(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGHUP - 1)) & 1;
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGHUP - 1)) & 1;
     return false;
 }
 
@@ -81,7 +80,8 @@ TEST_F(RunEnding, EachQuitSignalEndsAHeadlessRunThroughTheQuitCallbacksSoTheReco
         argv.push_back(nullptr);
         pid_t pid = 0;
         ASSERT_EQ(::posix_spawn(&pid, bin, nullptr, nullptr, argv.data(), environ), 0);
-        for (int i = 0; i < 600 && !catches_hangup(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 600 && !catches_hangup(pid); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_TRUE(catches_hangup(pid)) << "the run never took over the quit signals";
         ::kill(pid, sig);
         int status = wait_for(pid);
@@ -93,18 +93,21 @@ TEST_F(RunEnding, EachQuitSignalEndsAHeadlessRunThroughTheQuitCallbacksSoTheReco
 
 TEST_F(RunEnding, AFileSizeLimitFailsTheSaveWithAReasonAndTheRunExitsOne) {
     std::string out;
-    int status = shell("ulimit -f 0 && exec " + std::string(bin) + " --headless --frames 5 --data-dir " + dir.string(), out);
+    int status = shell(
+        "ulimit -f 0 && exec " + std::string(bin) + " --headless --frames 5 --data-dir " + dir.string(), out);
     ASSERT_TRUE(WIFEXITED(status)) << "killed instead of failing the write: status " << status << "\n" << out;
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;
     EXPECT_NE(out.find("progress could not be saved"), std::string::npos) << out;
     EXPECT_NE(out.find("File too large"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir / "savefolder/SaveData.dat"));
-    for (const auto& e : fs::directory_iterator(dir / "savefolder")) ADD_FAILURE() << "left behind: " << e.path();
+    for (const auto& e : fs::directory_iterator(dir / "savefolder"))
+        ADD_FAILURE() << "left behind: " << e.path();
 }
 
 TEST_F(RunEnding, AnUnknownSceneIsOneLineNamingTheScenesThereAre) {
     std::string out;
-    int status = shell(std::string(bin) + " --headless --frames 1 --scene NoSuchScene --data-dir " + dir.string(), out);
+    int status = shell(
+        std::string(bin) + " --headless --frames 1 --scene NoSuchScene --data-dir " + dir.string(), out);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(out.rfind("bowhold: --scene: no scene is called \"NoSuchScene\"; expected ", 0), 0u) << out;
     EXPECT_NE(out.find("GameScene"), std::string::npos) << out;
@@ -116,8 +119,9 @@ TEST_F(RunEnding, AFolderNameThatIsNotUtf8StillGivesATraceOfValidJson) {
     const fs::path data = dir / "caf\xe9";  // a Latin-1 name, as older systems make them
     const fs::path trace = dir / "trace.jsonl";
     std::string out;
-    int status = shell(std::string(bin) + " --headless --frames 3 --data-dir '" + data.string() + "' --trace " +
-                           trace.string(), out);
+    int status = shell(std::string(bin) + " --headless --frames 3 --data-dir '" + data.string() +
+                           "' --trace " + trace.string(),
+                       out);
     ASSERT_EQ(WEXITSTATUS(status), 0) << out;
     std::ifstream in(trace);
     int saves = 0;

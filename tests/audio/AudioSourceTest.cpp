@@ -9,7 +9,8 @@
 namespace {
 
 bh::AudioClip clip_of(double seconds) {
-    return bh::AudioClip("c", std::vector<int16_t>(static_cast<size_t>(seconds * bh::kSampleRate + 0.5), 100));
+    return bh::AudioClip("c",
+                         std::vector<int16_t>(static_cast<size_t>(seconds * bh::kSampleRate + 0.5), 100));
 }
 
 // A world with the silent backend and one source on it, stepped in 0.02 s frames.

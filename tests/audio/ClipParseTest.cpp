@@ -51,7 +51,8 @@ TEST(ClipParse, ErrorsNameTheLineAndWhatIsWrong) {
         const char* error;
     } cases[] = {
         {"sinus freq=440", "clip:1: unknown statement 'sinus'"},
-        {"sine freq=440\nsine lenght=0.2", "clip:2: unknown key 'lenght' (known: freq, start, length, volume, adsr)"},
+        {"sine freq=440\nsine lenght=0.2",
+         "clip:2: unknown key 'lenght' (known: freq, start, length, volume, adsr)"},
         {"sine volume=loud", "clip:1: 'volume' needs a number, got 'loud'"},
         {"sine freq=440..", "clip:1: freq needs a number or a sweep like 440..220, got '440..'"},
         {"sine adsr=0.1,0.2,0.3", "clip:1: adsr needs four numbers"},
@@ -86,7 +87,8 @@ TEST(ClipParse, NoteNames) {
     struct Case {
         const char* name;
         float hz;
-    } cases[] = {{"A4", 440}, {"A3", 220}, {"C4", 261.63f}, {"C#5", 554.37f}, {"Db5", 554.37f},
-                 {"Bb3", 233.08f}, {"B8", 7902.13f}, {"H4", 0}, {"A", 0}, {"A9", 0}, {"a4", 0}, {"C#", 0}};
+    } cases[] = {{"A4", 440},      {"A3", 220},      {"C4", 261.63f},  {"C#5", 554.37f},
+                 {"Db5", 554.37f}, {"Bb3", 233.08f}, {"B8", 7902.13f}, {"H4", 0},
+                 {"A", 0},         {"A9", 0},        {"a4", 0},        {"C#", 0}};
     for (const Case& c : cases) EXPECT_NEAR(bh::note_frequency(c.name), c.hz, 0.01) << c.name;
 }

@@ -45,7 +45,10 @@ TEST(Synth, LengthComesFromDurationOrLastLayer) {
         std::vector<ClipLayer> layers;
         size_t samples;
     } cases[] = {
-        {"end of the latest layer", 0, {tone(Waveform::Sine, 440, 440, 0, 0.1f), tone(Waveform::Saw, 220, 220, 0.2f, 0.3f)}, 22050},
+        {"end of the latest layer",
+         0,
+         {tone(Waveform::Sine, 440, 440, 0, 0.1f), tone(Waveform::Saw, 220, 220, 0.2f, 0.3f)},
+         22050},
         {"set duration cuts a layer off", 0.25f, {tone(Waveform::Square, 440, 440, 0, 1)}, 11025},
         {"set duration leaves silence after", 1, {tone(Waveform::Triangle, 440, 440, 0, 0.1f)}, 44100},
     };
@@ -60,7 +63,8 @@ TEST(Synth, LengthComesFromDurationOrLastLayer) {
 }
 
 TEST(Synth, PeakFollowsVolumeOnEveryWaveformAndClampsInsteadOfWrapping) {
-    for (Waveform w : {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw, Waveform::Noise}) {
+    for (Waveform w :
+         {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw, Waveform::Noise}) {
         ClipDescription d;
         d.layers = {tone(w, w == Waveform::Noise ? 0 : 220, w == Waveform::Noise ? 0 : 220, 0, 0.2f, 0.5f)};
         int p = peak(bh::render_clip(d, "x").samples());
@@ -84,8 +88,8 @@ TEST(Synth, EnvelopeRisesDecaysHoldsAndReleasesToSilence) {
     struct Point {
         float t;
         float level;
-    } points[] = {{0, 0}, {0.05f, 0.5f}, {0.1f, 1}, {0.15f, 0.625f}, {0.2f, 0.5f}, {0.5f, 0.5f},
-                  {0.8f, 0.5f}, {0.9f, 0.125f}, {0.999f, 0}, {1.0f, 0}, {-0.1f, 0}};
+    } points[] = {{0, 0},       {0.05f, 0.5f},  {0.1f, 1},   {0.15f, 0.625f}, {0.2f, 0.5f}, {0.5f, 0.5f},
+                  {0.8f, 0.5f}, {0.9f, 0.125f}, {0.999f, 0}, {1.0f, 0},       {-0.1f, 0}};
     for (const Point& p : points) EXPECT_NEAR(bh::envelope_level(e, p.t, 1.0f), p.level, 0.01) << "t=" << p.t;
 
     // The rendered samples carry the same shape: the loudest sample near a point matches its level.
@@ -119,7 +123,7 @@ TEST(Synth, SweepMovesPitchEvenlyAndNoiseCutOffDullsIt) {
     int first = zero_crossings(s.subspan(0, tenth));
     int middle = zero_crossings(s.subspan(s.size() / 2 - tenth / 2, tenth));
     int last = zero_crossings(s.subspan(s.size() - tenth));
-    EXPECT_NEAR(first, 2 * 0.1 * 215, 6);   // mean pitch over the first tenth
+    EXPECT_NEAR(first, 2 * 0.1 * 215, 6);  // mean pitch over the first tenth
     EXPECT_NEAR(middle, 2 * 0.1 * 400, 6);
     EXPECT_NEAR(last, 2 * 0.1 * 745, 8);
 
@@ -129,7 +133,8 @@ TEST(Synth, SweepMovesPitchEvenlyAndNoiseCutOffDullsIt) {
     EXPECT_GT(zero_crossings(bh::render_clip(white, "w").samples()),
               3 * zero_crossings(bh::render_clip(dull, "d").samples()));
     // Noise is seeded, so a clip renders the same samples every time.
-    EXPECT_TRUE(std::ranges::equal(bh::render_clip(white, "w").samples(), bh::render_clip(white, "w").samples()));
+    EXPECT_TRUE(
+        std::ranges::equal(bh::render_clip(white, "w").samples(), bh::render_clip(white, "w").samples()));
 }
 
 TEST(Synth, RefusesWhatItCannotRender) {
@@ -140,9 +145,15 @@ TEST(Synth, RefusesWhatItCannotRender) {
     } cases[] = {
         {"no layers", {}, "at least one layer"},
         {"zero length", {{tone(Waveform::Sine, 440, 440, 0, 0)}}, "layer 1: length must be above 0"},
-        {"pitch above half the rate", {{tone(Waveform::Sine, 440, 440, 0, 1), tone(Waveform::Saw, 30000, 440, 0, 1)}},
+        {"pitch above half the rate",
+         {{tone(Waveform::Sine, 440, 440, 0, 1), tone(Waveform::Saw, 30000, 440, 0, 1)}},
          "layer 2: freq must be above 0 and below 22050"},
-        {"sustain above full", {{[] { auto l = tone(Waveform::Sine, 440, 440, 0, 1); l.envelope.sustain = 2; return l; }()}},
+        {"sustain above full",
+         {{[] {
+             auto l = tone(Waveform::Sine, 440, 440, 0, 1);
+             l.envelope.sustain = 2;
+             return l;
+         }()}},
          "sustain must be from 0 to 1"},
         {"minutes of samples", {{tone(Waveform::Sine, 440, 440, 0, 1)}, 3600}, "more than the 60 s allowed"},
     };
@@ -159,13 +170,15 @@ TEST(Synth, WavHeaderDescribesMono16BitPcm) {
     bh::AudioClip clip("c", {1, -2, 32767});
     auto b = bh::encode_wav(clip);
     ASSERT_EQ(b.size(), 44u + 6u);
-    auto u32 = [&](size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; };
+    auto u32 = [&](size_t at) {
+        return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+    };
     auto u16 = [&](size_t at) { return b[at] | b[at + 1] << 8; };
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(u32(4), 42u);
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(u16(20), 1);   // PCM
-    EXPECT_EQ(u16(22), 1);   // mono
+    EXPECT_EQ(u16(20), 1);  // PCM
+    EXPECT_EQ(u16(22), 1);  // mono
     EXPECT_EQ(u32(24), uint32_t(bh::kSampleRate));
     EXPECT_EQ(u16(34), 16);
     EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");

@@ -32,7 +32,8 @@ TEST(BattleFlow, SpawnScheduleRunsOnTheFrameCountedClock) {
     for (int f = 0; f < 130 && spawned_at.size() < 4; ++f) {
         size_t before = s.gm->CurrentEnemyList.size();
         s.frames(1);
-        for (size_t i = before; i < s.gm->CurrentEnemyList.size(); ++i) spawned_at.push_back(s.world.time().frame_count() - tap);
+        for (size_t i = before; i < s.gm->CurrentEnemyList.size(); ++i)
+            spawned_at.push_back(s.world.time().frame_count() - tap);
     }
     // The clock is a float that gains one fixed step (0.02 s) per frame, so 1.0 s is reached on the
     // 51st frame (50 × 0.02f sums to 0.9999996), 1.5 s on the 76th and 2.0 s on the 101st.
@@ -54,8 +55,9 @@ TEST(BattleFlow, SpawnScheduleRunsOnTheFrameCountedClock) {
 
     auto spawns = BattleScene::with_event(s.trace_lines(), "spawn");
     ASSERT_EQ(spawns.size(), 4u);
-    EXPECT_NE(spawns[0].find("\"id\":1,\"monsterNum\":0,\"hp\":15.0,\"exp\":25.0,\"attack_damage\":1.0,\"x\":11.0"),
-              std::string::npos)
+    EXPECT_NE(
+        spawns[0].find("\"id\":1,\"monsterNum\":0,\"hp\":15.0,\"exp\":25.0,\"attack_damage\":1.0,\"x\":11.0"),
+        std::string::npos)
         << spawns[0];
     EXPECT_NE(spawns[3].find("\"id\":4,"), std::string::npos) << spawns[3];
 }
@@ -107,8 +109,10 @@ TEST_P(Payout, ThirtyTicksOnePerFrameThenToStartWorks) {
     s.tap_button->click();
     s.frames(5);
     s.gm->totalExp = c.totalExp;
-    if (c.victory) s.gm->to_GameVictory();
-    else s.column->TakeDamage(10);
+    if (c.victory)
+        s.gm->to_GameVictory();
+    else
+        s.column->TakeDamage(10);
     EXPECT_EQ(s.panel->victorydefeattext->text, c.victory ? "VICTORY" : "DEFEAT");
     EXPECT_EQ(s.panel->exppercenttext->text, "0%");
     EXPECT_EQ(s.panel->lvtext->text, "1");
@@ -158,4 +162,3 @@ TEST(BattleFlow, ExpBarPercentText) {
     EXPECT_EQ(exp_bar_share(16.83f), 1.0f);
     EXPECT_EQ(exp_bar_share(-0.5f), 0.0f);
 }
-

@@ -57,7 +57,7 @@ struct SceneSetup {
 
 /// Runs in the build between the save manager and GameManager, as a designer's start-up hook would.
 class RecordSetup : public bh::Component {
-public:
+  public:
     std::function<void(UserDataClass&)> change;
     void awake() override {
         if (change && Savedatamanager::instance) change(*Savedatamanager::instance->Userdata);
@@ -72,7 +72,7 @@ inline std::filesystem::path fresh_dir(const std::string& name) {
 }
 
 class BattleScene {
-public:
+  public:
     explicit BattleScene(SceneSetup setup = {}) : setup_(std::move(setup)), made_(make()), world(*made_) {
         world.scenes().add("GameScene", [this](bh::World& w) { build(w); });
         world.load_scene_now("GameScene");
@@ -83,7 +83,7 @@ public:
         std::filesystem::remove_all(dir_, ec);
     }
 
-private:
+  private:
     SceneSetup setup_;
     std::filesystem::path dir_;
     std::string trace_path_;
@@ -106,7 +106,7 @@ private:
         return app::make_world(std::move(o));
     }
 
-public:
+  public:
     bh::World& world;
     GameManager* gm = nullptr;
     UIs* uis = nullptr;
@@ -137,7 +137,8 @@ public:
         for (std::string l; std::getline(in, l);) lines.push_back(l);
         return lines;
     }
-    static std::vector<std::string> with_event(const std::vector<std::string>& lines, const std::string& event) {
+    static std::vector<std::string> with_event(const std::vector<std::string>& lines,
+                                               const std::string& event) {
         std::vector<std::string> out;
         for (auto& l : lines)
             if (l.find("\"event\":\"" + event + "\"") != std::string::npos) out.push_back(l);
@@ -150,7 +151,7 @@ public:
         tostart_button->click();
     }
 
-private:
+  private:
     static bh::Text& text_child(bh::GameObject& parent, bh::World& w, const std::string& name) {
         return w.create_object(name, &parent.transform()).add_component<bh::Text>();
     }
@@ -164,7 +165,8 @@ private:
         auto& control = w.create_object("Input");
         input = &control.add_component<Usercharacter_Controller>();
         input->blackcircle = &w.create_object("blackcircle", &control.transform());
-        input->linerenderer = &w.create_object("aimline", &control.transform()).add_component<bh::LineRenderer>();
+        input->linerenderer =
+            &w.create_object("aimline", &control.transform()).add_component<bh::LineRenderer>();
 
         auto& ui = w.create_object("UIs");
         uis = &ui.add_component<UIs>();
@@ -270,11 +272,13 @@ private:
         t.monstertranstable = kinds;
         auto hp = std::make_shared<Perstage_monsterhpTable>();
         for (auto& s : setup_.stages)
-            for (int32_t kind = 0; kind < 2; ++kind) hp->param.push_back({s.stageNum, kind, 10.0 + kind * 10, 20.0 + kind * 10});
+            for (int32_t kind = 0; kind < 2; ++kind)
+                hp->param.push_back({s.stageNum, kind, 10.0 + kind * 10, 20.0 + kind * 10});
         t.perstage_monsterhptable = hp;
         auto gifts = std::make_shared<stageDefeatEvent_Table>();
         for (auto& g : setup_.gifts)
-            gifts->param.push_back({g.stageNum, g.defeatNum, Allenumclass::defeateventType::bowgive, g.bowNum});
+            gifts->param.push_back(
+                {g.stageNum, g.defeatNum, Allenumclass::defeateventType::bowgive, g.bowNum});
         t.stagedefeatevent_table = gifts;
         for (int b = 0; b < 6; ++b) t.bowSpriteArray.push_back("bow" + std::to_string(b) + ".svg");
         t.arrowSpriteArray = t.bowSpriteArray;

@@ -12,7 +12,6 @@
 
 #include "game/battle/GameManager.h"
 #include "game/combat/BowCharacter.h"
-#include "game/common/CameraManager.h"
 #include "game/combat/CoinScript.h"
 #include "game/combat/Column_Script.h"
 #include "game/combat/Monster.h"
@@ -20,6 +19,7 @@
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/combat/arrowScript.h"
 #include "game/combat/diamondarrow_Script.h"
+#include "game/common/CameraManager.h"
 #include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Gamemathmanager.h"
@@ -80,7 +80,9 @@ std::shared_ptr<Per_BowTable> bow_rows() {
     return t;
 }
 
-bh::AudioClip short_clip(const std::string& name) { return bh::AudioClip(name, std::vector<int16_t>(441, 0)); }
+bh::AudioClip short_clip(const std::string& name) {
+    return bh::AudioClip(name, std::vector<int16_t>(441, 0));
+}
 
 std::string read_all(const std::filesystem::path& p) {
     std::ifstream in(p);
@@ -90,10 +92,11 @@ std::string read_all(const std::filesystem::path& p) {
 }
 
 class CombatScene : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path trace_path =
         std::filesystem::temp_directory_path() /
-        ("bowhold-combat-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".jsonl");
+        ("bowhold-combat-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         ".jsonl");
     bh::World w;
     bh::PhysicsWorld& physics = bh::install_physics(w);
     bh::Input& input = bh::install_input(w);
@@ -139,8 +142,10 @@ protected:
 
         auto& audio_obj = w.create_object("audio");
         auto& audio = audio_obj.add_component<AudioManager>();
-        for (int i = 0; i < 4; ++i) audio.eff_audio_list.emplace_back(&audio_obj.add_component<bh::AudioSource>());
-        for (const char* n : {"fire_woodenbow", "fire_coolbow", "fire_blackbow", "hit_woodenbow", "hit_coolbow", "hit_blackbow"})
+        for (int i = 0; i < 4; ++i)
+            audio.eff_audio_list.emplace_back(&audio_obj.add_component<bh::AudioSource>());
+        for (const char* n : {"fire_woodenbow", "fire_coolbow", "fire_blackbow", "hit_woodenbow",
+                              "hit_coolbow", "hit_blackbow"})
             audio.clip_library[n] = short_clip(n);
         audio.getcoin = short_clip("getcoin");
 
@@ -167,8 +172,8 @@ protected:
 
         // GameManager from a template so that it is created but not enabled: enabling would enter
         // tap-to-start, which this field does not need.
-        bh::GameObject& gm_obj =
-            w.instantiate(bh::Template("GameManager", [](bh::GameObject& o) { o.add_component<GameManager>().set_enabled(false); }));
+        bh::GameObject& gm_obj = w.instantiate(bh::Template(
+            "GameManager", [](bh::GameObject& o) { o.add_component<GameManager>().set_enabled(false); }));
         gm = gm_obj.get_component<GameManager>();
         gm->columnScript = column;
         gm->DAMAGE_OBJ = floating_text();
@@ -213,7 +218,8 @@ protected:
 
     static bh::Template piercing_template() {
         return bh::Template("piercing arrow", [](bh::GameObject& o) {
-            auto& body = o.add_component<bh::Rigidbody2D>(bh::Rigidbody2DDef{.gravity_scale = 0, .bullet = true});
+            auto& body =
+                o.add_component<bh::Rigidbody2D>(bh::Rigidbody2DDef{.gravity_scale = 0, .bullet = true});
             auto& box = o.add_component<bh::BoxCollider2D>(bh::Vec2{0.6f, 0.1f});
             box.set_trigger(true);
             auto& a = o.add_component<diamondarrow_Script>();
@@ -267,7 +273,8 @@ protected:
         auto& b = o.add_component<BowCharacter>();
         bh::GameObject& bow = w.create_object("bow", &o.transform());
         b.bowTrans = &bow;
-        b.bowspriteren = &bow.add_component<bh::SpriteRenderer>(bh::make_sprite("authored_bow.svg", 120, {0.2f, 0.5f}));
+        b.bowspriteren =
+            &bow.add_component<bh::SpriteRenderer>(bh::make_sprite("authored_bow.svg", 120, {0.2f, 0.5f}));
         bh::GameObject& img = w.create_object("bowimg", &bow.transform());
         img.transform().set_local_position({0.3f, 0.5f, 0});
         b.bowImgObj = &img;
@@ -298,7 +305,9 @@ protected:
 
     // --- input --------------------------------------------------------------------------------
 
-    bh::Vec2 screen(bh::Vec2 world_point) const { return bh::Camera::main(w)->world_to_screen(bh::Vec3(world_point)); }
+    bh::Vec2 screen(bh::Vec2 world_point) const {
+        return bh::Camera::main(w)->world_to_screen(bh::Vec3(world_point));
+    }
 
     /// A press at `from` on the next frame, `held` frames of the pointer at `to`, then the release.
     /// Returns the frame of the release.
@@ -306,7 +315,8 @@ protected:
         uint64_t f = w.time().frame_count() + 1;
         std::vector<bh::InputEvent> ev;
         ev.push_back({f, Kind::Down, screen(from), "", false});
-        for (int i = 1; i <= held; ++i) ev.push_back({f + static_cast<uint64_t>(i), Kind::Move, screen(to), "", false});
+        for (int i = 1; i <= held; ++i)
+            ev.push_back({f + static_cast<uint64_t>(i), Kind::Move, screen(to), "", false});
         uint64_t up = f + static_cast<uint64_t>(held) + 1;
         ev.push_back({up, Kind::Up, screen(to), "", false});
         input.set_source(std::make_unique<bh::ScriptInputSource>(std::move(ev)));
@@ -469,11 +479,13 @@ TEST_F(CombatScene, ScriptedDragShootsAnArrowThatHitsAMonsterForTheCurrentDamage
 
     auto damage = traced("damage");
     ASSERT_EQ(damage.size(), 1u);
-    EXPECT_NE(damage[0].find("\"id\":" + std::to_string(id) + ",\"amount\":100.0,\"hp\":900.0"), std::string::npos)
+    EXPECT_NE(damage[0].find("\"id\":" + std::to_string(id) + ",\"amount\":100.0,\"hp\":900.0"),
+              std::string::npos)
         << damage[0];
     auto texts = traced("text");
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NE(texts[1].find("\"text\":\"-" + Gamemathmanager::Numberto_alphanumber(100.0) + "\""), std::string::npos);
+    EXPECT_NE(texts[1].find("\"text\":\"-" + Gamemathmanager::Numberto_alphanumber(100.0) + "\""),
+              std::string::npos);
 }
 
 TEST_F(CombatScene, ArrowHitsOnceAndIgnoresUntaggedObjects) {
@@ -526,7 +538,8 @@ TEST_F(CombatScene, PiercingArrowDamagesWith100Then60_606Then43_478Then33_898) {
     EXPECT_FALSE(arrow.is_ground_after);
     EXPECT_TRUE(arrow.rigid);  // it keeps its body and flies on
     const double expected[] = {100.0, 100.0 / 1.65, 100.0 / 2.3, 100.0 / 2.95};
-    for (size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(row[i]->currentHP, 1000.0 - expected[i]) << "monster " << i;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(row[i]->currentHP, 1000.0 - expected[i]) << "monster " << i;
     EXPECT_NEAR(1000.0 - row[1]->currentHP, 60.60606, 1e-5);
     EXPECT_NEAR(1000.0 - row[2]->currentHP, 43.47826, 1e-5);
     EXPECT_NEAR(1000.0 - row[3]->currentHP, 33.89831, 1e-5);
@@ -615,7 +628,8 @@ TEST_F(CombatScene, KilledMonsterDropsACoinOn39AddsItsExpAndLeaves) {
     EXPECT_FALSE(body);
     EXPECT_EQ(all_of<CoinScript>(w).size(), 1u);
     EXPECT_EQ(traced("kill").size(), 1u);
-    EXPECT_NE(traced("kill")[0].find("\"id\":" + std::to_string(id) + ",\"monsterNum\":0"), std::string::npos);
+    EXPECT_NE(traced("kill")[0].find("\"id\":" + std::to_string(id) + ",\"monsterNum\":0"),
+              std::string::npos);
     ASSERT_EQ(traced("coin_drop").size(), 1u);
     EXPECT_EQ(traced("damage").size(), 1u);
 }

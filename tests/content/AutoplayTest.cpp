@@ -15,7 +15,9 @@ namespace {
 
 using content_tests::GameSceneHarness;
 
-int stage_of() { return Savedatamanager::instance->Userdata->Get_stageNum(); }
+int stage_of() {
+    return Savedatamanager::instance->Userdata->Get_stageNum();
+}
 
 // The height of the stepped flight where it crosses x.
 float height_at(bh::Vec2 from, bh::Vec2 v, float x, float g, float dt) {
@@ -33,7 +35,8 @@ float height_at(bh::Vec2 from, bh::Vec2 v, float x, float g, float dt) {
 TEST(Autoplay, BallisticDirectionHitsTheTargetUnderSteppedPhysics) {
     const float g = -9.81f, dt = 0.02f, speed = 14;
     const bh::Vec2 from{-8.1f, 6.3f};
-    for (bh::Vec2 to : {bh::Vec2{9.0f, 0.6f}, bh::Vec2{-5.0f, 0.6f}, bh::Vec2{3.0f, 4.0f}, bh::Vec2{6.0f, 2.5f}}) {
+    for (bh::Vec2 to :
+         {bh::Vec2{9.0f, 0.6f}, bh::Vec2{-5.0f, 0.6f}, bh::Vec2{3.0f, 4.0f}, bh::Vec2{6.0f, 2.5f}}) {
         auto dir = app::ballistic_direction(from, to, speed, g, dt);
         ASSERT_TRUE(dir) << to.x;
         EXPECT_NEAR(dir->length(), 1.0f, 1e-4f);
@@ -49,7 +52,8 @@ TEST(Autoplay, WinsStageZeroHeadlessAndTheNextBattleStarts) {
     ASSERT_TRUE(h.load());
     ASSERT_EQ(stage_of(), 0);
     // Stage 0 is three slimes; the bot taps, shoots them down and wins.
-    ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
+    ASSERT_TRUE(
+        h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
     EXPECT_EQ(stage_of(), 1);
     EXPECT_EQ(GameManager::instance->deadenemyCount, 3);
     EXPECT_GE(bot.shots(), 6);  // two hits a slime at STR level 1
@@ -79,7 +83,8 @@ TEST(Autoplay, TheSameSeedWritesTheSameTrace) {
     }
     // Each run saves into a folder of its own; the saves themselves must match.
     auto without_folder = [](std::string text, const std::string& folder) {
-        for (size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "DATADIR");
+        for (size_t at; (at = text.find(folder)) != std::string::npos;)
+            text.replace(at, folder.size(), "DATADIR");
         return text;
     };
     std::string ta = without_folder(slurp(a), data_dirs[0]), tb = without_folder(slurp(b), data_dirs[1]);

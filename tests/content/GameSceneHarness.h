@@ -1,9 +1,10 @@
 #pragma once
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/GameWorld.h"
 #include "game/data/eventclass.h"
@@ -28,7 +29,8 @@ struct GameSceneHarness {
     std::unique_ptr<bh::World> made;
     bh::World& world;
 
-    explicit GameSceneHarness(uint64_t seed = 1, bool with_renderer = false, const std::string& trace_path = {})
+    explicit GameSceneHarness(uint64_t seed = 1, bool with_renderer = false,
+                              const std::string& trace_path = {})
         : made(make(seed, with_renderer, trace_path)), world(*made) {}
     ~GameSceneHarness() {
         if (trace) trace->close();
@@ -57,7 +59,7 @@ struct GameSceneHarness {
         return renderer->save_png(path, error);
     }
 
-private:
+  private:
     std::unique_ptr<bh::World> make(uint64_t seed, bool with_renderer, const std::string& trace_path) {
         static std::atomic<int> counter{0};
         data_dir = std::filesystem::temp_directory_path() /

@@ -9,8 +9,8 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
-#include "game/common/CameraManager.h"
 #include "game/combat/Usercharacter_Controller.h"
+#include "game/common/CameraManager.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/monetisation/AdManager.h"
@@ -82,7 +82,8 @@ TEST(GameScene, SpawnAreaIsJustOffTheRightEdgeAndArrowsTouchOnlyMonstersAndGroun
         EXPECT_FALSE(physics->layers_collide(L::Arrow, other)) << other;
     // The archer stands on the column rather than falling through it.
     for (int i = 0; i < 100; ++i) h.world.step();
-    EXPECT_NEAR(GameManager::instance->currentMyCharacter->transform().position().y, content::kArcherStart.y, 0.6f);
+    EXPECT_NEAR(GameManager::instance->currentMyCharacter->transform().position().y, content::kArcherStart.y,
+                0.6f);
 }
 
 TEST(GameScene, PublishedHandlesFollowTheScreenAndTheUiThatSurvives) {
@@ -133,9 +134,11 @@ TEST(GameScene, AScriptedInputFileWinsStageZero) {
     auto events = bh::load_input_script(kStage0Script);
     ASSERT_TRUE(events) << events.error;
     GameSceneHarness h(7);
-    auto& source = h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
+    auto& source =
+        h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
     ASSERT_TRUE(h.load());
-    ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
+    ASSERT_TRUE(
+        h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
     EXPECT_EQ(Savedatamanager::instance->Userdata->Get_stageNum(), 1);
     EXPECT_EQ(GameManager::instance->deadenemyCount, GameManager::instance->totalEnemyCount);
     EXPECT_EQ(GameManager::instance->totalEnemyCount, 3);
@@ -151,7 +154,8 @@ TEST(GameScene, DISABLED_RecordStageZeroScript) {
     std::filesystem::create_directories(std::filesystem::path(kStage0Script).parent_path());
     ASSERT_TRUE(h.world.service<bh::Input>()->start_recording(kStage0Script));
     ASSERT_TRUE(h.load());
-    ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
+    ASSERT_TRUE(
+        h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
     h.world.service<bh::Input>()->stop_recording();
 }
 

@@ -22,7 +22,7 @@ namespace content_tests {
 
 /// Hands the events queued so far to the next frame.
 class QueuedInput final : public bh::InputSource {
-public:
+  public:
     std::vector<bh::InputEvent> queued;
     void poll(uint64_t, std::vector<bh::InputEvent>& out) override {
         out.insert(out.end(), queued.begin(), queued.end());
@@ -110,7 +110,7 @@ struct MainScreen {
     static GameManager& gm() { return *GameManager::instance; }
     static UserDataClass& record() { return *Savedatamanager::instance->Userdata; }
 
-private:
+  private:
     void queue(bh::InputEvent::Kind kind, bh::Vec2 at) {
         bh::InputEvent e;
         e.kind = kind;

@@ -14,13 +14,13 @@
 #include "game/battle/giftWindowScript.h"
 #include "game/battle/victoryscript.h"
 #include "game/combat/Usercharacter_Controller.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Userdata_DefeatEventData.h"
 #include "game/data/Userdata_PerStage.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/CommandLine.h"
 #include "tests/content/MainScreen.h"
 
@@ -39,7 +39,9 @@ void on_stage_with_gifts_taken(UserDataClass& r, int stage) {
     }
 }
 
-giftWindowScript& gift() { return *UIs::instance->giftwindowscript; }
+giftWindowScript& gift() {
+    return *UIs::instance->giftwindowscript;
+}
 
 TEST(MainScreenStates, ATapOutsideTapToStartChangesNothing) {
     for (SCENE_STATE state : {SCENE_STATE::INGAME, SCENE_STATE::GAMEOVER, SCENE_STATE::GAMEVICTORY}) {
@@ -71,7 +73,8 @@ TEST(MainScreenStates, OnTheLastStageATapOnlyShowsLastStage) {
     s.tap(MainScreen::kField);
     EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);
     ASSERT_EQ(texts.children().size(), before + 1);
-    EXPECT_EQ(texts.children().back()->child(0)->game_object().get_component<bh::Text>()->text, "LAST STAGE!");
+    EXPECT_EQ(texts.children().back()->child(0)->game_object().get_component<bh::Text>()->text,
+              "LAST STAGE!");
     s.tap(MainScreen::kField);
     EXPECT_EQ(texts.children().size(), before + 2) << "a second alarm text does not replace the first";
     EXPECT_TRUE(s.gm().CurrentEnemyList.empty());
@@ -119,7 +122,8 @@ TEST(MainScreenBattle, ADefeatReportedTwiceCountsOnceAndOpensThePanelOnce) {
     s.gm().columnScript->TakeDamage(1);
     EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEOVER);
     EXPECT_EQ(s.record().get_userstagelist(0)->defeatCount, 1);
-    EXPECT_EQ(content_tests::subscriptions_of(s.record().strexpchange_Event(), s.gm().victoryscript.get()), 1);
+    EXPECT_EQ(content_tests::subscriptions_of(s.record().strexpchange_Event(), s.gm().victoryscript.get()),
+              1);
     s.step(40);
     // Paid once: 0.7 of 30, whatever levels it bought on the way.
     double paid = s.record().Get_STRExp();

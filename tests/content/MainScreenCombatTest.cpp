@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "content/sounds/SoundLibrary.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/combat/arrowScript.h"
-#include "content/sounds/SoundLibrary.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "support/CommandLine.h"
@@ -19,7 +19,9 @@ namespace {
 
 using content_tests::MainScreen;
 
-std::vector<bh::GameObject*> arrows(MainScreen& s) { return s.h.world.find_all_with_tag("arrow"); }
+std::vector<bh::GameObject*> arrows(MainScreen& s) {
+    return s.h.world.find_all_with_tag("arrow");
+}
 
 TEST(MainScreenAim, AReleaseExactlyOnThePressPointShootsAStillArrow) {
     MainScreen s;
@@ -100,8 +102,10 @@ TEST(MainScreenArrows, AnArrowTouchingAMonsterKilledInTheSameStepStillSticksAndS
     }
     const std::string text = testing_support::slurp(trace);
     EXPECT_EQ(testing_support::count_of(text, "\"event\":\"kill\""), 1);
-    EXPECT_EQ(testing_support::count_of(text, "\"event\":\"damage\""), 1) << "the dead monster took no more damage";
-    EXPECT_EQ(testing_support::count_of(text, "\"clip\":\"" + std::string(content::kBowHitSounds[0]) + "\""), 2);
+    EXPECT_EQ(testing_support::count_of(text, "\"event\":\"damage\""), 1)
+        << "the dead monster took no more damage";
+    EXPECT_EQ(testing_support::count_of(text, "\"clip\":\"" + std::string(content::kBowHitSounds[0]) + "\""),
+              2);
     std::filesystem::remove(trace);
 }
 

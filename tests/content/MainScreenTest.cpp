@@ -28,8 +28,12 @@ constexpr int kGiftStage = 16;
 constexpr int kGiftDefeats = 2;
 constexpr int kGiftBow = 4;
 
-bh::GameObject& gift_window() { return UIs::instance->giftwindowscript->game_object(); }
-bh::GameObject& gift_ok() { return gift_window().transform().find("Panel/OkButton")->game_object(); }
+bh::GameObject& gift_window() {
+    return UIs::instance->giftwindowscript->game_object();
+}
+bh::GameObject& gift_ok() {
+    return gift_window().transform().find("Panel/OkButton")->game_object();
+}
 
 // Loses the battle of the current stage as a player who never shoots does, then goes back to
 // tap-to-start through the result panel.
@@ -95,7 +99,8 @@ TEST(MainScreenGift, TheSecondDefeatOnTheGiftStageOffersTheBowAndOkHandsItOverRa
         EXPECT_FALSE(gift_window().active_self());
         EXPECT_EQ(s.record().currentBowList(), (std::vector<int32_t>{0, kGiftBow}));  // never twice
         EXPECT_EQ(s.record().Get_selectedBowNum(), owned_before ? 0 : kGiftBow);
-        EXPECT_EQ(s.gm().currentBowchar->bowspriteren->sprite->path.find("bow_4") != std::string::npos, !owned_before);
+        EXPECT_EQ(s.gm().currentBowchar->bowspriteren->sprite->path.find("bow_4") != std::string::npos,
+                  !owned_before);
         EXPECT_EQ(raises.bowlist, 0);
         EXPECT_EQ(raises.selection, owned_before ? 0 : 1);
         EXPECT_TRUE(s.record().get_userdefeateventdata(kGiftStage)->is_activated);
@@ -136,12 +141,13 @@ CoinScript& drop_coin(MainScreen& s, bh::Vec2 at) {
 TEST(MainScreenCoin, ACoinIsCreditedOnItsFirstGlidingFrameWhenNearItsArcherOrWhenItsArcherIsGone) {
     struct Case {
         const char* name;
-        bh::Vec2 offset;       // from the archer
+        bh::Vec2 offset;        // from the archer
         bool new_tap_to_start;  // during the tumble
         bool credited_at_once;
     };
-    for (Case c : {Case{"far, same archer", {12, -3}, false, false}, Case{"within 1.5", {1.2f, 0.6f}, false, true},
-                   Case{"archer replaced", {12, -3}, true, true}}) {
+    for (Case c :
+         {Case{"far, same archer", {12, -3}, false, false}, Case{"within 1.5", {1.2f, 0.6f}, false, true},
+          Case{"archer replaced", {12, -3}, true, true}}) {
         SCOPED_TRACE(c.name);
         MainScreen s;
         ASSERT_TRUE(s.load());

@@ -1,11 +1,11 @@
 // Every registered screen, started on its own in a world made the game's way, reaches its first
 // state without a word in the log. A screen registered later is picked up by this test as it is.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/GameWorld.h"
 #include "content/Tables.h"
@@ -17,8 +17,9 @@ namespace {
 
 /// A save folder of its own for the test's lifetime.
 struct FreshDataDir {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("bowhold-screens-" + std::to_string(::getpid()) + "-" + std::to_string(next()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("bowhold-screens-" + std::to_string(::getpid()) + "-" + std::to_string(next()));
     FreshDataDir() {
         std::filesystem::create_directories(dir);
         bh::storage::set_data_dir_override(dir.string());
@@ -59,8 +60,10 @@ TEST(Screens, EachRegisteredScreenStartsAloneAndReachesItsFirstStateWithoutError
             ASSERT_TRUE(world->load_scene_now(name)) << name;
             const bh::SceneDef* def = world->scenes().find(name);
             for (int frame = 0; frame <= 300 && reached < 0; ++frame) {
-                if (!def->ready || def->ready(*world)) reached = frame;
-                else world->step();
+                if (!def->ready || def->ready(*world))
+                    reached = frame;
+                else
+                    world->step();
             }
             for (int frame = 0; frame < 200; ++frame) world->step();  // and it runs on without a fault
         }

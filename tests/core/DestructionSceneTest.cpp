@@ -61,7 +61,7 @@ TEST(Destruction, SingleComponentAndDelayedObject) {
 namespace {
 // The singleton rule: the first one keeps itself across scene loads, a later one removes its object.
 class Keeper : public bh::Component {
-public:
+  public:
     static inline bh::Ref<Keeper> instance;
     explicit Keeper(Journal& j) : j_(&j) {}
     void awake() override {
@@ -74,7 +74,7 @@ public:
         world().dont_destroy_on_load(game_object());
     }
 
-private:
+  private:
     Journal* j_;
 };
 }  // namespace
@@ -145,8 +145,10 @@ TEST(Scenes, LoadKeepsSurvivorsDestroysTheRestAndDuplicatesRemoveThemselves) {
 TEST(Scenes, ComponentsUnloadedBeforeTheirFirstRunAreNeverStarted) {
     Journal j;
     bh::World w;
-    w.scenes().add("First", [&j](bh::World& world) { world.create_object("A").add_component<Probe>(j, "A", false); });
-    w.scenes().add("Second", [&j](bh::World& world) { world.create_object("B").add_component<Probe>(j, "B", false); });
+    w.scenes().add("First",
+                   [&j](bh::World& world) { world.create_object("A").add_component<Probe>(j, "A", false); });
+    w.scenes().add("Second",
+                   [&j](bh::World& world) { world.create_object("B").add_component<Probe>(j, "B", false); });
     ASSERT_TRUE(w.load_scene_now("First"));
     ASSERT_TRUE(w.load_scene_now("Second"));  // A goes before its first frame
     j.clear();

@@ -11,7 +11,7 @@ namespace {
 
 // Logs the phases of a frame from the inside: physics step, frame callback, a routine, a destroy.
 class Phases : public bh::Component {
-public:
+  public:
     explicit Phases(Journal& j) : j_(&j) {}
     void start() override { j_->add("start"); }
     void fixed_update() override { j_->add("fixed"); }
@@ -36,7 +36,7 @@ public:
         Journal* j;
     };
 
-private:
+  private:
     Journal* j_;
     bh::GameObject* victim_ = nullptr;
 };
@@ -48,18 +48,24 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     bh::World w;
     // Added in a scrambled order: the phases run in theirs, and work within a phase as added.
     using P = bh::FramePhase;
-    for (auto [phase, name] : {std::pair{P::Draw, "draw"}, {P::Ui, "ui"}, {P::Physics, "physics"},
-                               {P::SceneLoad, "scene reset"}, {P::Overlays, "overlay"}, {P::Input, "input"},
-                               {P::Settle, "settle"}, {P::Overlays, "second overlay"}, {P::Start, "start of frame"}})
+    for (auto [phase, name] : {std::pair{P::Draw, "draw"},
+                               {P::Ui, "ui"},
+                               {P::Physics, "physics"},
+                               {P::SceneLoad, "scene reset"},
+                               {P::Overlays, "overlay"},
+                               {P::Input, "input"},
+                               {P::Settle, "settle"},
+                               {P::Overlays, "second overlay"},
+                               {P::Start, "start of frame"}})
         w.phases().add(phase, name, [&j, name = std::string(name)] { j.add(name); });
     w.scenes().add("Next", [&](bh::World&) { j.add("scene loaded"); });
     w.create_object("P").add_component<Phases>(j);
     w.main_thread().post([&] { j.add("posted"); });
     w.load_scene("Next");
     w.step();
-    EXPECT_EQ(j.lines, (Lines{"start of frame", "settle", "input", "overlay", "second overlay", "ui", "posted", "start",
-                              "fixed", "physics", "update", "routine", "destroyed", "scene reset", "scene loaded",
-                              "draw"}));
+    EXPECT_EQ(j.lines, (Lines{"start of frame", "settle", "input", "overlay", "second overlay", "ui",
+                              "posted", "start", "fixed", "physics", "update", "routine", "destroyed",
+                              "scene reset", "scene loaded", "draw"}));
     EXPECT_EQ(w.phases().names(P::Overlays), (Lines{"overlay", "second overlay"}));
     w.phases().remove(P::Overlays, "overlay");
     EXPECT_EQ(w.phases().names(P::Overlays), (Lines{"second overlay"}));

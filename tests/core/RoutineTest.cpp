@@ -6,7 +6,7 @@ namespace {
 
 // Starts a routine with one wait and records the frame at which the routine resumes.
 class Waiter : public bh::Component {
-public:
+  public:
     enum Kind { NextFrame, Seconds, Until };
     Kind kind = NextFrame;
     float seconds = 0;
@@ -46,7 +46,9 @@ struct WaitCase {
     uint64_t expected_resume;
 };
 
-void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 }  // namespace
 
@@ -114,7 +116,7 @@ TEST(Routine, TimeScaleZeroFreezesSecondsWaitsButNotFrameWaits) {
 
 namespace {
 class Ticker : public bh::Component {
-public:
+  public:
     explicit Ticker(int& counter) : ticks(&counter) {}
     int* ticks;
     bh::RoutineHandle handle;

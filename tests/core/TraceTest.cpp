@@ -31,7 +31,8 @@ TEST(Trace, WritesOneJsonObjectPerEventWithFrameAndExactNumbers) {
     }
     EXPECT_EQ(read_all(path),
               "{\"frame\":0,\"event\":\"scene\",\"name\":\"GameScene\"}\n"
-              "{\"frame\":2,\"event\":\"damage\",\"id\":3,\"amount\":60.60606060606061,\"hp\":0.1,\"text\":\"a\\\"b\"}\n"
+              "{\"frame\":2,\"event\":\"damage\",\"id\":3,\"amount\":60.60606060606061,\"hp\":0.1,\"text\":"
+              "\"a\\\"b\"}\n"
               "{\"frame\":2,\"event\":\"coin\",\"total\":30.0,\"ok\":true}\n");
     std::filesystem::remove(path);
 }
@@ -48,6 +49,8 @@ TEST(Trace, NothingHappensWithoutATraceAndUnwritablePathsAreReported) {
 TEST(Trace, TextThatIsNotUtf8IsWrittenReplacedSoTheLineStaysValidJson) {
     const std::string bad = "/tmp/caf\xe9/\xff\xfeplay";  // a Latin-1 folder name, and bytes no text has
     const std::string line = bh::Trace::line(4, "save", {{"path", bad}, {"ok", "caf\xc3\xa9"}});
-    EXPECT_EQ(line, "{\"frame\":4,\"event\":\"save\",\"path\":\"/tmp/caf\xef\xbf\xbd/\xef\xbf\xbd\xef\xbf\xbdplay\","
-                    "\"ok\":\"caf\xc3\xa9\"}");
+    EXPECT_EQ(
+        line,
+        "{\"frame\":4,\"event\":\"save\",\"path\":\"/tmp/caf\xef\xbf\xbd/\xef\xbf\xbd\xef\xbf\xbdplay\","
+        "\"ok\":\"caf\xc3\xa9\"}");
 }

@@ -31,7 +31,8 @@ std::unique_ptr<bh::World> make(const std::string& script = "") {
     o.screens = false;
     auto events = bh::parse_input_script(script, "script");
     EXPECT_TRUE(events) << events.error;
-    o.input_source = std::make_unique<bh::ScriptInputSource>(events ? std::move(*events) : std::vector<bh::InputEvent>{});
+    o.input_source =
+        std::make_unique<bh::ScriptInputSource>(events ? std::move(*events) : std::vector<bh::InputEvent>{});
     return app::make_world(std::move(o));
 }
 
@@ -93,7 +94,8 @@ TEST(WorldsApart, SideBySideEachHasItsOwnCameraCanvasesGridsAdsAndStore) {
 /// Plays a screen for 200 frames: taps on buttons, rocks falling onto a ground with random pushes;
 /// returns what happened as one line.
 std::string play(float camera_x) {
-    auto w = make("10 down 100 300\n11 up 100 300\n50 down 1000 300\n51 up 1000 300\n90 down 700 10\n91 up 700 10\n");
+    auto w = make(
+        "10 down 100 300\n11 up 100 300\n50 down 1000 300\n51 up 1000 300\n90 down 700 10\n91 up 700 10\n");
     std::string clicks;
     w->scenes().add("S", [&](bh::World& world) {
         build_screen(world, camera_x, clicks);
@@ -123,7 +125,8 @@ std::string play(float camera_x) {
     for (bh::GameObject* rock : {w->find("Rock")}) {
         bh::Vec2 p = rock->get_component<bh::Rigidbody2D>()->position();
         char buf[64];
-        std::snprintf(buf, sizeof buf, "rock %.4f,%.4f ", static_cast<double>(p.x - camera_x), static_cast<double>(p.y));
+        std::snprintf(buf, sizeof buf, "rock %.4f,%.4f ", static_cast<double>(p.x - camera_x),
+                      static_cast<double>(p.y));
         out += buf;
     }
     return out + "clicks " + clicks;

@@ -23,7 +23,9 @@ TEST(Csv, ReadsQuotedFieldsBomCrlfAndBlankLines) {
     };
     const Case cases[] = {
         {"a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
-        {"\xEF\xBB\xBF" "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+        {"\xEF\xBB\xBF"
+         "a,b\r\n1,2\r\n",
+         {{"a", "b"}, {"1", "2"}}},
         {"a,b\n\"x, y\",\"say \"\"hi\"\"\"\n", {{"a", "b"}, {"x, y", "say \"hi\""}}},
         {"a\n\"two\r\nlines\"\n", {{"a"}, {"two\nlines"}}},
         {"a,,\n", {{"a", "", ""}}},

@@ -32,7 +32,8 @@ struct Scratch {
                                            std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const auto& f : fs::directory_iterator(kFixtures / "valid")) fs::copy(f.path(), dir / f.path().filename());
+        for (const auto& f : fs::directory_iterator(kFixtures / "valid"))
+            fs::copy(f.path(), dir / f.path().filename());
         if (!overlay.empty())
             for (const auto& f : fs::directory_iterator(overlay))
                 if (f.path().extension() == ".csv")
@@ -129,6 +130,7 @@ TEST(ShippedTables, MakeALongGameWhoseStagesAreWinnableAtTheLevelEarlierStagesRe
             EXPECT_LE(hits, 5) << "stage " << s << " attackedCount " << hp.monster_attackedCount;
         }
     }
-    EXPECT_GT(t.per_abilitylv_Table->param[static_cast<size_t>(content::str_level_after_all_wins(t)) - 1].STR_Value,
-              1000 * t.per_abilitylv_Table->param[0].STR_Value);
+    EXPECT_GT(
+        t.per_abilitylv_Table->param[static_cast<size_t>(content::str_level_after_all_wins(t)) - 1].STR_Value,
+        1000 * t.per_abilitylv_Table->param[0].STR_Value);
 }

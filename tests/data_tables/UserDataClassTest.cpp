@@ -102,7 +102,8 @@ TEST(UserDataClass, LevelSettersClampToOneAndCoinRoundsTowardMinusInfinity) {
         int32_t in;
         int32_t stored;
     };
-    for (Case c : {Case{0, 1}, Case{-5, 1}, Case{INT32_MIN, 1}, Case{1, 1}, Case{9, 9}, Case{INT32_MAX, INT32_MAX}}) {
+    for (Case c :
+         {Case{0, 1}, Case{-5, 1}, Case{INT32_MIN, 1}, Case{1, 1}, Case{9, 9}, Case{INT32_MAX, INT32_MAX}}) {
         UserDataClass u;
         Listener l;
         l.subscribe(u);
@@ -115,7 +116,8 @@ TEST(UserDataClass, LevelSettersClampToOneAndCoinRoundsTowardMinusInfinity) {
     struct CoinCase {
         double in, stored;
     };
-    for (CoinCase c : {CoinCase{10.7, 10}, CoinCase{-0.5, -1}, CoinCase{-2.0, -2}, CoinCase{0.9999, 0}, CoinCase{1e15 + 0.5, 1e15}}) {
+    for (CoinCase c : {CoinCase{10.7, 10}, CoinCase{-0.5, -1}, CoinCase{-2.0, -2}, CoinCase{0.9999, 0},
+                       CoinCase{1e15 + 0.5, 1e15}}) {
         UserDataClass u;
         u.coin(c.in);
         EXPECT_EQ(u.coin(), c.stored) << c.in;

@@ -1,6 +1,7 @@
 // The fire, bomb and thunder arrows' area effects, on the game's own arrow templates, in a small
 // field: a few standing monsters and the ground, physics on the game's layers, driven frame by frame.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "content/Layers.h"
 #include "content/templates/Templates.h"
@@ -30,20 +30,21 @@
 
 namespace {
 
-using game_common::BowType;
 using game_common::bow_number;
+using game_common::BowType;
 constexpr int kFirebow = bow_number(BowType::firebow), kBombbow = bow_number(BowType::bombbow),
               kThunderbow = bow_number(BowType::thunderbow);
 
 class ArrowEffects : public ::testing::Test {
-protected:
+  protected:
     static std::string test_name() {
         std::string n = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : n)
             if (c == '/') c = '_';  // parameterised names carry a slash
         return std::to_string(::getpid()) + "-" + n;
     }
-    std::filesystem::path trace_path = std::filesystem::temp_directory_path() / ("bowhold-effects-" + test_name() + ".jsonl");
+    std::filesystem::path trace_path =
+        std::filesystem::temp_directory_path() / ("bowhold-effects-" + test_name() + ".jsonl");
     bh::World w;
     bh::PhysicsWorld& physics = bh::install_physics(w);
     bh::Trace& trace = w.set_service(std::make_shared<bh::Trace>());
@@ -74,8 +75,8 @@ protected:
         game_common::adopt_instance(save);
 
         // Created but not enabled: enabling would enter tap-to-start.
-        bh::GameObject& gm_obj =
-            w.instantiate(bh::Template("GameManager", [](bh::GameObject& o) { o.add_component<GameManager>().set_enabled(false); }));
+        bh::GameObject& gm_obj = w.instantiate(bh::Template(
+            "GameManager", [](bh::GameObject& o) { o.add_component<GameManager>().set_enabled(false); }));
         gm = gm_obj.get_component<GameManager>();
         gm->BombObj = bh::Template("BombObj", [](bh::GameObject&) {});
         gm->ThunderObj = bh::Template("ThunderObj", [](bh::GameObject&) {});
@@ -98,7 +99,8 @@ protected:
         auto& m = o.add_component<Monster>();
         // Dynamic, as the game's monsters are: an arrow stuck in one keeps its area touching others.
         m.rigid = &o.add_component<bh::Rigidbody2D>(bh::Rigidbody2DDef{.gravity_scale = 0});
-        for (int i = 0; i < colliders; ++i) o.add_component<bh::BoxCollider2D>(bh::Vec2{0.6f, 0.6f}).set_trigger(true);
+        for (int i = 0; i < colliders; ++i)
+            o.add_component<bh::BoxCollider2D>(bh::Vec2{0.6f, 0.6f}).set_trigger(true);
         m.totalhp = hp;
         m.currentHP = hp;
         return m;
@@ -120,7 +122,8 @@ protected:
 
     int objects_named(const std::string& name) {
         int n = 0;
-        w.for_each_object([&](bh::GameObject& o) { n += (o.name() == name && !o.destroy_requested()) ? 1 : 0; });
+        w.for_each_object(
+            [&](bh::GameObject& o) { n += (o.name() == name && !o.destroy_requested()) ? 1 : 0; });
         return n;
     }
 
@@ -154,7 +157,7 @@ struct BlastCase {
 };
 
 class Blast : public ArrowEffects, public ::testing::WithParamInterface<BlastCase> {
-protected:
+  protected:
     double damage_percent(arrowScript& a) {
         return GetParam().bowNum == kBombbow ? effect_of<bombarrow_effect>(a).damage_percent
                                              : effect_of<ThunderEffect>(a).damage_percent;
@@ -182,7 +185,8 @@ TEST_P(Blast, HitsEveryListedEntryWithItsShareOfTheDamageAtTheHit) {
     EXPECT_EQ(objects_named(GetParam().visual), 1);
     auto blasts = traced("blast");
     ASSERT_EQ(blasts.size(), 1u);
-    EXPECT_NE(blasts[0].find(std::string("\"kind\":\"") + GetParam().kind + "\""), std::string::npos) << blasts[0];
+    EXPECT_NE(blasts[0].find(std::string("\"kind\":\"") + GetParam().kind + "\""), std::string::npos)
+        << blasts[0];
     EXPECT_NE(blasts[0].find("\"hits\":3"), std::string::npos) << blasts[0];
 }
 
@@ -209,7 +213,8 @@ TEST_P(Blast, InTheGroundWithNobodyNearShowsTheBlastAndHitsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BombAndThunder, Blast,
-                         ::testing::Values(BlastCase{kBombbow, "bomb", "BombObj"}, BlastCase{kThunderbow, "thunder", "ThunderObj"}),
+                         ::testing::Values(BlastCase{kBombbow, "bomb", "BombObj"},
+                                           BlastCase{kThunderbow, "thunder", "ThunderObj"}),
                          [](const auto& info) { return std::string(info.param.kind); });
 
 // A monster that leaves the area before the hit is no longer listed; disabling the effect

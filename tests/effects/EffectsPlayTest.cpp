@@ -2,11 +2,11 @@
 // reach monsters besides the one an arrow strikes, and the battle is won.
 // With BOWHOLD_EFFECT_SHOTS=<folder> the run also writes PNGs of the blasts and burns to look at.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/Autoplay.h"
 #include "game/battle/GameManager.h"
@@ -22,7 +22,7 @@ using content_tests::GameSceneHarness;
 
 struct PlayCase {
     int bowNum;
-    const char* event;  // what the area effect traces
+    const char* event;   // what the area effect traces
     const char* visual;  // the object it leaves on screen; none for the flame
 };
 
@@ -57,9 +57,10 @@ std::pair<int, int> best_hits(const std::string& path, const std::string& event)
 TEST_P(EffectsPlay, TheBotWinsAStageAndTheAreaHurtsMonstersBesideTheStruckOne) {
     const PlayCase c = GetParam();
     const char* shots = std::getenv("BOWHOLD_EFFECT_SHOTS");
-    const std::string trace_path = (std::filesystem::temp_directory_path() /
-                                    ("bowhold-effects-play-" + std::to_string(::getpid()) + "-" + std::to_string(c.bowNum) + ".jsonl"))
-                                       .string();
+    const std::string trace_path =
+        (std::filesystem::temp_directory_path() /
+         ("bowhold-effects-play-" + std::to_string(::getpid()) + "-" + std::to_string(c.bowNum) + ".jsonl"))
+            .string();
     {
         GameSceneHarness h(11, shots != nullptr, trace_path);
         app::install_autoplay(h.world);
@@ -77,7 +78,8 @@ TEST_P(EffectsPlay, TheBotWinsAStageAndTheAreaHurtsMonstersBesideTheStruckOne) {
             h.world.step();
             won = GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY;
             if (shots && shot_count < 4 && frame % 5 == 0 && worth_a_shot(h.world, c)) {
-                h.shoot(std::string(shots) + "/effect_" + std::to_string(c.bowNum) + "_" + std::to_string(shot_count++) + ".png");
+                h.shoot(std::string(shots) + "/effect_" + std::to_string(c.bowNum) + "_" +
+                        std::to_string(shot_count++) + ".png");
             }
         }
         EXPECT_TRUE(won) << "bow " << c.bowNum;

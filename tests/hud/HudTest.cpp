@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "content/GameScene.h"
-#include "game/common/Records.h"
-#include "game/data/stage_Table.h"
 #include "content/Handles.h"
 #include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
@@ -20,6 +18,7 @@
 #include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
+#include "game/data/stage_Table.h"
 #include "game/screens/UI_Manager.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/Button.h"
@@ -144,7 +143,8 @@ TEST(Hud, PurchasesChargeTheRowOfTheLevelBeingLeft) {
             const std::string kind = str ? "STR" : "castle";
             char coins[40];
             std::snprintf(coins, sizeof coins, "%.0f}", c.coins_after);
-            EXPECT_NE(bought[0].find("\"kind\":\"" + kind + "\",\"level\":2,\"coins\":" + coins), std::string::npos)
+            EXPECT_NE(bought[0].find("\"kind\":\"" + kind + "\",\"level\":2,\"coins\":" + coins),
+                      std::string::npos)
                 << bought[0];
         }
     }
@@ -159,8 +159,8 @@ TEST(Hud, PurchaseShowsCoinsFirstAndTheLevelAndDamageSecond) {
         Hud* t;
         std::vector<std::string> seen;
         void snap(const char* holder) {
-            seen.push_back(std::string(holder) + ": " + t->hud->CoinText->text + " / " + t->hud->STRlV_TEXT->text + " / " +
-                           t->hud->dmg_text->text);
+            seen.push_back(std::string(holder) + ": " + t->hud->CoinText->text + " / " +
+                           t->hud->STRlV_TEXT->text + " / " + t->hud->dmg_text->text);
         }
         void coin() { snap("coin"); }
         void str() { snap("STR"); }
@@ -220,7 +220,8 @@ TEST(Hud, SwitchMarkers) {
         bool music_off, effects_off;
         bool bgmoff_shown, effectoff_shown;
     };
-    for (const Case& c : {Case{true, false, true, true}, Case{false, true, false, false}, Case{false, false, false, true}}) {
+    for (const Case& c :
+         {Case{true, false, true, true}, Case{false, true, false, false}, Case{false, false, false, true}}) {
         t.rec->Set_is_BgmSoundoff(c.music_off);
         t.rec->Set_is_EffectSoundoff(c.effects_off);
         EXPECT_EQ(t.hud->bgmoff->active_self(), c.bgmoff_shown);
@@ -269,8 +270,9 @@ TEST(Hud, ATripToTheShopLeavesNoCallbackOfTheOldHud) {
     Hud t;
     UserDataClass& rec = *t.rec;
     auto holders = [&rec] {
-        return std::vector<eventclass*>{&rec.coinevent(), &rec.STRlVchange_Event(), &rec.stageNumchange_Event(),
-                                        &rec.is_BgmSoundoffchange_Event(), &rec.is_EffectSoundoffchange_Event()};
+        return std::vector<eventclass*>{&rec.coinevent(), &rec.STRlVchange_Event(),
+                                        &rec.stageNumchange_Event(), &rec.is_BgmSoundoffchange_Event(),
+                                        &rec.is_EffectSoundoffchange_Event()};
     };
     for (eventclass* e : holders()) EXPECT_EQ(subscriptions_of(*e, t.hud), 1);
     const UI_Manager* old = t.hud;

@@ -1,6 +1,6 @@
 // Input: scripts (parsing and errors), per-frame edges, record-then-replay, screen to world.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,9 +20,9 @@ using Kind = bh::InputEvent::Kind;
 std::string snapshot(const bh::Input& in) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "%c%c%c %.3f,%.3f keys:%d%d%d", in.pointer_down() ? 'D' : '-',
-                  in.pointer_held() ? 'H' : '-', in.pointer_up() ? 'U' : '-', static_cast<double>(in.pointer_position().x),
-                  static_cast<double>(in.pointer_position().y), in.key_down("space"), in.key_held("space"),
-                  in.key_up("space"));
+                  in.pointer_held() ? 'H' : '-', in.pointer_up() ? 'U' : '-',
+                  static_cast<double>(in.pointer_position().x), static_cast<double>(in.pointer_position().y),
+                  in.key_down("space"), in.key_held("space"), in.key_up("space"));
     return buf;
 }
 
@@ -80,17 +80,19 @@ TEST(InputScript, MalformedLineNamesFileLineAndProblem) {
         EXPECT_FALSE(ev) << c.text;
         EXPECT_EQ(ev.error, c.error) << c.text;
     }
-    EXPECT_EQ(bh::load_input_script("/nonexistent/in.txt").error, "cannot read the input script /nonexistent/in.txt");
+    EXPECT_EQ(bh::load_input_script("/nonexistent/in.txt").error,
+              "cannot read the input script /nonexistent/in.txt");
 }
 
 TEST(Input, EdgesLastOneFrameAndHeldSpansTheDrag) {
-    auto ev = bh::parse_input_script("2 down 100 200\n"
-                                     "4 move 110 200\n"
-                                     "5 up 120 200\n"
-                                     "6 key space down\n"
-                                     "8 key space up\n"
-                                     "9 down 1 1\n9 up 2 2\n",  // a tap within one frame
-                                     "t");
+    auto ev = bh::parse_input_script(
+        "2 down 100 200\n"
+        "4 move 110 200\n"
+        "5 up 120 200\n"
+        "6 key space down\n"
+        "8 key space up\n"
+        "9 down 1 1\n9 up 2 2\n",  // a tap within one frame
+        "t");
     ASSERT_TRUE(ev) << ev.error;
     std::vector<std::string> expected = {
         "--- 0.000,0.000 keys:000",     "DH- 100.000,200.000 keys:000", "-H- 100.000,200.000 keys:000",
@@ -135,10 +137,12 @@ TEST(Input, RecordedWindowedRunReplaysFrameForFrame) {
     // A 1920x1200 window letterboxes the 16:9 screen into a band 60 pixels from the top.
     std::vector<std::vector<SDL_Event>> frames = {
         {},
-        {mouse(SDL_MOUSEMOTION, 10, 10), mouse(SDL_MOUSEMOTION, 960, 600), mouse(SDL_MOUSEBUTTONDOWN, 960, 600)},
+        {mouse(SDL_MOUSEMOTION, 10, 10), mouse(SDL_MOUSEMOTION, 960, 600),
+         mouse(SDL_MOUSEBUTTONDOWN, 960, 600)},
         {mouse(SDL_MOUSEMOTION, 333, 777)},
         {key(SDL_KEYDOWN, SDLK_SPACE), mouse(SDL_MOUSEBUTTONUP, 334, 778)},
-        {finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)},  // second finger ignored
+        {finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f),
+         finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)},  // second finger ignored
         {finger(SDL_FINGERUP, 8, 0.9f, 0.9f)},
         {finger(SDL_FINGERUP, 7, 0.5f, 0.5f), key(SDL_KEYUP, SDLK_SPACE)},
     };

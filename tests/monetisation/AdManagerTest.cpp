@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "game/battle/GameManager.h"
@@ -111,7 +111,8 @@ struct AdsFixture : ::testing::Test {
     std::vector<std::string> alarms() const {
         std::vector<std::string> out;
         for (bh::Transform* a : alarm_parent->transform().children())
-            if (bh::Transform* label = a->child(0)) out.push_back(label->game_object().get_component<bh::Text>()->text);
+            if (bh::Transform* label = a->child(0))
+                out.push_back(label->game_object().get_component<bh::Text>()->text);
         return out;
     }
     void tick_seconds(float s) {
@@ -155,7 +156,9 @@ TEST_F(AdsFixture, StartUpStartsTheNetworkAndLoadsBannerInterstitialAndRewardedV
     EXPECT_EQ(net->display().banners().size(), 1u);
     std::string t = trace_text();
     for (const char* kind : {"banner", "interstitial", "rewarded"})
-        EXPECT_EQ(count_of(t, std::string("\"event\":\"ad\",\"kind\":\"") + kind + "\",\"what\":\"loaded\""), 1) << kind;
+        EXPECT_EQ(count_of(t, std::string("\"event\":\"ad\",\"kind\":\"") + kind + "\",\"what\":\"loaded\""),
+                  1)
+            << kind;
 }
 
 TEST_F(AdsFixture, SettingsChangeTheIdsUsed) {
@@ -220,7 +223,8 @@ TEST_P(RewardedAd, AddsThirtyCoinsAndStartsTheCooldownOnTheMainThread) {
     settle();
     // The closed event's argument in its text form (empty for the stand-in's event), then the words.
     EXPECT_EQ(alarms(), std::vector<std::string>{"광고를 보셨군요"});
-    EXPECT_GT(net->load_calls(bh::AdKind::RewardedVideo), loads_before) << "the next video starts loading at once";
+    EXPECT_GT(net->load_calls(bh::AdKind::RewardedVideo), loads_before)
+        << "the next video starts loading at once";
     settle();
     EXPECT_TRUE(m.rewardAd->is_loaded());
     EXPECT_FALSE(m.isRewardAd_Possible()) << "loaded, but the cooldown runs";

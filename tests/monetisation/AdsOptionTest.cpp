@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <array>
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,8 +49,9 @@ TEST(AdsOption, TheWordChoosesTheNetworkBehaviour) {
         double fill_rate;
         float delay;
     };
-    for (const Case& c : {Case{{}, 1, 0.3f}, Case{{"--ads", "fill"}, 1, 0.3f}, Case{{"--ads", "nofill"}, 0, 0.3f},
-                          Case{{"--ads", "slow"}, 1, 5.0f}, Case{{"--ads=nofill"}, 0, 0.3f}}) {
+    for (const Case& c :
+         {Case{{}, 1, 0.3f}, Case{{"--ads", "fill"}, 1, 0.3f}, Case{{"--ads", "nofill"}, 0, 0.3f},
+          Case{{"--ads", "slow"}, 1, 5.0f}, Case{{"--ads=nofill"}, 0, 0.3f}}) {
         auto p = parse(c.args);
         ASSERT_TRUE(p.ok) << p.error;
         EXPECT_EQ(p.settings.fill_rate, c.fill_rate);
@@ -62,7 +63,8 @@ TEST(AdsOption, AWrongWordIsOneLineThatNamesItAndTheChoices) {
     for (const char* word : {"FILL", "sometimes", ""}) {
         auto p = parse({"--ads", word});
         EXPECT_FALSE(p.ok) << word;
-        EXPECT_EQ(p.error, std::string("--ads: unknown choice \"") + word + "\"; expected fill, nofill or slow");
+        EXPECT_EQ(p.error,
+                  std::string("--ads: unknown choice \"") + word + "\"; expected fill, nofill or slow");
         EXPECT_EQ(p.error.find('\n'), std::string::npos);
     }
     EXPECT_FALSE(parse({"--ads"}).ok) << "the word is required";
@@ -124,7 +126,8 @@ TEST(InstallAds, APressOnAShownAdGoesToTheAdAndNeverToTheGame) {
     ad.on_closed.subscribe([&](bh::InterstitialAd&, const bh::AdEventArgs&) { ++closed; });
     for (int f = 4; f <= 6; ++f) {
         w.world.step();
-        EXPECT_FALSE(w.input.pointer_down() || w.input.pointer_held() || w.input.pointer_up()) << "frame " << f;
+        EXPECT_FALSE(w.input.pointer_down() || w.input.pointer_held() || w.input.pointer_up())
+            << "frame " << f;
     }
     EXPECT_EQ(w.clicks, 1);
     ASSERT_TRUE(w.net->wait_idle());
@@ -208,11 +211,13 @@ TEST(InstallAds, TheBannerAndTheOverlayAreDrawnOverEverything) {
     w.world.step();
     auto corner = r.read_pixel(100, 100);
     EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 40) << "a dark panel over the whole screen";
-    auto button = r.read_pixel(static_cast<int>(bh::AdDisplay::kCloseButton.x + 2), static_cast<int>(bh::AdDisplay::kCloseButton.y + 2));
+    auto button = r.read_pixel(static_cast<int>(bh::AdDisplay::kCloseButton.x + 2),
+                               static_cast<int>(bh::AdDisplay::kCloseButton.y + 2));
     EXPECT_LT(button[0], 100) << "no close button during the countdown";
     w.net->display().tick(3.1f);  // past the countdown, without drawing every frame of it
     w.world.step();
-    button = r.read_pixel(static_cast<int>(bh::AdDisplay::kCloseButton.x + 2), static_cast<int>(bh::AdDisplay::kCloseButton.y + 2));
+    button = r.read_pixel(static_cast<int>(bh::AdDisplay::kCloseButton.x + 2),
+                          static_cast<int>(bh::AdDisplay::kCloseButton.y + 2));
     EXPECT_GT(button[0], 200) << "the close button after it";
 }
 
@@ -226,18 +231,21 @@ TEST(AdsCommandLine, AWrongWordExitsWithTwo) {
 
 TEST(AdsCommandLine, TheWordReachesTheNetworkOfAHeadlessRun) {
     namespace fs = std::filesystem;
-using testing_support::run_app;
-using testing_support::slurp;
+    using testing_support::run_app;
+    using testing_support::slurp;
     fs::path dir = fs::temp_directory_path() / ("bowhold-ads-cli-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     for (const char* word : {"fill", "nofill"}) {
         std::string trace = (dir / (std::string(word) + ".jsonl")).string();
-        ASSERT_EQ(run_app({"--headless", "--frames", "3", "--ads", word, "--trace", trace, "--data-dir", (dir / "data").string()}), 0);
+        ASSERT_EQ(run_app({"--headless", "--frames", "3", "--ads", word, "--trace", trace, "--data-dir",
+                           (dir / "data").string()}),
+                  0);
         std::string t = slurp(trace);
         const std::string what = std::string(word) == "fill" ? "loaded" : "failed";
         for (const char* kind : {"banner", "interstitial", "rewarded"})
-            EXPECT_NE(t.find(std::string("\"event\":\"ad\",\"kind\":\"") + kind + "\",\"what\":\"" + what + "\""),
-                      std::string::npos)
+            EXPECT_NE(
+                t.find(std::string("\"event\":\"ad\",\"kind\":\"") + kind + "\",\"what\":\"" + what + "\""),
+                std::string::npos)
                 << word << " " << kind;
     }
     fs::remove_all(dir);

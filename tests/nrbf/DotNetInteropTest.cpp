@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <charconv>
@@ -22,9 +21,13 @@ namespace {
 
 using nrbf_test::run;
 
-fs::path mirror() { return nrbf_test::compiled("Bowhold"); }
+fs::path mirror() {
+    return nrbf_test::compiled("Bowhold");
+}
 
-std::string b(bool v) { return v ? "True" : "False"; }
+std::string b(bool v) {
+    return v ? "True" : "False";
+}
 std::string num(double v) {
     char buf[64];
     auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;  // shortest text that reads back exactly
@@ -36,11 +39,13 @@ std::string describe(const UserDataClass& u) {
     std::ostringstream o;
     o << "is_BgmSoundoff=" << b(u.is_BgmSoundoff) << "\nis_EffectSoundoff=" << b(u.is_EffectSoundoff)
       << "\nleft_rewardad_time=" << u.left_rewardad_time << "\nCurrentBowList=";
-    if (!u.CurrentBowList) o << "null";
+    if (!u.CurrentBowList)
+        o << "null";
     else
         for (size_t i = 0; i < u.CurrentBowList->size(); ++i) o << (i ? "," : "") << (*u.CurrentBowList)[i];
     o << "\nselectedBowNum=" << u.selectedBowNum << "\nSTRLv=" << u.STRLv << "\nSTRExp=" << num(u.STRExp)
-      << "\ncastleLv=" << u.castleLv << "\nCoin=" << num(u.Coin) << "\nstageNum=" << u.stageNum << "\nUserStageList=";
+      << "\ncastleLv=" << u.castleLv << "\nCoin=" << num(u.Coin) << "\nstageNum=" << u.stageNum
+      << "\nUserStageList=";
     for (auto& e : u.UserStageList) o << e->stageNum << ":" << e->defeatCount << ";";
     o << "\nUserEventList=";
     for (auto& e : u.UserEventList) o << e->stageNum << ":" << b(e->is_activated) << ";";
@@ -145,9 +150,10 @@ TEST_F(Interop, OurFileOfARecordIsTheFileDotNetWritesForIt) {
     const bh::nrbf::ClassLayout& root = *ours_graph.graph->root_object()->layout;
     std::vector<std::string> names;
     for (const auto& m : root.members) names.push_back(m.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"is_BgmSoundoff", "is_EffectSoundoff", "left_rewardad_time",
-                                               "CurrentBowList", "selectedBowNum", "STRLv", "STRExp", "castleLv",
-                                               "Coin", "stageNum", "UserStageList", "UserEventList"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"is_BgmSoundoff", "is_EffectSoundoff", "left_rewardad_time",
+                                        "CurrentBowList", "selectedBowNum", "STRLv", "STRExp", "castleLv",
+                                        "Coin", "stageNum", "UserStageList", "UserEventList"}));
     EXPECT_EQ(root, *theirs_graph.graph->root_object()->layout) << "names, order and declared types";
     EXPECT_EQ(ours, dotnet_bytes) << "the whole file, byte for byte";
 }

@@ -23,7 +23,9 @@ inline bool on_path(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-inline bool mono_available() { return on_path("mcs") && on_path("mono"); }
+inline bool mono_available() {
+    return on_path("mcs") && on_path("mono");
+}
 
 inline std::string run(const std::string& command) {
     std::string out;
@@ -40,7 +42,8 @@ inline std::string run(const std::string& command) {
 /// parallel processes, so each has a folder of its own rather than racing on shared files.
 inline const fs::path& scratch() {
     static const fs::path dir = [] {
-        fs::path d = fs::read_symlink("/proc/self/exe").parent_path() / "nrbf-interop" / std::to_string(::getpid());
+        fs::path d =
+            fs::read_symlink("/proc/self/exe").parent_path() / "nrbf-interop" / std::to_string(::getpid());
         fs::create_directories(d);
         return d;
     }();
@@ -76,6 +79,8 @@ inline const fs::path& samples_dir() {
     return dir;
 }
 
-inline std::vector<uint8_t> sample(const std::string& name) { return load((samples_dir() / name).string()); }
+inline std::vector<uint8_t> sample(const std::string& name) {
+    return load((samples_dir() / name).string());
+}
 
 }  // namespace nrbf_test

@@ -13,7 +13,9 @@ using nrbf_test::sample;
 
 namespace {
 
-int64_t i64(const Value* v) { return v ? std::get<int64_t>(v->data) : -999; }
+int64_t i64(const Value* v) {
+    return v ? std::get<int64_t>(v->data) : -999;
+}
 std::string text(const Graph& g, const Value* v) {
     const Object* o = v ? g.deref(*v) : nullptr;
     return o && o->kind == ObjectKind::String ? o->text : "<not a string>";
@@ -31,7 +33,8 @@ struct SampleCase {
 
 // Every sample file reads, and the content that file was made to show is there.
 const SampleCase kSamples[] = {
-    {"list_int_5_added.bin", [](const Graph& g) {
+    {"list_int_5_added.bin",
+     [](const Graph& g) {
          std::string err;
          auto list = dotnet::read_list(g, Value::ref(g.root), err);
          ASSERT_TRUE(list) << err;
@@ -40,13 +43,15 @@ const SampleCase kSamples[] = {
          EXPECT_EQ(list->capacity, 8);
          EXPECT_EQ(list->version, 5);
      }},
-    {"list_int_mutated.bin", [](const Graph& g) {
+    {"list_int_mutated.bin",
+     [](const Graph& g) {
          const Object* items = g.deref(*g.root_object()->member("_items"));
          EXPECT_EQ(ints(items), (std::vector<int64_t>{5, 3, 3, 0}));
          EXPECT_EQ(i64(g.root_object()->member("_size")), 1);
          EXPECT_EQ(i64(g.root_object()->member("_version")), 7);
      }},
-    {"class_array_300_nulls.bin", [](const Graph& g) {
+    {"class_array_300_nulls.bin",
+     [](const Graph& g) {
          const Object* a = g.root_object();
          ASSERT_EQ(a->values.size(), 302u);
          EXPECT_TRUE(a->values[0].is_ref());
@@ -54,13 +59,15 @@ const SampleCase kSamples[] = {
          EXPECT_EQ(a->values[301].ref_id(), a->values[0].ref_id());
      }},
     {"nulls_255.bin", [](const Graph& g) { EXPECT_EQ(g.root_object()->values.size(), 257u); }},
-    {"nulls_256.bin", [](const Graph& g) {
+    {"nulls_256.bin",
+     [](const Graph& g) {
          auto& v = g.root_object()->values;
          ASSERT_EQ(v.size(), 258u);
          EXPECT_TRUE(v[256].is_null());
          EXPECT_TRUE(v[257].is_ref());
      }},
-    {"save_root.bin", [](const Graph& g) {
+    {"save_root.bin",
+     [](const Graph& g) {
          const Object* r = g.root_object();
          EXPECT_EQ(i64(r->member("coins")), 1234);
          EXPECT_EQ(std::get<double>(r->member("volume")->data), 0.75);
@@ -75,16 +82,20 @@ const SampleCase kSamples[] = {
          const Object* kind = g.deref(*r->member("kind"));
          EXPECT_EQ(i64(kind->member("value__")), 2);
      }},
-    {"long_string.bin", [](const Graph& g) {
+    {"long_string.bin",
+     [](const Graph& g) {
          EXPECT_EQ(text(g, g.root_object()->member("name")), std::string(200, 'a') + "\u00e9\u20ac");
      }},
-    {"holder_edge.bin", [](const Graph& g) {
+    {"holder_edge.bin",
+     [](const Graph& g) {
          const Object* r = g.root_object();
-         EXPECT_EQ(g.deref(*r->member("a"))->member("_items")->ref_id(), g.deref(*r->member("b"))->member("_items")->ref_id());
+         EXPECT_EQ(g.deref(*r->member("a"))->member("_items")->ref_id(),
+                   g.deref(*r->member("b"))->member("_items")->ref_id());
          EXPECT_TRUE(r->member("nullStr")->is_null());
      }},
     {"cycle.bin", [](const Graph& g) { EXPECT_EQ(g.root_object()->member("Next")->ref_id(), g.root); }},
-    {"string_array.bin", [](const Graph& g) {
+    {"string_array.bin",
+     [](const Graph& g) {
          auto& v = g.root_object()->values;
          ASSERT_EQ(v.size(), 7u);
          EXPECT_EQ(text(g, &v[0]), "first");
@@ -92,13 +103,15 @@ const SampleCase kSamples[] = {
          EXPECT_TRUE(v[5].is_null());
          EXPECT_EQ(v[6].ref_id(), v[0].ref_id());
      }},
-    {"primitives.bin", [](const Graph& g) {
+    {"primitives.bin",
+     [](const Graph& g) {
          const Object* r = g.root_object();
          EXPECT_EQ(std::get<uint64_t>(r->member("u64")->data), 17446744973709521615ull);
          EXPECT_EQ(i64(r->member("i64")), -9000000000000000000ll);
          EXPECT_EQ(std::get<std::string>(r->member("dec")->data), "4310865659943.575646355933126");
      }},
-    {"binary_arrays.bin", [](const Graph& g) {
+    {"binary_arrays.bin",
+     [](const Graph& g) {
          const Object* rect = g.deref(*g.root_object()->member("rectOffset"));
          EXPECT_EQ(rect->shape, ArrayShape::RectangularOffset);
          EXPECT_EQ(rect->lengths, (std::vector<int32_t>{5, 5}));
@@ -165,18 +178,27 @@ TEST(NrbfReader, RefusesHostileStreamsWithOffsetAndReason) {
         {"not a header", {0x0b}, "serialization header", 0},
         {"root id 0", {0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0, 0, 0, 0, 0x0b}, "id 0", 1},
         {"object id 0", cat(header(), {0x06, 0, 0, 0, 0, 1, 'x', 0x0b}), "id 0", 17},
-        {"duplicate id", cat(header(), {0x06, 1, 0, 0, 0, 1, 'x', 0x06, 1, 0, 0, 0, 1, 'y', 0x0b}), "used twice", 24},
-        {"dangling reference", cat(header(), {0x10, 1, 0, 0, 0, 1, 0, 0, 0, 0x09, 7, 0, 0, 0, 0x0b}), "no record defines", 26},
+        {"duplicate id", cat(header(), {0x06, 1, 0, 0, 0, 1, 'x', 0x06, 1, 0, 0, 0, 1, 'y', 0x0b}),
+         "used twice", 24},
+        {"dangling reference", cat(header(), {0x10, 1, 0, 0, 0, 1, 0, 0, 0, 0x09, 7, 0, 0, 0, 0x0b}),
+         "no record defines", 26},
         {"overlong UTF-8", cat(header(), {0x06, 1, 0, 0, 0, 2, 0xc0, 0xaf, 0x0b}), "UTF-8", 23},
         {"surrogate in UTF-8", cat(header(), {0x06, 1, 0, 0, 0, 3, 0xed, 0xa0, 0x80, 0x0b}), "UTF-8", 23},
-        {"huge string length", cat(header(), {0x06, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0x07}), "more than the limit", 22},
-        {"too long length prefix", cat(header(), {0x06, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0x7f}), "31 bits", 22},
-        {"huge primitive array", cat(header(), {0x0f, 1, 0, 0, 0, 0x00, 0x00, 0xf0, 0x0f, 0x08}), "length", 17},
-        {"array claiming room it lacks", cat(header(), {0x0f, 1, 0, 0, 0, 0x00, 0x00, 0x01, 0x00, 0x08}), "room", 17},
-        {"null run past the array", cat(header(), {0x10, 1, 0, 0, 0, 2, 0, 0, 0, 0x0d, 3, 0x0b}), "does not fit", 26},
-        {"null run as a member", cat(header(), {0x02, 1, 0, 0, 0, 1, 'C', 1, 0, 0, 0, 1, 'm', 0x0d, 3, 0x0b}), "class member", 30},
+        {"huge string length", cat(header(), {0x06, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0x07}),
+         "more than the limit", 22},
+        {"too long length prefix", cat(header(), {0x06, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0x7f}), "31 bits",
+         22},
+        {"huge primitive array", cat(header(), {0x0f, 1, 0, 0, 0, 0x00, 0x00, 0xf0, 0x0f, 0x08}), "length",
+         17},
+        {"array claiming room it lacks", cat(header(), {0x0f, 1, 0, 0, 0, 0x00, 0x00, 0x01, 0x00, 0x08}),
+         "room", 17},
+        {"null run past the array", cat(header(), {0x10, 1, 0, 0, 0, 2, 0, 0, 0, 0x0d, 3, 0x0b}),
+         "does not fit", 26},
+        {"null run as a member", cat(header(), {0x02, 1, 0, 0, 0, 1, 'C', 1, 0, 0, 0, 1, 'm', 0x0d, 3, 0x0b}),
+         "class member", 30},
         {"unknown layout", cat(header(), {0x01, 1, 0, 0, 0, 9, 0, 0, 0, 0x0b}), "class id 9", 17},
-        {"unknown library", cat(header(), {0x03, 1, 0, 0, 0, 1, 'C', 0, 0, 0, 0, 5, 0, 0, 0, 0x0b}), "library id 5", 28},
+        {"unknown library", cat(header(), {0x03, 1, 0, 0, 0, 1, 'C', 0, 0, 0, 0, 5, 0, 0, 0, 0x0b}),
+         "library id 5", 28},
         {"remoting call", cat(header(), {0x15, 0x0b}), "remoting", 17},
         {"no message end", cat(header(), {0x06, 1, 0, 0, 0, 1, 'x'}), "no message end", 24},
         {"reference at top level", cat(header(), {0x09, 1, 0, 0, 0, 0x0b}), "top level", 17},

@@ -25,7 +25,8 @@ std::shared_ptr<ClassLayout> item_layout() {
     return l;
 }
 
-int32_t add_item(Graph& g, const std::shared_ptr<ClassLayout>& layout, int32_t id, const char* name, double w, bool owned) {
+int32_t add_item(Graph& g, const std::shared_ptr<ClassLayout>& layout, int32_t id, const char* name, double w,
+                 bool owned) {
     Object s;
     s.kind = ObjectKind::String;
     s.text = name;
@@ -43,7 +44,8 @@ Graph save_like(size_t stages, int32_t capacity_extra) {
     auto stage = std::make_shared<ClassLayout>();
     stage->name = "Stage";
     stage->library = lib;
-    stage->members = {{"stageNum", TypeInfo::of(PrimitiveType::Int32)}, {"defeatCount", TypeInfo::of(PrimitiveType::Int32)}};
+    stage->members = {{"stageNum", TypeInfo::of(PrimitiveType::Int32)},
+                      {"defeatCount", TypeInfo::of(PrimitiveType::Int32)}};
     auto root_layout = std::make_shared<ClassLayout>();
     root_layout->name = "Root";
     root_layout->library = lib;
@@ -64,7 +66,8 @@ Graph save_like(size_t stages, int32_t capacity_extra) {
         elements.push_back(g.add(std::move(e)));
     }
     int32_t capacity = dotnet::grown_capacity(stages) + capacity_extra;
-    int32_t stage_list = dotnet::add_class_list(g, "Stage", lib, elements, static_cast<int32_t>(stages), capacity);
+    int32_t stage_list =
+        dotnet::add_class_list(g, "Stage", lib, elements, static_cast<int32_t>(stages), capacity);
     root.values = {Value::boolean(true), Value::ref(bow_list), Value::float64(1234), Value::ref(stage_list)};
     g.objects[g.root] = std::move(root);
     return g;
@@ -123,13 +126,15 @@ TEST(NrbfWriter, TwoTrailingNullsAreTwoObjectNullRecords) {
     if (!nrbf_test::mono_available()) GTEST_SKIP() << "mcs and mono are not installed; run scripts/setup";
     Graph g;
     auto layout = item_layout();
-    std::vector<int32_t> e = {add_item(g, layout, 1, "bow", 1.5, true), add_item(g, layout, 2, "arrow", 0.1f, false)};
+    std::vector<int32_t> e = {add_item(g, layout, 1, "bow", 1.5, true),
+                              add_item(g, layout, 2, "arrow", 0.1f, false)};
     g.root = dotnet::add_class_list(g, "SampleNs.Item", kLib, e, 2, 4);
     auto bytes = write(g).bytes;
     auto dotnet_bytes = sample("list_class_2.bin");
     // .NET folds the pair into ObjectNullMultiple256(2); we write ObjectNull twice, same length.
     ASSERT_EQ(bytes.size(), dotnet_bytes.size());
-    auto at = static_cast<size_t>(std::mismatch(bytes.begin(), bytes.end(), dotnet_bytes.begin()).first - bytes.begin());
+    auto at = static_cast<size_t>(std::mismatch(bytes.begin(), bytes.end(), dotnet_bytes.begin()).first -
+                                  bytes.begin());
     ASSERT_LT(at + 1, bytes.size());
     EXPECT_EQ(dotnet_bytes[at], 0x0d);
     EXPECT_EQ(dotnet_bytes[at + 1], 0x02);

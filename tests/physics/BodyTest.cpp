@@ -16,7 +16,7 @@ TEST_F(PhysicsTest, ForceActsOverTheStepAndImpulseAtOnce) {
         float expected_vy;  // after one 0.02 s step without gravity
     };
     const Case cases[] = {
-        {bh::ForceMode::Force, {0, 150}, 1, 3.0f},   // 150 × 0.02 / 1, a floating text's push
+        {bh::ForceMode::Force, {0, 150}, 1, 3.0f},  // 150 × 0.02 / 1, a floating text's push
         {bh::ForceMode::Force, {0, 150}, 2, 1.5f},
         {bh::ForceMode::Impulse, {0, 3}, 1, 3.0f},
         {bh::ForceMode::Impulse, {0, 3}, 3, 1.0f},
@@ -182,15 +182,18 @@ uint64_t pile_hash(int steps, bool nudge = false) {
         auto& o = w.create_object("item");
         o.transform().set_position(bh::Vec3{r.range_float(-5, 5), r.range_float(1, 20), 0});
         o.add_component<bh::Rigidbody2D>().set_angular_velocity(r.range_float(-90, 90));
-        if (i % 2) o.add_component<bh::BoxCollider2D>(bh::Vec2{0.6f, 0.4f});
-        else o.add_component<bh::CircleCollider2D>(0.3f);
+        if (i % 2)
+            o.add_component<bh::BoxCollider2D>(bh::Vec2{0.6f, 0.4f});
+        else
+            o.add_component<bh::CircleCollider2D>(0.3f);
         items.push_back(&o);
     }
     if (nudge) items[7]->transform().set_position(items[7]->transform().position() + bh::Vec3{1e-3f, 0, 0});
     for (int i = 0; i < steps; ++i) w.step();
     uint64_t h = 1469598103934665603ull;  // FNV-1a over the raw bits
     for (auto* o : items) {
-        float v[3] = {o->transform().position().x, o->transform().position().y, o->transform().rotation_degrees()};
+        float v[3] = {o->transform().position().x, o->transform().position().y,
+                      o->transform().rotation_degrees()};
         unsigned char bytes[sizeof v];
         std::memcpy(bytes, v, sizeof v);
         for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
@@ -203,6 +206,6 @@ uint64_t pile_hash(int steps, bool nudge = false) {
 TEST(PhysicsDeterminism, SameSceneGivesTheSamePosesAfterManySteps) {
     uint64_t first = pile_hash(300);
     EXPECT_EQ(first, pile_hash(300));
-    EXPECT_NE(first, pile_hash(0));                  // the pile did move
+    EXPECT_NE(first, pile_hash(0));                    // the pile did move
     EXPECT_NE(first, pile_hash(300, /*nudge=*/true));  // and the hash sees a small difference
 }

@@ -14,8 +14,8 @@ TEST_F(PhysicsTest, BoxLandsOnGroundWithOneCollisionOnEachSide) {
     EXPECT_NEAR(crate.transform().position().y, 0.0f, 0.05f);
     const bh::Collision& hit = crate.get_component<ContactLog>()->last;
     EXPECT_TRUE(hit.game_object().compare_tag("Ground"));
-    EXPECT_NEAR(hit.normal.y, -1.0f, 1e-3f);          // from the crate toward the ground
-    EXPECT_GT(hit.relative_velocity.y, 1.0f);         // the ground came up at the falling crate
+    EXPECT_NEAR(hit.normal.y, -1.0f, 1e-3f);   // from the crate toward the ground
+    EXPECT_GT(hit.relative_velocity.y, 1.0f);  // the ground came up at the falling crate
 }
 
 TEST_F(PhysicsTest, FallingBodyEntersAndLeavesAStillTrigger) {
@@ -44,18 +44,24 @@ TEST_F(PhysicsTest, ContactsOfOneStepComeInColliderCreationOrder) {
 
 // Ends the contact from inside its own begin callback.
 class LeaveOnEnter : public bh::Component {
-public:
+  public:
     enum class How { DisableCollider, DestroyObject, Deactivate };
     explicit LeaveOnEnter(How how) : how_(how) {}
     void on_trigger_enter(bh::Collider&) override {
         switch (how_) {
-            case How::DisableCollider: get_component<bh::Collider>()->set_enabled(false); break;
-            case How::DestroyObject: world().destroy(game_object()); break;
-            case How::Deactivate: game_object().set_active(false); break;
+            case How::DisableCollider:
+                get_component<bh::Collider>()->set_enabled(false);
+                break;
+            case How::DestroyObject:
+                world().destroy(game_object());
+                break;
+            case How::Deactivate:
+                game_object().set_active(false);
+                break;
         }
     }
 
-private:
+  private:
     How how_;
 };
 
@@ -171,8 +177,8 @@ TEST_F(PhysicsTest, BodyLeavingEndsThePairsOfAllItsCollidersInCreationOrder) {
     steps(2);
     journal.clear();
     crate.set_active(false);
-    EXPECT_EQ(journal.lines, (Lines{"older.exit crate", "younger.exit crate", "older.exit left", "younger.exit left",
-                                    "older.exit right", "younger.exit right"}));
+    EXPECT_EQ(journal.lines, (Lines{"older.exit crate", "younger.exit crate", "older.exit left",
+                                    "younger.exit left", "older.exit right", "younger.exit right"}));
     EXPECT_EQ(physics.body_count(), 0);
     EXPECT_EQ(physics.collider_count(), 2);
 }

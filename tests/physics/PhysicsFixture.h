@@ -17,7 +17,7 @@ using testing_support::Journal;
 
 /// Writes every contact callback as "<object>.<enter|exit|hit> <other object>".
 class ContactLog : public bh::Component {
-public:
+  public:
     explicit ContactLog(Journal& j) : j_(&j) {}
     void on_trigger_enter(bh::Collider& other) override { add("enter", other); }
     void on_trigger_exit(bh::Collider& other) override { add("exit", other); }
@@ -27,7 +27,7 @@ public:
     }
     bh::Collision last{};
 
-private:
+  private:
     void add(const char* what, bh::Collider& other) {
         j_->add(game_object().name() + "." + what + " " + other.game_object().name());
     }
@@ -36,7 +36,7 @@ private:
 
 /// A world with physics installed and small builders for bodies and trigger zones.
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     Journal journal;  // outlives the world, which may still report while it is torn down
     bh::World world;
     bh::PhysicsWorld& physics = bh::install_physics(world);

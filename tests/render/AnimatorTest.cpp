@@ -18,7 +18,8 @@ TEST(Tween, ValueFollowsItsEaseBetweenStartAndEnd) {
     Tween eased = Tween::rotation(0, 100, 0, 1, bh::Ease::InOut);
     EXPECT_FLOAT_EQ(eased.value_at(0.5f).r, 50.0f);
     EXPECT_NEAR(eased.value_at(0.25f).r, 15.625f, 1e-4f);
-    EXPECT_FLOAT_EQ(Tween::scale({1, 1, 1}, {2, 2, 2}, 0, 0).value_at(0.1f).r, 2.0f) << "no duration jumps to the end";
+    EXPECT_FLOAT_EQ(Tween::scale({1, 1, 1}, {2, 2, 2}, 0, 0).value_at(0.1f).r, 2.0f)
+        << "no duration jumps to the end";
 }
 
 struct AnimatedThing {
@@ -28,7 +29,9 @@ struct AnimatedThing {
     bh::Animator& anim = obj.add_component<bh::Animator>();
     AnimatedThing() {
         Clip hop{{Tween::position({0, 0, 0}, {0, 1, 0}, 0, 0.5f)}, false};
-        Clip flash{{Tween::color({1, 0, 0, 1}, {1, 1, 1, 1}, 0, 0.2f), Tween::scale({1, 1, 1}, {2, 2, 1}, 0, 0.2f)}, false};
+        Clip flash{
+            {Tween::color({1, 0, 0, 1}, {1, 1, 1, 1}, 0, 0.2f), Tween::scale({1, 1, 1}, {2, 2, 1}, 0, 0.2f)},
+            false};
         Clip sway{{Tween::rotation(0, 10, 0, 0.5f), Tween::rotation(10, 0, 0.5f, 0.5f)}, true};
         anim.add_clip("hop", hop);
         anim.add_clip("flash", flash);

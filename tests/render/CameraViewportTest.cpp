@@ -33,10 +33,10 @@ TEST(Letterbox, KeepsSixteenByNineCentredWithBars) {
         bh::Viewport want;
     };
     for (const Case& c : {Case{1280, 720, {0, 0, 1280, 720, 1}},
-                          Case{2560, 1440, {0, 0, 2560, 1440, 2}},       // HiDPI drawable of a 1280x720 window
+                          Case{2560, 1440, {0, 0, 2560, 1440, 2}},  // HiDPI drawable of a 1280x720 window
                           Case{1000, 1000, {0, 218, 1000, 563, 0.78125f}},  // bars above and below
-                          Case{2000, 720, {360, 0, 1280, 720, 1}},       // bars left and right
-                          Case{0, 0, {0, 0, 1280, 720, 1}}}) {             // a minimised window
+                          Case{2000, 720, {360, 0, 1280, 720, 1}},          // bars left and right
+                          Case{0, 0, {0, 0, 1280, 720, 1}}}) {              // a minimised window
         bh::Viewport v = bh::letterbox(c.w, c.h);
         EXPECT_EQ(v.x, c.want.x) << c.w << "x" << c.h;
         EXPECT_EQ(v.y, c.want.y) << c.w << "x" << c.h;

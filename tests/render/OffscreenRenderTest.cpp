@@ -23,7 +23,9 @@ namespace {
 using bh::Color;
 using bh::Vec3;
 
-std::string fixture(const char* name) { return std::string(BOWHOLD_TEST_DATA_DIR) + "/render/" + name; }
+std::string fixture(const char* name) {
+    return std::string(BOWHOLD_TEST_DATA_DIR) + "/render/" + name;
+}
 
 // A world with a camera of orthographic size 3.6 at the origin: 100 reference pixels per world unit,
 // so world (0, 0) is pixel (640, 360) and one unit right is 100 pixels right.
@@ -53,19 +55,20 @@ struct Scene {
 };
 
 ::testing::AssertionResult Rgb(std::array<uint8_t, 4> p, int r, int g, int b) {
-    if (std::abs(p[0] - r) < 8 && std::abs(p[1] - g) < 8 && std::abs(p[2] - b) < 8) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]) << ", wanted "
-                                         << r << "," << g << "," << b;
+    if (std::abs(p[0] - r) < 8 && std::abs(p[1] - g) < 8 && std::abs(p[2] - b) < 8)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+                                         << ", wanted " << r << "," << g << "," << b;
 }
 
 TEST(OffscreenRender, SpritesLineAndTextLandWhereTheCameraPutsThem) {
     Scene s;
-    s.sprite("red_square.svg", {-2, 0});                      // 100x100 px centred on (440, 360)
-    auto& tall = s.sprite("blue_tall.svg", {2, 1});           // 50x100 px centred on (840, 260)
-    tall.transform().set_local_scale({2, 1, 1});              // now 100 px wide
+    s.sprite("red_square.svg", {-2, 0});             // 100x100 px centred on (440, 360)
+    auto& tall = s.sprite("blue_tall.svg", {2, 1});  // 50x100 px centred on (840, 260)
+    tall.transform().set_local_scale({2, 1, 1});     // now 100 px wide
     auto& line = s.world.create_object("Line").add_component<bh::LineRenderer>();
-    line.points = {Vec3{-3, -2}, Vec3{3, -2}};                 // y = 560, x 340..940
-    line.width = 0.2f;                                         // 20 px thick
+    line.points = {Vec3{-3, -2}, Vec3{3, -2}};  // y = 560, x 340..940
+    line.width = 0.2f;                          // 20 px thick
     line.color = Color::rgb8(20, 20, 20);
     auto& ui = bh::UiSystem::install(s.world);
     (void)ui;
@@ -83,7 +86,7 @@ TEST(OffscreenRender, SpritesLineAndTextLandWhereTheCameraPutsThem) {
     s.world.step();
 
     EXPECT_TRUE(Rgb(s.at(440, 360), 0xe0, 0x40, 0x40));
-    EXPECT_TRUE(Rgb(s.at(380, 360), 255, 255, 255));  // just left of the red square
+    EXPECT_TRUE(Rgb(s.at(380, 360), 255, 255, 255));     // just left of the red square
     EXPECT_TRUE(Rgb(s.at(800, 230), 0x30, 0x60, 0xd0));  // top half of the tall sprite is blue
     EXPECT_TRUE(Rgb(s.at(880, 290), 0x30, 0xb0, 0x60));  // bottom half green, and stretched to 100 px
     EXPECT_TRUE(Rgb(s.at(910, 260), 255, 255, 255));
@@ -173,9 +176,10 @@ TEST(OffscreenRender, FrameFileArgumentsAreParsedOrNamed) {
         uint64_t frame;
         const char* path;
     };
-    for (const Case& c : {Case{"200:out.png", true, 200, "out.png"}, Case{"0:a:b.png", true, 0, "a:b.png"},
-                          Case{"x:out.png", false, 0, ""}, Case{"12", false, 0, ""}, Case{"12:", false, 0, ""},
-                          Case{"-3:o.png", false, 0, ""}, Case{":o.png", false, 0, ""}}) {
+    for (const Case& c :
+         {Case{"200:out.png", true, 200, "out.png"}, Case{"0:a:b.png", true, 0, "a:b.png"},
+          Case{"x:out.png", false, 0, ""}, Case{"12", false, 0, ""}, Case{"12:", false, 0, ""},
+          Case{"-3:o.png", false, 0, ""}, Case{":o.png", false, 0, ""}}) {
         uint64_t frame = 99;
         std::string path, error;
         EXPECT_EQ(bh::parse_frame_file(c.arg, frame, path, error), c.ok) << c.arg;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "game/data/Savedatamanager.h"
@@ -42,7 +42,8 @@ struct AudioFixture : ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        bh::storage::set_data_dir_override(dir.string());  // a save manager that reads files reads none of ours
+        bh::storage::set_data_dir_override(
+            dir.string());  // a save manager that reads files reads none of ours
         world = std::make_unique<bh::World>();
         bh::install_audio(*world, bh::AudioMode::Silent);
         trace = std::make_shared<bh::Trace>();
@@ -71,7 +72,8 @@ struct AudioFixture : ::testing::Test {
         music.loop = false;  // a one-second track, so a restart can be seen from its end
         std::vector<bh::Ref<bh::AudioSource>> effects;
         for (int i = 0; i < pool; ++i)
-            effects.emplace_back(&w.create_object("eff" + std::to_string(i), &o.transform()).add_component<bh::AudioSource>());
+            effects.emplace_back(
+                &w.create_object("eff" + std::to_string(i), &o.transform()).add_component<bh::AudioSource>());
         o.set_active(false);  // fields are set before the manager's enable, as authored values are
         auto& m = o.add_component<AudioManager>();
         m.bgm_source = &music;
@@ -174,7 +176,8 @@ TEST_F(AudioFixture, ASceneWithASecondManagerKeepsTheMusicAndOneSubscriber) {
     EXPECT_EQ(AudioManager::instance.get(), &first);
     EXPECT_EQ(rec->is_BgmSoundoffchange_Event().evevent.size(), 1u);
     int managers = 0;
-    world->for_each_object([&](bh::GameObject& o) { managers += o.get_component<AudioManager>() != nullptr; });
+    world->for_each_object(
+        [&](bh::GameObject& o) { managers += o.get_component<AudioManager>() != nullptr; });
     EXPECT_EQ(managers, 1) << "the duplicate removed its object";
     EXPECT_TRUE(first.bgm_source->is_playing());
     step_seconds(0.4f);  // 1.04 s after the start: a restart at the load would still be playing

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "content/GameScene.h"
+#include "content/Handles.h"
 #include "game/battle/UIs.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
@@ -16,11 +18,9 @@
 #include "game/screens/ShopManager.h"
 #include "game/screens/Shop_Buywindow.h"
 #include "game/screens/UI_Manager.h"
-#include "content/GameScene.h"
-#include "content/Handles.h"
-#include "platform/ui/Button.h"
-#include "platform/storage/Storage.h"
 #include "platform/input/InputScript.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "tests/content/GameSceneHarness.h"
 
@@ -34,7 +34,9 @@ constexpr int kCoolBowCost = 40;
 constexpr int kGiftBow = 4;
 
 struct ShopScreen {
-    std::string trace_path = (std::filesystem::temp_directory_path() / ("bowhold-shop-" + std::to_string(::getpid()) + ".jsonl")).string();
+    std::string trace_path =
+        (std::filesystem::temp_directory_path() / ("bowhold-shop-" + std::to_string(::getpid()) + ".jsonl"))
+            .string();
     GameSceneHarness h{1, false, trace_path};
 
     /// Opens the shop from the main screen, after `prepare` changed the record there.
@@ -64,7 +66,8 @@ struct ShopScreen {
         std::ifstream in(trace_path);
         std::vector<std::string> out;
         for (std::string l; std::getline(in, l);)
-            if (l.find("\"event\":\"" + event + "\"") != std::string::npos) out.push_back(l.substr(l.find(",\"event\"")));
+            if (l.find("\"event\":\"" + event + "\"") != std::string::npos)
+                out.push_back(l.substr(l.find(",\"event\"")));
         return out;
     }
 };
@@ -90,7 +93,8 @@ TEST(BowShop, BuyingWithExactlyTheCostOwnsAndSelectsTheBow) {
     EXPECT_EQ(shop.Character_Nametext->text, "Cool Bow");
     EXPECT_FALSE(s.window().game_object().active_self());
     EXPECT_FALSE(s.coin_packs_shown());
-    EXPECT_EQ(s.trace_lines("bow_bought"), std::vector<std::string>{",\"event\":\"bow_bought\",\"bowNum\":1,\"coins\":0}"});
+    EXPECT_EQ(s.trace_lines("bow_bought"),
+              std::vector<std::string>{",\"event\":\"bow_bought\",\"bowNum\":1,\"coins\":0}"});
 }
 
 TEST(BowShop, OneCoinTooFewRocksTheCoinsAndOpensTheCoinPacks) {
@@ -127,7 +131,8 @@ TEST(BowShop, PressingAnOwnedBowSelectsItAndKeepsTheCoins) {
     EXPECT_TRUE(s.shop().selectedTransList[2]->game_object().active_self());
     EXPECT_FALSE(s.shop().selectedTransList[0]->game_object().active_self());
     EXPECT_FALSE(s.window().game_object().active_self());
-    EXPECT_EQ(s.trace_lines("bow_selected"), std::vector<std::string>{",\"event\":\"bow_selected\",\"bowNum\":2}"});
+    EXPECT_EQ(s.trace_lines("bow_selected"),
+              std::vector<std::string>{",\"event\":\"bow_selected\",\"bowNum\":2}"});
 }
 
 TEST(BowShop, GiftOnlyBowsShowTheirStageAndCannotBeBought) {
@@ -156,7 +161,8 @@ TEST(BowShop, TheRewardOfferFollowsTheCooldown) {
     ShopScreen s;
     ShopManager& shop = s.shop();
     EXPECT_EQ(shop.Coinrewardtext->text, "30");
-    ASSERT_TRUE(AdManager::instance && AdManager::instance->rewardAd && AdManager::instance->rewardAd->is_loaded());
+    ASSERT_TRUE(AdManager::instance && AdManager::instance->rewardAd &&
+                AdManager::instance->rewardAd->is_loaded());
     EXPECT_TRUE(s.shown(shop.CoinRewardObj)) << "the video loaded on the main screen is offered here";
 
     s.record().Set_left_rewardad_time(180);
@@ -172,15 +178,16 @@ TEST(BowShop, CarouselScaleByDistanceFromTheCentre) {
         float d, current, expected;
     };
     const Case cases[] = {
-        {0, 0.7f, 2.0f},     // at the centre: the largest
-        {50, 0.7f, 1.25f},   // half the threshold: the mean
-        {100, 1.0f, 0.5f},   // at the threshold: the smallest, also from 1
-        {150, 1.0f, 1.0f},   // beyond it, an item at exactly 1 is left alone
-        {150, 0.9f, 0.5f},   // beyond it with any other scale: the smallest
+        {0, 0.7f, 2.0f},    // at the centre: the largest
+        {50, 0.7f, 1.25f},  // half the threshold: the mean
+        {100, 1.0f, 0.5f},  // at the threshold: the smallest, also from 1
+        {150, 1.0f, 1.0f},  // beyond it, an item at exactly 1 is left alone
+        {150, 0.9f, 0.5f},  // beyond it with any other scale: the smallest
         {400, 2.0f, 0.5f},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(ShopManager::carousel_scale(c.d, c.current, 100, 0.5f, 2.0f), c.expected) << "d " << c.d << " from " << c.current;
+        EXPECT_FLOAT_EQ(ShopManager::carousel_scale(c.d, c.current, 100, 0.5f, 2.0f), c.expected)
+            << "d " << c.d << " from " << c.current;
 }
 
 // The same rule applied by the manager each frame, on items placed in the world, left and right.
@@ -216,9 +223,10 @@ TEST(BowShop, DraggingTheCarouselShowsTheCentredBowAndATapOffersIt) {
     GameSceneHarness h;
     // Drag one card pitch (300 px) to the left and hold still before letting go, so it does not
     // glide on; then tap the card in the middle.
-    auto events = bh::parse_input_script("3 down 700 250\n5 move 680 250\n7 move 600 250\n9 move 500 250\n11 move 400 250\n"
-                                         "40 up 400 250\n60 down 640 250\n61 up 640 250\n",
-                                         "drag");
+    auto events = bh::parse_input_script(
+        "3 down 700 250\n5 move 680 250\n7 move 600 250\n9 move 500 250\n11 move 400 250\n"
+        "40 up 400 250\n60 down 640 250\n61 up 640 250\n",
+        "drag");
     ASSERT_TRUE(events) << events.error;
     h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
     ASSERT_TRUE(h.world.load_scene_now("CharacterShopScene"));
@@ -230,7 +238,8 @@ TEST(BowShop, DraggingTheCarouselShowsTheCentredBowAndATapOffersIt) {
     const int shown = shop.DisplayBowNum;
     ASSERT_EQ(shown, 1) << "the drag moved the next bow into the centre";
     EXPECT_EQ(shop.Character_Nametext->text, ERDTable_Manager::instance->getper_bowtable(shown)->Name);
-    EXPECT_NEAR(std::fabs(shop.CharacterTransList[static_cast<size_t>(shown)]->transform().position().x), 0, shop.gridgroup->cell_size.x);
+    EXPECT_NEAR(std::fabs(shop.CharacterTransList[static_cast<size_t>(shown)]->transform().position().x), 0,
+                shop.gridgroup->cell_size.x);
     for (int i = 0; i < 3; ++i) h.world.step();
     ASSERT_TRUE(shop.shop_buywindow->game_object().active_self()) << "the tap on the centred card offers it";
     EXPECT_EQ(shop.shop_buywindow->bowNum, shown);
@@ -327,10 +336,12 @@ TEST(BowShop, StartedOnItsOwnTheShopMakesItsManagers) {
     GameSceneHarness h;
     ASSERT_TRUE(h.world.load_scene_now("CharacterShopScene"));
     h.world.step();
-    ASSERT_TRUE(Savedatamanager::instance && AudioManager::instance && UIs::instance && ERDTable_Manager::instance &&
-                AdManager::instance && ShopManager::instance);
+    ASSERT_TRUE(Savedatamanager::instance && AudioManager::instance && UIs::instance &&
+                ERDTable_Manager::instance && AdManager::instance && ShopManager::instance);
     EXPECT_EQ(ShopManager::instance->coin_text->text, "0");
-    EXPECT_EQ(subscriptions_of(Savedatamanager::instance->Userdata->is_BgmSoundoffchange_Event(), AudioManager::instance.get()), 1);
+    EXPECT_EQ(subscriptions_of(Savedatamanager::instance->Userdata->is_BgmSoundoffchange_Event(),
+                               AudioManager::instance.get()),
+              1);
 }
 
 }  // namespace

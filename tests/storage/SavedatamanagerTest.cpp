@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,7 +61,8 @@ struct SaveFixture : ::testing::Test {
     }
     void write(const fs::path& p, const std::vector<uint8_t>& bytes) {
         fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::vector<uint8_t> read(const fs::path& p) {
         auto b = bh::storage::read_file(p.string());
@@ -224,7 +224,8 @@ TEST_F(SaveFixture, AFailedWriteKeepsTheOldFileAndLogsWhy) {
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(coin_in(path), 8);
-    EXPECT_EQ(coin_in(path.string() + ".bak"), 0) << "the backup is rotated only once the new file is on disk";
+    EXPECT_EQ(coin_in(path.string() + ".bak"), 0)
+        << "the backup is rotated only once the new file is on disk";
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("previous file is kept"), std::string::npos) << log.back();
     EXPECT_NE(m.last_save_error().find("File too large"), std::string::npos) << m.last_save_error();
@@ -257,7 +258,8 @@ TEST_F(SaveFixture, DumpPrintsEveryFieldOrTheReadersErrorWithItsOffset) {
     write(dir / "cut.dat", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
     auto run = [&](const std::string& args, int& rc) {
         std::string out;
-        FILE* p = ::popen((std::string(bin) + " --data-dir " + dir.string() + " save dump " + args + " 2>&1").c_str(), "r");
+        FILE* p = ::popen(
+            (std::string(bin) + " --data-dir " + dir.string() + " save dump " + args + " 2>&1").c_str(), "r");
         char buf[4096];
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
@@ -323,7 +325,9 @@ TEST_F(SaveFixture, WhatAnInterruptedSaveLeftIsRemovedAtTheNextStart) {
     EXPECT_EQ(m.Userdata->coin(), 5);
     for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir / "savefolder" / name)) << name;
     EXPECT_TRUE(fs::exists(dir / "savefolder/notes.tmp-keep"));
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("save: removed ") == 0; }), 3)
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("save: removed ") == 0; }),
+              3)
         << ::testing::PrintToString(log);
 }
 
@@ -333,7 +337,8 @@ TEST_F(SaveFixture, ABackupThatIsAlreadyASecondNameOfTheSaveBecomesThePreviousGe
     Savedatamanager::Shapes shapes;
     auto path = dir / "savefolder/SaveData.dat";
     write(path, Savedatamanager::encode(u, shapes));
-    fs::create_hard_link(path, path.string() + ".bak");  // as a save cut off between its two renames leaves it
+    fs::create_hard_link(path,
+                         path.string() + ".bak");  // as a save cut off between its two renames leaves it
     auto& m = start_game();
     m.Userdata->coin(6);
     world->application_pause(true);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +7,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "game/data/Savedatamanager.h"
@@ -102,7 +102,9 @@ struct StoreFixture : ::testing::Test {
         audio.buttonclick = bh::AudioClip("buttonclick", std::vector<int16_t>(100, 1));
         audio_obj.set_active(true);
     }
-    InAppManager& make_manager() { return world->create_object("InAppManager").add_component<InAppManager>(); }
+    InAppManager& make_manager() {
+        return world->create_object("InAppManager").add_component<InAppManager>();
+    }
     /// A manager whose store has answered initialisation.
     InAppManager& ready_manager() {
         InAppManager& m = make_manager();
@@ -137,8 +139,9 @@ TEST_F(StoreFixture, APurchaseCreditsItsPackAndTheBlankIdsCreditNothing) {
         const char* result;
     };
     int coins = 100;
-    for (const Case& c : {Case{"coin500", 500, "complete"}, Case{"coin2000", 2000, "complete"},
-                          Case{"9000coin", 9000, "complete"}, Case{"   ", 0, "ignored"}, Case{"    ", 0, "ignored"}}) {
+    for (const Case& c :
+         {Case{"coin500", 500, "complete"}, Case{"coin2000", 2000, "complete"},
+          Case{"9000coin", 9000, "complete"}, Case{"   ", 0, "ignored"}, Case{"    ", 0, "ignored"}}) {
         m.BuyProductID(c.id);
         ASSERT_TRUE(store->overlay().shown()) << "[" << c.id << "]";
         EXPECT_EQ(store->overlay().view().product_id, c.id);
@@ -194,7 +197,8 @@ TEST_F(StoreFixture, BeforeTheStoreIsReadyAButtonOnlyClicks) {
         std::string t = trace_text();
         EXPECT_EQ(count_of(t, "\"clip\":\"buttonclick\""), 2) << t;
         EXPECT_EQ(count_of(t, purchase_line("coin500", "ignored", 100)), 1) << t;
-        EXPECT_EQ(count_of(t, purchase_line("9000coin", c.becomes_ready ? "failed" : "ignored", 100)), 1) << t;
+        EXPECT_EQ(count_of(t, purchase_line("9000coin", c.becomes_ready ? "failed" : "ignored", 100)), 1)
+            << t;
         world.reset();
     }
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/StoreOption.h"
@@ -51,7 +51,8 @@ TEST(StoreOption, TheWordChoosesTheStoreBehaviourAndAWrongOneExitsTwo) {
     for (const char* word : {"OK", "fails", ""}) {
         auto p = parse({"--store", word});
         EXPECT_FALSE(p.ok) << word;
-        EXPECT_EQ(p.error, std::string("--store: unknown choice \"") + word + "\"; expected ok, fail or slow");
+        EXPECT_EQ(p.error,
+                  std::string("--store: unknown choice \"") + word + "\"; expected ok, fail or slow");
     }
     EXPECT_EQ(run_app({"--headless", "--frames", "1", "--store", "fails"}), 2);
 }
@@ -77,7 +78,8 @@ struct Wired {
         s.purchase_delay = 0;
         auto events = bh::parse_input_script(input_script, "t");
         EXPECT_TRUE(events) << events.error;
-        input.set_source(std::make_unique<bh::ScriptInputSource>(events ? *events : std::vector<bh::InputEvent>{}));
+        input.set_source(
+            std::make_unique<bh::ScriptInputSource>(events ? *events : std::vector<bh::InputEvent>{}));
         store = &app::install_store(world, s, headless);
         bh::UiSystem::install(world);
         world.scenes().add("S", [this](bh::World& w) {
@@ -107,7 +109,8 @@ struct Wired {
 // Headless: a press on the button opens the store's sheet, which answers Buy by itself; a press on
 // the next sheet's Cancel goes to the sheet only, never to the game's button under it.
 TEST(InstallStore, AHeadlessRunBuysAPackThroughTheOverlay) {
-    const float cancel_x = bh::StoreOverlay::kCancelButton.x + 10, cancel_y = bh::StoreOverlay::kCancelButton.y + 10;
+    const float cancel_x = bh::StoreOverlay::kCancelButton.x + 10,
+                cancel_y = bh::StoreOverlay::kCancelButton.y + 10;
     const std::string script = "5 down 640 100\n6 up 640 100\n100 down 640 100\n101 up 640 100\n110 down " +
                                std::to_string(cancel_x) + " " + std::to_string(cancel_y) + "\n111 up " +
                                std::to_string(cancel_x) + " " + std::to_string(cancel_y) + "\n";
@@ -155,8 +158,9 @@ TEST(StoreRun, TheShopsCoinPackIsBoughtThroughTheSheetAsTheStoreWordSays) {
     std::ofstream(script) << "20 down 940 250\n21 up 940 250\n"   // the second bow's card
                              "40 down 530 450\n41 up 530 450\n"   // yes: too few coins, the packs open
                              "60 down 640 360\n61 up 640 360\n";  // the 2000-coin pack
-    for (auto [word, line] : {std::pair{"ok", "\"product\":\"coin2000\",\"result\":\"complete\",\"coins\":2000"},
-                              std::pair{"fail", "\"product\":\"coin2000\",\"result\":\"failed\",\"coins\":0"}}) {
+    for (auto [word, line] :
+         {std::pair{"ok", "\"product\":\"coin2000\",\"result\":\"complete\",\"coins\":2000"},
+          std::pair{"fail", "\"product\":\"coin2000\",\"result\":\"failed\",\"coins\":0"}}) {
         const fs::path data = dir / word, trace = dir / (std::string(word) + ".jsonl");
         ASSERT_EQ(run_app({"--headless", "--scene", "CharacterShopScene", "--frames", "120", "--input",
                            script.string(), "--data-dir", data.string(), "--store", word, "--trace",
@@ -165,7 +169,8 @@ TEST(StoreRun, TheShopsCoinPackIsBoughtThroughTheSheetAsTheStoreWordSays) {
         std::ifstream in(trace);
         std::stringstream ss;
         ss << in.rdbuf();
-        EXPECT_EQ(testing_support::count_of(ss.str(), "\"event\":\"purchase\""), 1) << word << "\n" << ss.str();
+        EXPECT_EQ(testing_support::count_of(ss.str(), "\"event\":\"purchase\""), 1) << word << "\n"
+                                                                                    << ss.str();
         EXPECT_EQ(testing_support::count_of(ss.str(), line), 1) << word << "\n" << ss.str();
     }
     fs::remove_all(dir);

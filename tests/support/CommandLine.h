@@ -27,7 +27,8 @@ struct ParsedOption {
 
 /// Parses `args` with only the option that `add` puts on the command line, as the app reports errors.
 template <class Settings>
-ParsedOption<Settings> parse_option(void (*add)(CLI::App&, Settings&), Settings start, std::vector<std::string> args) {
+ParsedOption<Settings> parse_option(void (*add)(CLI::App&, Settings&), Settings start,
+                                    std::vector<std::string> args) {
     ParsedOption<Settings> p{false, {}, std::move(start)};
     CLI::App cli{"t"};
     add(cli, p.settings);

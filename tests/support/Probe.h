@@ -15,8 +15,9 @@ struct Journal {
 
 /// Writes "<label>.<callback>" for every engine callback it gets.
 class Probe : public bh::Component {
-public:
-    Probe(Journal& j, std::string label, bool log_frames = true) : j_(&j), label_(std::move(label)), frames_(log_frames) {}
+  public:
+    Probe(Journal& j, std::string label, bool log_frames = true)
+        : j_(&j), label_(std::move(label)), frames_(log_frames) {}
     void awake() override { j_->add(label_ + ".awake"); }
     void start() override { j_->add(label_ + ".start"); }
     void on_enable() override { j_->add(label_ + ".enable"); }
@@ -31,7 +32,7 @@ public:
     void on_application_quit() override { j_->add(label_ + ".quit"); }
     void on_destroy() override { j_->add(label_ + ".destroy"); }
 
-private:
+  private:
     Journal* j_;
     std::string label_;
     bool frames_;

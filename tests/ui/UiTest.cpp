@@ -53,11 +53,16 @@ TEST(RectLayout, AnchorsPivotsAndSizesPlaceTheRect) {
         Rect want;
     };
     for (const Case& c : {
-             Case{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {250, 130, 100, 40}},  // centred
-             Case{{0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 30}, {110, 70, 30, 30}},                  // from top left
-             Case{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 20}, {440, 220, 50, 20}},               // bottom right
-             Case{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 60, 380, 180}},          // stretched, inset
-             Case{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 220, 400, 30}},                // bottom strip
+             Case{{0.5f, 0.5f},
+                  {0.5f, 0.5f},
+                  {0.5f, 0.5f},
+                  {0, 0},
+                  {100, 40},
+                  {250, 130, 100, 40}},                                                    // centred
+             Case{{0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 30}, {110, 70, 30, 30}},          // from top left
+             Case{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 20}, {440, 220, 50, 20}},       // bottom right
+             Case{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {110, 60, 380, 180}},  // stretched, inset
+             Case{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 220, 400, 30}},        // bottom strip
          }) {
         bh::World w;
         auto& rt = w.create_object("r").add_component<bh::RectTransform>();
@@ -78,11 +83,12 @@ TEST(ButtonClick, NeedsPressAndReleaseInsideWhileInteractable) {
         bool interactable;
         int clicks;
     };
-    for (const Case& c : {Case{"inside", {150, 120}, {160, 130}, true, 1}, Case{"outside", {50, 50}, {50, 50}, true, 0},
-                          Case{"press inside, release outside", {150, 120}, {400, 120}, true, 0},
-                          Case{"press outside, release inside", {400, 120}, {150, 120}, true, 0},
-                          Case{"disabled", {150, 120}, {150, 120}, false, 0},
-                          Case{"edge", {100, 100}, {300, 150}, true, 1}}) {
+    for (const Case& c :
+         {Case{"inside", {150, 120}, {160, 130}, true, 1}, Case{"outside", {50, 50}, {50, 50}, true, 0},
+          Case{"press inside, release outside", {150, 120}, {400, 120}, true, 0},
+          Case{"press outside, release inside", {400, 120}, {150, 120}, true, 0},
+          Case{"disabled", {150, 120}, {150, 120}, false, 0},
+          Case{"edge", {100, 100}, {300, 150}, true, 1}}) {
         Ui u;
         auto& rt = u.element("Btn", {100, 100}, {200, 50});
         auto& b = rt.game_object().add_component<bh::Button>();
@@ -124,11 +130,13 @@ TEST(ModalWindow, TakesEveryPressWhileShownAndHidesWhatLiesUnderIt) {
     auto& lower = u.world.create_object("Lower");
     lower.add_component<bh::Canvas>().sort_order = -1;
     lower.add_component<bh::RectTransform>();
-    auto& under = u.element("Under", {0, 0}, {1280, 720}, &lower.transform()).game_object().add_component<bh::Button>();
+    auto& under =
+        u.element("Under", {0, 0}, {1280, 720}, &lower.transform()).game_object().add_component<bh::Button>();
     auto& beside = u.element("Beside", {0, 0}, {200, 200}).game_object().add_component<bh::Button>();
     bh::RectTransform& window = u.element("Window", {0, 0}, {1280, 720});
     window.modal = true;
-    auto& ok = u.element("Ok", {600, 300}, {100, 60}, &window.transform()).game_object().add_component<bh::Button>();
+    auto& ok =
+        u.element("Ok", {600, 300}, {100, 60}, &window.transform()).game_object().add_component<bh::Button>();
     int under_clicks = 0, beside_clicks = 0, ok_clicks = 0;
     under.add_listener([&] { ++under_clicks; });
     beside.add_listener([&] { ++beside_clicks; });
@@ -164,11 +172,13 @@ double area(const std::vector<bh::DrawVertex>& fan) {
 TEST(ImageFill, ShapesCoverTheirShareOfTheRect) {
     Rect sq{10, 10, 100, 100};
     for (float amount : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 1.0f}) {
-        EXPECT_NEAR(area(bh::fill_shape(sq, bh::FillMethod::Horizontal, bh::FillOrigin::Left, true, amount)), amount * 10000, 1)
+        EXPECT_NEAR(area(bh::fill_shape(sq, bh::FillMethod::Horizontal, bh::FillOrigin::Left, true, amount)),
+                    amount * 10000, 1)
             << amount;
         if (std::fmod(amount, 0.25f) == 0) {  // by symmetry exact for quarters of a square
-            EXPECT_NEAR(area(bh::fill_shape(sq, bh::FillMethod::Radial360, bh::FillOrigin::Bottom, true, amount)),
-                        amount * 10000, 1)
+            EXPECT_NEAR(
+                area(bh::fill_shape(sq, bh::FillMethod::Radial360, bh::FillOrigin::Bottom, true, amount)),
+                amount * 10000, 1)
                 << amount;
         }
     }
@@ -294,7 +304,8 @@ TEST(ScreenCanvas, WritesElementPositionsIntoTheWorld) {
     c.items[4]->transform().set_local_scale({2, 2, 1});
     c.world.step();
     EXPECT_NEAR(c.items[4]->game_object().get_component<bh::RectTransform>()->screen_rect().w, 200, 1e-3f);
-    EXPECT_NEAR(c.items[4]->game_object().get_component<bh::RectTransform>()->screen_rect().center().x, 650, 1e-3f);
+    EXPECT_NEAR(c.items[4]->game_object().get_component<bh::RectTransform>()->screen_rect().center().x, 650,
+                1e-3f);
 }
 
 TEST(WorldCanvas, FollowsItsTransformThroughTheCamera) {

@@ -55,8 +55,8 @@ bool DuelBestScore::save(int score, std::string& error) {
         unreadable_ = false;
     }
     const std::string text = std::to_string(score) + "\n";
-    auto written =
-        bh::storage::replace_file_atomically(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    auto written = bh::storage::replace_file_atomically(
+        file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     if (!written) error = written.error;
     return bool(written);
 }
