@@ -71,7 +71,7 @@ BOWS = [
     (5, "Thunder Bow", 50000, 6, 7.5, 6),
 ]
 # Gift-only bows: stage, defeats on it, bow given.
-GIFTS = [(16, 2, 4), (32, 2, 5)]
+GIFTS = [(9, 2, 4), (24, 2, 5)]
 
 CHARACTERS = [
     (0, "Archer", "Holds the column with whatever bow is at hand.", 0, 14.0, 1),

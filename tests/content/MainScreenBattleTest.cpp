@@ -31,7 +31,7 @@ using content_tests::MainScreen;
 // A player past the gift stages who took both gifts, so no window waits at tap-to-start.
 void on_stage_with_gifts_taken(UserDataClass& r, int stage) {
     r.Set_stageNum(stage);
-    for (int given : {16, 32}) {
+    for (int given : {9, 24}) {  // the shipped gift stages
         auto e = std::make_shared<Userdata_DefeatEventData>();
         e->stageNum = given;
         e->is_activated = true;
@@ -133,14 +133,14 @@ TEST(MainScreenBattle, ADefeatReportedTwiceCountsOnceAndOpensThePanelOnce) {
 }
 
 TEST(MainScreenGift, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
-    // Stage 16 gives bow 4 at its second defeat, stage 32 bow 5.
+    // Stage 9 gives bow 4 at its second defeat, stage 24 bow 5.
     struct Case {
         const char* name;
         int stage, defeats;
         int first, second;
     };
-    for (Case c : {Case{"a catch-up gift over the defeat gift of this stage", 32, 2, 4, 5},
-                   Case{"two earlier stages: the later row first", 33, 0, 5, 4}}) {
+    for (Case c : {Case{"a catch-up gift over the defeat gift of this stage", 24, 2, 4, 5},
+                   Case{"two earlier stages: the later row first", 25, 0, 5, 4}}) {
         SCOPED_TRACE(c.name);
         MainScreen s;
         s.save_record([c](UserDataClass& r) {

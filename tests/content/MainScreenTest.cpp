@@ -23,8 +23,8 @@ namespace {
 
 using content_tests::MainScreen;
 
-// The shipped gift rows: stage 16 gives bow 4 at its second defeat, stage 32 gives bow 5.
-constexpr int kGiftStage = 16;
+// The shipped gift rows: stage 9 gives bow 4 at its second defeat, stage 24 gives bow 5.
+constexpr int kGiftStage = 9;
 constexpr int kGiftDefeats = 2;
 constexpr int kGiftBow = 4;
 

@@ -28,7 +28,7 @@ namespace {
 
 using content_tests::GameSceneHarness;
 
-// Shipped bows: 1 "Cool Bow" costs 40; 4 is given at stage 16 (shown as stage 17), 5 at stage 32.
+// Shipped bows: 1 "Cool Bow" costs 40; 4 is given at stage 9 (shown as stage 10), 5 at stage 24.
 constexpr int kCoolBow = 1;
 constexpr int kCoolBowCost = 40;
 constexpr int kGiftBow = 4;
@@ -139,12 +139,12 @@ TEST(BowShop, GiftOnlyBowsShowTheirStageAndCannotBeBought) {
     ShopScreen s([](UserDataClass& r) { r.coin(1e6); });
     ShopManager& shop = s.shop();
     EXPECT_TRUE(s.shown(shop.eventbow_block_objlist[kGiftBow]));
-    EXPECT_EQ(shop.eventbow_stage_textlist[kGiftBow]->text, "STAGE 17");
-    EXPECT_EQ(shop.eventbow_stage_textlist[5]->text, "STAGE 33");
+    EXPECT_EQ(shop.eventbow_stage_textlist[kGiftBow]->text, "STAGE 10");
+    EXPECT_EQ(shop.eventbow_stage_textlist[5]->text, "STAGE 25");
     EXPECT_FALSE(s.shown(shop.eventbow_block_objlist[kCoolBow])) << "a buyable bow has no gift overlay";
 
     shop.bow_Onclick(kGiftBow);
-    EXPECT_EQ(s.last_alarm(), "Open At STAGE 17");
+    EXPECT_EQ(s.last_alarm(), "Open At STAGE 10");
     EXPECT_FALSE(s.window().game_object().active_self());
     EXPECT_EQ(s.record().coin(), 1e6);
     shop.set_charactercost_display(kGiftBow);
