@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -277,12 +278,17 @@ void add_simulate_tool(CLI::App& cli, ToolAction& action) {
         ->check(CLI::IsMember({"never", "affordable"}));
     sim->add_option("--jobs", c->jobs, "Runs played side by side, one process each")
         ->check(CLI::Range(1, 256));
-    sim->add_option("--csv", c->out.csv, "CSV output, one row per run and stage");
-    sim->add_option("--json", c->out.json, "JSON summary output");
+    auto* csv = sim->add_option("--csv", c->out.csv, "CSV output, one row per run and stage");
+    auto* json = sim->add_option("--json", c->out.json, "JSON summary output (default: beside the CSV)");
     sim->add_option("--trace-dir", c->settings.trace_dir, "Also write each run's trace in this folder")
         ->check(CLI::ExistingDirectory);
     sim->add_flag("--quiet", c->quiet, "No progress bar");
-    sim->callback([&action, c] { action = [c] { return simulate(*c); }; });
+    sim->callback([&action, c, csv, json] {
+        // The report looks for the summary beside the CSV, under the same name.
+        if (csv->count() > 0 && json->count() == 0)
+            c->out.json = std::filesystem::path(c->out.csv).replace_extension(".json").string();
+        action = [c] { return simulate(*c); };
+    });
 }
 
 }  // namespace app

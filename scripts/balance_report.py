@@ -182,7 +182,7 @@ def merge_legends(ax, ax2):
     ax.legend(h1 + h2, l1 + l2, fontsize=7, loc="best")
 
 
-def verdicts(rows, stages):
+def verdicts(rows, stages, summary):
     pairs = [r for r in rows if r["wins"] > 0]
     within = sum(1 for r in pairs if r["attempts"] <= TARGET_ATTEMPTS) / max(1, len(pairs))
     over = sum(1 for r in pairs if r["attempts"] > TARGET_RARELY_OVER) / max(1, len(pairs))
@@ -192,11 +192,24 @@ def verdicts(rows, stages):
     last = statistics.mean(mean_len(stages[s]) for s in xs[-3:]) if xs else 0
     affordable = [r for r in rows if r["wins"] > 0 and min(r["str_price"], r["column_price"]) > 0]
     can_buy = sum(1 for r in affordable if r["coins_earned"] + 1e-9 >= min(r["str_price"], r["column_price"]))
-    bow_times = []
+    # A bow "within reach" once the run's coins so far would pay the cheapest shop bow; a bot that
+    # was given a better bow first never buys one, so that is told apart from owning one.
+    shop = [b["cost"] for b in summary.get("bows", []) if not b.get("gift") and b.get("cost", 0) > 0]
+    cheapest = min(shop) if shop else None
+    reach_times, own_times = [], []
     for run in {int(r["run"]) for r in rows}:
-        times = sorted(r["play_seconds"] for r in rows if int(r["run"]) == run and "bow" in r["bought"])
-        bow_times.append(times[0] / 60 if times else float("inf"))
-    first_bow = statistics.median(bow_times) if bow_times else float("inf")
+        mine = sorted((r for r in rows if int(r["run"]) == run), key=lambda r: r["play_seconds"])
+        earned, reach, own = 0.0, float("inf"), float("inf")
+        for r in mine:
+            earned += r["coins_earned"]
+            if cheapest is not None and reach == float("inf") and earned + 1e-9 >= cheapest:
+                reach = r["play_seconds"] / 60
+            if own == float("inf") and ("bow" in r["bought"] or r.get("gifts", "")):
+                own = r["play_seconds"] / 60
+        reach_times.append(reach)
+        own_times.append(own)
+    first_bow = statistics.median(reach_times) if reach_times else float("inf")
+    first_owned = statistics.median(own_times) if own_times else float("inf")
 
     def mark(ok):
         return "met" if ok else "NOT met"
@@ -209,8 +222,9 @@ def verdicts(rows, stages):
         f"{TARGET_FIRST_SECONDS} s → {TARGET_LAST_SECONDS[0]}–{TARGET_LAST_SECONDS[1]} s: "
         f"{mark(first <= 25 and TARGET_LAST_SECONDS[0] <= last <= TARGET_LAST_SECONDS[1])})",
         f"a battle's coins pay a STR or column level: {can_buy / max(1, len(affordable)):.0%} of won stages "
-        f"(target: most: {mark(can_buy >= 0.5 * max(1, len(affordable)))});  first bow bought after "
-        f"{first_bow:.1f} min, median (target ≤ {TARGET_FIRST_BOW_MINUTES}: {mark(first_bow <= TARGET_FIRST_BOW_MINUTES)})",
+        f"(target: most: {mark(can_buy >= 0.5 * max(1, len(affordable)))})",
+        f"first bow within reach after {first_bow:.1f} min, median (target ≤ {TARGET_FIRST_BOW_MINUTES}: "
+        f"{mark(first_bow <= TARGET_FIRST_BOW_MINUTES)});  first bow owned, bought or given: {first_owned:.1f} min",
     ]
 
 
@@ -233,8 +247,8 @@ def main(argv):
              f"{s.get('aim_error_degrees', 0):.1f}°, reaction {s.get('reaction_seconds', 0):.2f} s, "
              f"purchases {s.get('purchases', '?')}")
     fig.suptitle(title, fontsize=14)
-    fig.text(0.01, 0.005, "\n".join(verdicts(rows, stages)), fontsize=9, family="monospace", va="bottom")
-    fig.tight_layout(rect=(0, 0.06, 1, 0.97))
+    fig.text(0.01, 0.005, "\n".join(verdicts(rows, stages, summary)), fontsize=9, family="monospace", va="bottom")
+    fig.tight_layout(rect=(0, 0.075, 1, 0.97))
     fig.savefig(out, dpi=90)
     print(f"wrote {out}")
     return 0

@@ -35,10 +35,11 @@ UserDataClass& rec() {
 TEST(Simulate, RunsSideBySideGiveTheSameFiguresAsOneAtATime) {
     std::vector<std::string> common{"simulate", "--runs",  "3",     "--seed", "5",          "--frames",
                                     "1500",     "--skill", "human", "--buy",  "affordable", "--quiet"};
+    // The second run names no JSON file: its summary goes beside its CSV, where the report looks.
     auto with = [&](const std::string& jobs, const std::string& name) {
         auto args = common;
-        args.insert(args.end(), {"--jobs", jobs, "--csv", scratch(name + ".csv").string(), "--json",
-                                 scratch(name + ".json").string()});
+        args.insert(args.end(), {"--jobs", jobs, "--csv", scratch(name + ".csv").string()});
+        if (jobs == "1") args.insert(args.end(), {"--json", scratch(name + ".json").string()});
         return run_app(args);
     };
     ASSERT_EQ(with("1", "one"), 0);
