@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Art.h"
 #include "content/Clips.h"
@@ -24,6 +25,7 @@
 #include "content/views/ColumnLook.h"
 #include "content/views/PlayOnEnable.h"
 #include "content/views/ResultStars.h"
+#include "content/views/Scenery.h"
 #include "content/views/StageLabel.h"
 #include "content/views/WaitForPayout.h"
 #include "game/battle/GameManager.h"
@@ -127,12 +129,27 @@ void build_camera(bh::World& world) {
     o.add_component<CameraManager>().animator = &anim;
 }
 
+/// The scenery of each run of ten stages, in order: the dunes at sunset, a green meadow, snowy
+/// peaks, a moonlit night, and the ember hills of the last stages. The ground is tinted to match.
+std::vector<SceneryLook> scenery_looks() {
+    auto sky = [](const std::string& art) { return art_sprite(art, {1280, 720}, {640, 360}, 1.04f); };
+    return {{sky("sky"), {}},
+            {sky("sky_meadow"), {}},
+            {sky("sky_snow"), bh::Color(0.92f, 0.96f, 1.0f)},
+            {sky("sky_night"), bh::Color(0.68f, 0.66f, 0.84f)},
+            {sky("sky_ember"), bh::Color(0.96f, 0.8f, 0.74f)}};
+}
+
 void build_world(bh::World& world) {
+    std::vector<SceneryLook> looks = scenery_looks();
     // The sky stays with the view, a little larger than it so that a shake shows no edge.
-    sprite_object(world, {.name = "Sky",
-                          .sprite = art_sprite("sky", {1280, 720}, {640, 360}, 1.04f),
-                          .at = {kCameraPosition.x, kCameraPosition.y, 0},
-                          .layer = kSkyLayer});
+    auto& sky = sprite_object(world, {.name = "Sky",
+                                      .sprite = looks[0].sky,
+                                      .at = {kCameraPosition.x, kCameraPosition.y, 0},
+                                      .layer = kSkyLayer});
+    auto& scenery = sky.add_component<Scenery>();
+    scenery.looks = std::move(looks);
+    scenery.sky = sky.get_component<bh::SpriteRenderer>();
 
     // The ground: tiles whose walking line sits on y = 0, and one long solid box under them.
     auto& ground = world.create_object("Ground");
@@ -140,11 +157,13 @@ void build_world(bh::World& world) {
     ground.set_layer(layer::Ground);
     const float tile = 256.0f * 1.15f / kScreenPixelsPerUnit - 0.02f;  // a hair of overlap hides the seams
     for (int i = 0; i < 7; ++i)
-        sprite_object(world, {.name = "Tile" + std::to_string(i),
-                              .sprite = art_sprite("ground", {256, 128}, {0, 14}, 1.15f),
-                              .at = {-12.0f + tile * static_cast<float>(i), 0, 0},
-                              .layer = kGroundLayer,
-                              .parent = &ground.transform()});
+        scenery.ground.emplace_back(
+            sprite_object(world, {.name = "Tile" + std::to_string(i),
+                                  .sprite = art_sprite("ground", {256, 128}, {0, 14}, 1.15f),
+                                  .at = {-12.0f + tile * static_cast<float>(i), 0, 0},
+                                  .layer = kGroundLayer,
+                                  .parent = &ground.transform()})
+                .get_component<bh::SpriteRenderer>());
     auto& box = ground.add_component<bh::BoxCollider2D>(Vec2{80, 4});
     box.set_offset({10, -2});
 }

@@ -8,6 +8,7 @@
 #include "content/templates/UiBits.h"
 #include "content/views/AimArc.h"
 #include "content/views/AlarmFit.h"
+#include "content/views/CrowdBar.h"
 #include "content/views/FlameLook.h"
 #include "content/views/FloatingTextLook.h"
 #include "content/views/GaugeLook.h"
@@ -444,6 +445,11 @@ bh::Template monster_template(MonsterKind kind) {
             m.attack_range = look.range;
             m.movingtype = static_cast<MovingType>(kind);
             m.moveSpeed = look.speed;
+
+            auto& crowd = root.add_component<CrowdBar>();
+            crowd.monster = &m;
+            crowd.bar = &bar.transform().parent()->game_object();
+            crowd.rest = {0, look.bar_y, 0};
         }};
 }
 

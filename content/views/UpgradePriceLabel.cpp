@@ -13,12 +13,13 @@ void UpgradePriceLabel::update() {
     if (!rec || !price) return;
     const Per_AbilityLv::Param* row =
         UI_Manager::upgrade_row(castle ? rec->Get_CastlelV() : rec->Get_STRlV());
-    price->text = row ? game_common::double_text(row->upgradeCoin) : "MAX";
-    // Late prices run to ten characters ("1.444e+254"); they shrink to stay on one line.
-    const size_t n = price->text.size();
-    price->font_size = n <= 6 ? 22 : n <= 8 ? 17 : n <= 10 ? 14 : 12;
-    price->color =
-        !row || row->upgradeCoin <= rec->coin() ? colour::cream : bh::Color::rgb8(0xff, 0xb4, 0xa8);
+    const std::optional<double> now = row ? std::optional<double>(row->upgradeCoin) : std::nullopt;
+    if (!shown_ || now != shown_price_) {
+        price->text = now ? game_common::price_text(*now) : "MAX";
+        shown_ = true;
+        shown_price_ = now;
+    }
+    price->color = !now || *now <= rec->coin() ? colour::cream : bh::Color::rgb8(0xff, 0xb4, 0xa8);
 }
 
 }  // namespace content

@@ -414,6 +414,17 @@ int Renderer::last_draw_calls() const {
     return impl_->ctx->draw_calls;
 }
 
+float Renderer::text_width(std::string_view text, float font_size) {
+    const float scale = impl_->ctx->vp.scale > 0 ? impl_->ctx->vp.scale : 1.0f;
+    // The same pixel size as the drawing picks, so the measure is the width the text is wrapped at.
+    const int px = std::clamp(static_cast<int>(std::lround(font_size * scale)), 1, 512);
+    TTF_Font* f = impl_->ctx->font(px);
+    if (!f) return -1;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return -1;
+    return static_cast<float>(w) / scale;
+}
+
 namespace {
 
 Camera* camera_of(World& world) {

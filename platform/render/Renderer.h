@@ -61,6 +61,11 @@ class Renderer {
     /// Draws issued in the last frame (sprites, polygons and texts), for benchmarks and tests.
     int last_draw_calls() const;
 
+    /// How wide `text` is on one line at `font_size` reference pixels, in reference pixels, in the
+    /// face texts are drawn in: a text in a box at least this wide stays on one line. Negative
+    /// when no font can be opened.
+    float text_width(std::string_view text, float font_size);
+
   private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);

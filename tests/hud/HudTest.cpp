@@ -23,6 +23,7 @@
 #include "platform/core/Trace.h"
 #include "platform/ui/Button.h"
 #include "tests/content/GameSceneHarness.h"
+#include "tests/support/TextFit.h"
 
 namespace {
 
@@ -192,6 +193,40 @@ TEST(Hud, TopLevelShowsMaxAndRefuses) {
     t.click(kStrUp);
     EXPECT_EQ(t.rec->Get_STRlV(), 9);
     EXPECT_TRUE(t.events("level_bought").empty());
+}
+
+TEST(Hud, UpgradePricesShowTheShortFormRoundedUpOnOneLine) {
+    struct Case {
+        double upgradeCoin;
+        const char* text;
+    };
+    // Early prices, a thousand-odd, and the late ones that once printed as "2.872e+30".
+    const Case cases[] = {{1, "1"},         {40.5, "41"},     {999.5, "1b"},
+                          {123456, "124b"}, {2.872e30, "3k"}, {1.7e308, "170zzzy"}};
+    test_support::TextFit fit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upgradeCoin);
+        Hud t;
+        t.prices({c.upgradeCoin, 1, 1});
+        for (Upgrade upgrade : {kStrUp, kColumnUp}) {
+            EXPECT_EQ(t.price(upgrade), c.text);
+            fit.expect_one_line(*(t.handles().*upgrade).price);
+        }
+    }
+}
+
+TEST(Hud, UpgradePriceIsWrittenAgainOnlyWhenItChanges) {
+    Hud t;
+    t.prices({5, 7, 9});
+    bh::Text& label = *t.handles().str_up.price;
+    EXPECT_EQ(t.price(kStrUp), "5");
+    label.text = "untouched";
+    t.rec->coin(3);  // the tint follows the coins; the words wait for a new price
+    EXPECT_EQ(t.price(kStrUp), "untouched");
+    t.rec->Set_STRlV(2);
+    EXPECT_EQ(t.price(kStrUp), "7");
+    t.rec->Set_STRlV(3);
+    EXPECT_EQ(t.price(kStrUp), "MAX");
 }
 
 TEST(Hud, NewBowMarkerCountsAGiftOnlyBowNotOwned) {

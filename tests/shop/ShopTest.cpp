@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "tests/content/GameSceneHarness.h"
+#include "tests/support/TextFit.h"
 
 namespace {
 
@@ -149,6 +150,21 @@ TEST(BowShop, GiftOnlyBowsShowTheirStageAndCannotBeBought) {
     EXPECT_EQ(s.record().coin(), 1e6);
     shop.set_charactercost_display(kGiftBow);
     EXPECT_FALSE(s.shown(shop.CharacterCostinfoObj)) << "a gift-only bow has no price";
+}
+
+TEST(BowShop, EveryBowsPriceIsItsCostInDigitsOnOneLine) {
+    ShopScreen s;
+    test_support::TextFit fit;
+    for (const auto& row : ERDTable_Manager::instance->per_bowtable->param) {
+        SCOPED_TRACE(row.Name);
+        s.shop().set_charactercost_display(row.bowNum);
+        s.window().register_(row.bowNum);
+        s.h.world.step();
+        EXPECT_EQ(s.shop().Character_CoinText->text, std::to_string(row.Cost));
+        fit.expect_one_line(*s.shop().Character_CoinText);
+        EXPECT_NE(s.window().cointext->text.find(std::to_string(row.Cost)), std::string::npos);
+        fit.expect_one_line(*s.window().cointext);
+    }
 }
 
 TEST(BowShop, AnOwnedGiftBowHasNoOverlay) {
