@@ -23,6 +23,7 @@
 #include "platform/render/DrawContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -102,7 +103,7 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
     w.ads = opt.ads;
     w.store = opt.store;
     if (offscreen) {
-        const uint64_t frames = opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);
+        const uint64_t frames = headless_frames(opt);
         w.draw_frame = [&opt, frames](uint64_t f) {
             bool wanted = !opt.screenshot.empty() && f == frames;
             for (auto& [at, path] : opt.screenshots_at) wanted = wanted || at == f;
@@ -138,7 +139,7 @@ using Made =
     std::function<std::unique_ptr<bh::World>(std::shared_ptr<bh::Renderer>, bool offscreen, std::string&)>;
 
 int run_headless(const Options& opt, const Made& make) {
-    const uint64_t frames = opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);
+    const uint64_t frames = headless_frames(opt);
     std::string error;
     auto renderer = bh::Renderer::offscreen(error);
     if (!renderer) return fail("nothing can be drawn offscreen: " + error);
@@ -207,6 +208,11 @@ int run_game(const Options& opt) {
             return fail("--scene: no scene is called \"" + opt.scene + "\"; expected " +
                         bh::or_list(screens.scenes().names()));
     }
+
+    // A folder that cannot hold the save would let a whole run play and then lose its progress.
+    if (const std::string& dir = bh::storage::data_dir_override(); !dir.empty())
+        if (auto usable = bh::storage::prepare_writable_folder(dir); !usable)
+            return fail("--data-dir: " + usable.error);
 
     std::shared_ptr<bh::Trace> trace;
     if (!opt.trace.empty()) {
