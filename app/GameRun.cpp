@@ -4,6 +4,7 @@
 
 #include "app/GameWorld.h"
 #include "app/Options.h"
+#include "app/PauseVeil.h"
 #include "app/PlatformOverlay.h"
 #include "app/QuitSignals.h"
 #include "app/SaveNotice.h"
@@ -35,43 +36,21 @@ int fail(const std::string& what) {
     return 2;
 }
 
-/// The window's side of the loop, plus the game's pause: focus loss, minimising and Esc stop the
-/// clock and show a plain overlay until the player comes back.
+/// The window's side of the loop, with the game's pause on it.
 class GameHost final : public bh::LoopHost {
   public:
-    GameHost(bh::World& world, bh::SdlWindow& window) : world_(world), window_(window) {
-        window_.on_escape_key = [this] { esc_ = true; };
+    GameHost(bh::World& world, bh::SdlWindow& window) : window_(window), veil_(world) {
+        window_.on_escape_key = [this] { veil_.toggle(); };
     }
     double now_seconds() override { return window_.now_seconds(); }
     void sleep_seconds(double s) override { window_.sleep_seconds(s); }
-    bh::HostEvents poll_events() override {
-        bh::HostEvents ev = window_.poll_events();
-        if (esc_) {
-            esc_ = false;
-            if (paused_)
-                ev.focus_gained = true;
-            else
-                ev.focus_lost = true;
-        }
-        return ev;
-    }
-    void paused_changed(bool paused) override {
-        paused_ = paused;
-        if (paused) {
-            scale_before_ = world_.time().time_scale();
-            world_.time().set_time_scale(0);
-        } else {
-            world_.time().set_time_scale(scale_before_);
-        }
-    }
-    bool paused() const { return paused_; }
+    bh::HostEvents poll_events() override { return veil_.events(window_.poll_events()); }
+    void paused_changed(bool paused) override { veil_.paused_changed(paused); }
+    PauseVeil& veil() { return veil_; }
 
   private:
-    bh::World& world_;
     bh::SdlWindow& window_;
-    bool esc_ = false;
-    bool paused_ = false;
-    float scale_before_ = 1;
+    PauseVeil veil_;
 };
 
 void queue_screenshots(bh::Renderer& r, const Options& opt) {
@@ -178,7 +157,7 @@ int run_windowed(const Options& opt, const Made& make) {
     GameHost host(world, *window);
     // Its phase runs before the UI's, so a press on the veil is taken from the input before any
     // button sees it.
-    install_platform_overlay(world, pause_overlay([&host] { return host.paused(); }), false);
+    install_platform_overlay(world, host.veil().overlay(), false);
     if (int rc = load_first_scene(world, opt)) return rc;
     if (opt.frames >= 0) {
         // A bounded windowed run, for screenshots and checks under a virtual display.

@@ -10,13 +10,6 @@ namespace app {
 
 namespace {
 
-void draw_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const char* label, bh::Color fill) {
-    bh::Rect b = to_rect(rect);
-    ctx.sprite(nullptr, b, 0, {}, bh::Color::rgb8(235, 235, 240));
-    ctx.sprite(nullptr, {b.x + 3, b.y + 3, b.w - 6, b.h - 6}, 0, {}, fill);
-    ctx.text(label, 34, bh::Color(1, 1, 1), b, bh::TextAnchor::MiddleCenter);
-}
-
 void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
     // The store's own sheet: the game dims behind it and takes no touches while it is up.
     ctx.sprite(nullptr, {0, 0, 1280, 720}, 0, {}, bh::Color(0.0f, 0.0f, 0.0f, 0.55f));
@@ -29,8 +22,8 @@ void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
              bh::TextAnchor::MiddleCenter);
     ctx.text(v.price, 44, bh::Color::rgb8(34, 120, 60), {p.x + 20, p.y + 134, p.w - 40, 56},
              bh::TextAnchor::MiddleCenter);
-    draw_button(ctx, v.cancel_button, "Cancel", bh::Color::rgb8(120, 124, 136));
-    draw_button(ctx, v.buy_button, "Buy", bh::Color::rgb8(40, 110, 220));
+    draw_overlay_button(ctx, v.cancel_button, "Cancel", bh::Color::rgb8(120, 124, 136));
+    draw_overlay_button(ctx, v.buy_button, "Buy", bh::Color::rgb8(40, 110, 220));
 }
 
 }  // namespace
