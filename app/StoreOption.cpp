@@ -1,8 +1,11 @@
 #include "app/StoreOption.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/PlatformOverlay.h"
+#include "game/monetisation/InAppManager.h"
 #include "platform/core/World.h"
 #include "platform/render/DrawContext.h"
 
@@ -26,6 +29,20 @@ void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
     draw_overlay_button(ctx, v.buy_button, "Buy", bh::Color::rgb8(40, 110, 220));
 }
 
+void draw_notice(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
+    const bh::Rect strip{290, 584, 700, 64};
+    ctx.sprite(nullptr, strip, 0, {}, bh::Color(0.1f, 0.11f, 0.14f, 0.88f * v.notice_alpha));
+    ctx.text(v.notice, 28, bh::Color(1, 1, 1, v.notice_alpha), strip, bh::TextAnchor::MiddleCenter);
+}
+
+/// The store listing of the game's products, as a store's console would hold it. The two reserved
+/// slots are not sold and have none.
+std::map<std::string, bh::ProductMetadata> coin_pack_listings() {
+    return {{InAppManager::productId1, {"500 Coins", "$0.99"}},
+            {InAppManager::productId2, {"2000 Coins", "$2.99"}},
+            {InAppManager::productId3, {"9000 Coins", "$9.99"}}};
+}
+
 }  // namespace
 
 void add_store_option(CLI::App& cli, bh::StoreSettings& settings) {
@@ -37,11 +54,13 @@ void add_store_option(CLI::App& cli, bh::StoreSettings& settings) {
 bh::PurchasingService& install_store(bh::World& world, const bh::StoreSettings& settings, bool headless) {
     bh::StoreSettings s = settings;
     if (headless) s.auto_answer_ticks = bh::StoreSettings::headless_auto_answer_ticks;
+    if (s.listings.empty()) s.listings = coin_pack_listings();
     return install_service_overlay<bh::PurchasingService, bh::StoreOverlay>(
         world, std::make_shared<bh::PurchasingService>(s), &bh::PurchasingService::overlay,
         [](bh::PurchasingService& store, bh::DrawContext& ctx) {
             bh::StoreOverlayView v = store.overlay().view();
             if (v.shown) draw_confirmation(ctx, v);
+            if (!v.notice.empty()) draw_notice(ctx, v);
         },
         headless);
 }
