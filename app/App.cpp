@@ -72,6 +72,8 @@ int run(int argc, char** argv) {
             // A picture of a frame the run never reaches would silently never be written.
             const bool bounded = opt.frames >= 0 || opt.headless || !bh::display_available();
             const uint64_t last = headless_frames(opt);
+            if (frame == 0)
+                throw CLI::ValidationError("--screenshot-at", "frame 0 is before the run's first frame, 1");
             if (bounded && frame > last)
                 throw CLI::ValidationError("--screenshot-at", "frame " + std::to_string(frame) +
                                                                   " is past the run's last frame, " +

@@ -54,6 +54,7 @@ TEST(App, MistakesOnTheCommandLineAreNamedBeforePlay) {
          2,
          "frame 6 is past the run's last frame, 5"},
         {{"--headless", "--screenshot-at", "501:x.png"}, 2, "past the run's last frame, 500"},
+        {{"--headless", "--screenshot-at", "0:x.png"}, 2, "frame 0 is before the run's first frame, 1"},
         {{"--headless", "--frames", "1", "--data-dir", (blocker / "sub").string()},
          2,
          "--data-dir: cannot create the folder"},
