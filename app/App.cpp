@@ -6,8 +6,12 @@
 #include "app/Options.h"
 #include "app/StoreOption.h"
 #include "app/Tools.h"
+#include "content/Content.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParseChoice.h"
+#include "platform/core/World.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlWindow.h"
 
 namespace app {
 
@@ -21,6 +25,13 @@ const CLI::Validator kWholeNumber(
     },
     "N");
 
+/// Every screen a run can start in, for the help text.
+std::string scene_names() {
+    bh::World screens;
+    content::register_scenes(screens);
+    return bh::or_list(screens.scenes().names());
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -28,7 +39,10 @@ int run(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("bowhold ") + BOWHOLD_VERSION);
     Options opt;
     std::vector<std::string> shots_at;
-    cli.add_option("--scene", opt.scene, "Scene to start in");
+    cli.add_option(
+           "--scene", opt.scene,
+           "Scene to start in (" + std::string(content::kFirstScene) + " if not given): " + scene_names())
+        ->type_name("NAME");
     cli.add_flag("--headless", opt.headless, "Run without a window; each frame lasts one physics step");
     cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(kWholeNumber);
     cli.add_option("--seed", opt.seed, "Seed of the gameplay chance")->check(kWholeNumber);
@@ -55,6 +69,15 @@ int run(int argc, char** argv) {
             std::string path, error;
             if (!bh::parse_frame_file(s, frame, path, error))
                 throw CLI::ValidationError("--screenshot-at", error);
+            // A picture of a frame the run never reaches would silently never be written.
+            const bool bounded = opt.frames >= 0 || opt.headless || !bh::display_available();
+            const uint64_t last = headless_frames(opt);
+            if (frame == 0)
+                throw CLI::ValidationError("--screenshot-at", "frame 0 is before the run's first frame, 1");
+            if (bounded && frame > last)
+                throw CLI::ValidationError("--screenshot-at", "frame " + std::to_string(frame) +
+                                                                  " is past the run's last frame, " +
+                                                                  std::to_string(last));
             opt.screenshots_at.emplace_back(frame, path);
         }
     } catch (const CLI::CallForHelp& e) {

@@ -4,6 +4,7 @@
 
 #include "app/GameWorld.h"
 #include "app/Options.h"
+#include "app/PauseVeil.h"
 #include "app/PlatformOverlay.h"
 #include "app/QuitSignals.h"
 #include "app/SaveNotice.h"
@@ -23,6 +24,7 @@
 #include "platform/render/DrawContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -34,43 +36,21 @@ int fail(const std::string& what) {
     return 2;
 }
 
-/// The window's side of the loop, plus the game's pause: focus loss, minimising and Esc stop the
-/// clock and show a plain overlay until the player comes back.
+/// The window's side of the loop, with the game's pause on it.
 class GameHost final : public bh::LoopHost {
   public:
-    GameHost(bh::World& world, bh::SdlWindow& window) : world_(world), window_(window) {
-        window_.on_escape_key = [this] { esc_ = true; };
+    GameHost(bh::World& world, bh::SdlWindow& window) : window_(window), veil_(world) {
+        window_.on_escape_key = [this] { veil_.toggle(); };
     }
     double now_seconds() override { return window_.now_seconds(); }
     void sleep_seconds(double s) override { window_.sleep_seconds(s); }
-    bh::HostEvents poll_events() override {
-        bh::HostEvents ev = window_.poll_events();
-        if (esc_) {
-            esc_ = false;
-            if (paused_)
-                ev.focus_gained = true;
-            else
-                ev.focus_lost = true;
-        }
-        return ev;
-    }
-    void paused_changed(bool paused) override {
-        paused_ = paused;
-        if (paused) {
-            scale_before_ = world_.time().time_scale();
-            world_.time().set_time_scale(0);
-        } else {
-            world_.time().set_time_scale(scale_before_);
-        }
-    }
-    bool paused() const { return paused_; }
+    bh::HostEvents poll_events() override { return veil_.events(window_.poll_events()); }
+    void paused_changed(bool paused) override { veil_.paused_changed(paused); }
+    PauseVeil& veil() { return veil_; }
 
   private:
-    bh::World& world_;
     bh::SdlWindow& window_;
-    bool esc_ = false;
-    bool paused_ = false;
-    float scale_before_ = 1;
+    PauseVeil veil_;
 };
 
 void queue_screenshots(bh::Renderer& r, const Options& opt) {
@@ -102,7 +82,7 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
     w.ads = opt.ads;
     w.store = opt.store;
     if (offscreen) {
-        const uint64_t frames = opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);
+        const uint64_t frames = headless_frames(opt);
         w.draw_frame = [&opt, frames](uint64_t f) {
             bool wanted = !opt.screenshot.empty() && f == frames;
             for (auto& [at, path] : opt.screenshots_at) wanted = wanted || at == f;
@@ -138,7 +118,7 @@ using Made =
     std::function<std::unique_ptr<bh::World>(std::shared_ptr<bh::Renderer>, bool offscreen, std::string&)>;
 
 int run_headless(const Options& opt, const Made& make) {
-    const uint64_t frames = opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);
+    const uint64_t frames = headless_frames(opt);
     std::string error;
     auto renderer = bh::Renderer::offscreen(error);
     if (!renderer) return fail("nothing can be drawn offscreen: " + error);
@@ -177,7 +157,7 @@ int run_windowed(const Options& opt, const Made& make) {
     GameHost host(world, *window);
     // Its phase runs before the UI's, so a press on the veil is taken from the input before any
     // button sees it.
-    install_platform_overlay(world, pause_overlay([&host] { return host.paused(); }), false);
+    install_platform_overlay(world, host.veil().overlay(), false);
     if (int rc = load_first_scene(world, opt)) return rc;
     if (opt.frames >= 0) {
         // A bounded windowed run, for screenshots and checks under a virtual display.
@@ -207,6 +187,11 @@ int run_game(const Options& opt) {
             return fail("--scene: no scene is called \"" + opt.scene + "\"; expected " +
                         bh::or_list(screens.scenes().names()));
     }
+
+    // A folder that cannot hold the save would let a whole run play and then lose its progress.
+    if (const std::string& dir = bh::storage::data_dir_override(); !dir.empty())
+        if (auto usable = bh::storage::prepare_writable_folder(dir); !usable)
+            return fail("--data-dir: " + usable.error);
 
     std::shared_ptr<bh::Trace> trace;
     if (!opt.trace.empty()) {

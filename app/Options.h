@@ -30,6 +30,11 @@ struct Options {
 /// Frames a headless run plays when --frames is not given.
 inline constexpr uint64_t kDefaultHeadlessFrames = 500;
 
+/// The last frame of a headless run.
+inline uint64_t headless_frames(const Options& opt) {
+    return opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);
+}
+
 /// Runs the game; returns the process exit code.
 int run_game(const Options& opt);
 

@@ -43,22 +43,14 @@ struct OverlayFrame {
     }
 };
 
-void draw_pause(bh::DrawContext& ctx) {
-    ctx.sprite(nullptr, {0, 0, 1280, 720}, 0, {0, 0}, {0, 0, 0, 0.6f});
-    ctx.text("Paused", 72, {1, 1, 1}, {0, 260, 1280, 100}, bh::TextAnchor::MiddleCenter);
-    ctx.text("Press Esc or come back to the window to play on", 28, {0.9f, 0.9f, 0.9f}, {0, 370, 1280, 50},
-             bh::TextAnchor::MiddleCenter);
-}
-
 }  // namespace
 
-PlatformOverlay pause_overlay(std::function<bool()> paused) {
-    PlatformOverlay overlay;
-    overlay.click = [paused](float, float) { return paused(); };
-    overlay.draw = [paused](bh::DrawContext& ctx) {
-        if (paused()) draw_pause(ctx);
-    };
-    return overlay;
+void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const char* label,
+                         bh::Color fill) {
+    bh::Rect b = to_rect(rect);
+    ctx.sprite(nullptr, b, 0, {}, bh::Color::rgb8(235, 235, 240));
+    ctx.sprite(nullptr, {b.x + 3, b.y + 3, b.w - 6, b.h - 6}, 0, {}, fill);
+    ctx.text(label, 34, bh::Color(1, 1, 1), b, bh::TextAnchor::MiddleCenter);
 }
 
 void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless) {

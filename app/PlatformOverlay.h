@@ -39,9 +39,8 @@ inline bh::Rect to_rect(const bh::ScreenRect& r) {
 /// installed later sit above earlier ones and see a press only when the earlier ones left it.
 void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless);
 
-/// The game's pause veil: while `paused` holds it takes every press and draws over everything, so
-/// nothing under it (a button, a battle) starts while the clock stands still.
-PlatformOverlay pause_overlay(std::function<bool()> paused);
+/// A button of an overlay: a light frame round `fill`, the label in the middle.
+void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const char* label, bh::Color fill);
 
 /// Makes `service` (the ad network, the store) a world service and wires its overlay, the
 /// `(service.*display)()` that takes clicks and ticks, into the frame; headless frames settle on

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -37,6 +38,10 @@ Json to_json(const UserDataClass& u) {
 
 int dump(const std::string& given) {
     std::string path = given.empty() ? Savedatamanager::save_path() : given;
+    if (given.empty() && !bh::storage::file_exists(path)) {
+        bh::log_line("save dump: there is no save yet; looked for it at " + path);
+        return 1;
+    }
     auto bytes = bh::storage::read_file(path, Savedatamanager::kMaxFileBytes);
     if (!bytes) {
         bh::log_line("save dump: " + bytes.error);
@@ -60,11 +65,25 @@ void add_save_tools(CLI::App& cli, ToolAction& action) {
         "--data-dir", [](const std::string& dir) { bh::storage::set_data_dir_override(dir); },
         "Folder for the save file instead of the usual data folder");
     auto* save = cli.add_subcommand("save", "Save file tools");
-    save->require_subcommand(1);
+    // Extras are kept to name an unknown subcommand, which CLI11 would report as a missing one.
+    save->require_subcommand(0, 1);
+    save->allow_extras();
+    save->callback([save] {
+        const std::vector<std::string> extra = save->remaining();
+        if (!save->get_subcommands().empty()) {
+            if (!extra.empty()) throw CLI::ExtrasError(extra);
+            return;
+        }
+        if (!extra.empty())
+            throw CLI::ValidationError("save", "unknown subcommand \"" + extra.front() + "\"; expected dump");
+        throw CLI::ValidationError("save", "expected a subcommand: dump");
+    });
     auto* dump_cmd = save->add_subcommand("dump", "Print a save file as JSON (the current save if no FILE)");
-    static std::string file;
-    dump_cmd->add_option("FILE", file, "Save file to print");
-    dump_cmd->callback([&action] { action = [] { return dump(file); }; });
+    dump_cmd->allow_extras(false);  // a subcommand inherits its parent's leniency
+    // Owned by the command line rather than static, so each parse starts with no FILE.
+    auto file = std::make_shared<std::string>();
+    dump_cmd->add_option("FILE", *file, "Save file to print");
+    dump_cmd->callback([&action, file] { action = [file] { return dump(*file); }; });
 }
 
 }  // namespace app

@@ -1,21 +1,17 @@
 #include "app/StoreOption.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/PlatformOverlay.h"
+#include "game/monetisation/InAppManager.h"
 #include "platform/core/World.h"
 #include "platform/render/DrawContext.h"
 
 namespace app {
 
 namespace {
-
-void draw_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const char* label, bh::Color fill) {
-    bh::Rect b = to_rect(rect);
-    ctx.sprite(nullptr, b, 0, {}, bh::Color::rgb8(235, 235, 240));
-    ctx.sprite(nullptr, {b.x + 3, b.y + 3, b.w - 6, b.h - 6}, 0, {}, fill);
-    ctx.text(label, 34, bh::Color(1, 1, 1), b, bh::TextAnchor::MiddleCenter);
-}
 
 void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
     // The store's own sheet: the game dims behind it and takes no touches while it is up.
@@ -29,8 +25,22 @@ void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
              bh::TextAnchor::MiddleCenter);
     ctx.text(v.price, 44, bh::Color::rgb8(34, 120, 60), {p.x + 20, p.y + 134, p.w - 40, 56},
              bh::TextAnchor::MiddleCenter);
-    draw_button(ctx, v.cancel_button, "Cancel", bh::Color::rgb8(120, 124, 136));
-    draw_button(ctx, v.buy_button, "Buy", bh::Color::rgb8(40, 110, 220));
+    draw_overlay_button(ctx, v.cancel_button, "Cancel", bh::Color::rgb8(120, 124, 136));
+    draw_overlay_button(ctx, v.buy_button, "Buy", bh::Color::rgb8(40, 110, 220));
+}
+
+void draw_notice(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
+    const bh::Rect strip{290, 584, 700, 64};
+    ctx.sprite(nullptr, strip, 0, {}, bh::Color(0.1f, 0.11f, 0.14f, 0.88f * v.notice_alpha));
+    ctx.text(v.notice, 28, bh::Color(1, 1, 1, v.notice_alpha), strip, bh::TextAnchor::MiddleCenter);
+}
+
+/// The store listing of the game's products, as a store's console would hold it. The two reserved
+/// slots are not sold and have none.
+std::map<std::string, bh::ProductMetadata> coin_pack_listings() {
+    return {{InAppManager::productId1, {"500 Coins", "$0.99"}},
+            {InAppManager::productId2, {"2000 Coins", "$2.99"}},
+            {InAppManager::productId3, {"9000 Coins", "$9.99"}}};
 }
 
 }  // namespace
@@ -44,11 +54,13 @@ void add_store_option(CLI::App& cli, bh::StoreSettings& settings) {
 bh::PurchasingService& install_store(bh::World& world, const bh::StoreSettings& settings, bool headless) {
     bh::StoreSettings s = settings;
     if (headless) s.auto_answer_ticks = bh::StoreSettings::headless_auto_answer_ticks;
+    if (s.listings.empty()) s.listings = coin_pack_listings();
     return install_service_overlay<bh::PurchasingService, bh::StoreOverlay>(
         world, std::make_shared<bh::PurchasingService>(s), &bh::PurchasingService::overlay,
         [](bh::PurchasingService& store, bh::DrawContext& ctx) {
             bh::StoreOverlayView v = store.overlay().view();
             if (v.shown) draw_confirmation(ctx, v);
+            if (!v.notice.empty()) draw_notice(ctx, v);
         },
         headless);
 }

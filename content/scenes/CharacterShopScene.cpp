@@ -11,8 +11,11 @@
 #include "content/Tables.h"
 #include "content/templates/Store.h"
 #include "content/templates/UiBits.h"
+#include "content/views/OfferedBowView.h"
+#include "content/views/StorePriceLabel.h"
 #include "game/data/Allenumclass.h"
 #include "game/monetisation/CoinShopUI.h"
+#include "game/monetisation/InAppManager.h"
 #include "game/screens/ShopManager.h"
 #include "game/screens/Shop_Buywindow.h"
 #include "platform/core/World.h"
@@ -155,8 +158,8 @@ bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop, ShopScene
     return coins;
 }
 
-void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<std::string>& names,
-                    ShopSceneHandles& out) {
+bh::ScrollView& build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<std::string>& names,
+                               ShopSceneHandles& out) {
     auto& view =
         ui_child(root, {.name = "Carousel", .anchor_max = {1, 0}, .pos = {0, 252}, .size = {0, 300}});
     auto& scroll = view.add_component<bh::ScrollView>();
@@ -196,6 +199,7 @@ void build_carousel(bh::GameObject& root, ShopManager& shop, const std::vector<s
                        .size = 22,
                        .colour = colour::cream,
                        .offset = 2});
+    return scroll;
 }
 
 void build_info_panel(bh::GameObject& root, ShopManager& shop) {
@@ -239,18 +243,28 @@ void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
     shop.CoinRewardObj = &offer;
 }
 
-void build_buy_window(bh::GameObject& root, ShopManager& shop, ShopSceneHandles& out) {
+void build_buy_window(bh::GameObject& root, ShopManager& shop, bh::ScrollView& carousel,
+                      ShopSceneHandles& out) {
     auto& layer = modal_layer(root, "BuyWindow", 0.55f);
     auto& panel = window_panel(layer, {540, 340});
-    add_shadowed_text(ui_at(panel, "Title", {270, 62}, {460, 56}), {.text = "BUY THIS BOW?",
-                                                                    .size = 42,
+    add_shadowed_text(ui_at(panel, "Title", {270, 50}, {460, 48}), {.text = "BUY THIS BOW?",
+                                                                    .size = 36,
                                                                     .colour = colour::dark_red,
                                                                     .offset = 2,
                                                                     .shadow = colour::light_shadow});
-    add_image(ui_at(panel, "Coin", {200, 150}, {52, 52}), "icon_coin");
     auto& window = layer.add_component<Shop_Buywindow>();
-    window.cointext = &add_text(ui_at(panel, "Price", {310, 150}, {180, 60}),
-                                {.size = 44, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
+    auto& offered = layer.add_component<OfferedBowView>();
+    offered.window = &window;
+    offered.carousel = &carousel;
+    offered.cards = shop.CharacterTransList;
+    // The buttons stay where they have always been, so a hand that knows the window finds them.
+    offered.picture = &add_image(ui_at(panel, "Picture", {96, 142}, {48, 96}), "");
+    offered.name = &add_text(ui_at(panel, "Name", {290, 112}, {340, 48}),
+                             {.size = 38, .colour = colour::outline, .align = bh::TextAnchor::MiddleCenter});
+    add_image(ui_at(panel, "Coin", {228, 170}, {44, 44}), "icon_coin");
+    window.cointext =
+        &add_text(ui_at(panel, "Price", {352, 170}, {180, 52}),
+                  {.size = 40, .colour = colour::dark_red, .align = bh::TextAnchor::MiddleLeft});
     out.buy_yes = art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36).button;
     bind(*out.buy_yes, window, &Shop_Buywindow::yes_onclick);
     out.buy_no = art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36).button;
@@ -263,7 +277,7 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
     auto& layer = modal_layer(root, "CoinShop", 0.55f);
     auto& panel = window_panel(layer, {860, 500});
     auto& ui = layer.add_component<CoinShopUI>();
-    add_shadowed_text(ui_at(panel, "Title", {430, 58}, {700, 56}), {.text = "NEED MORE COINS?",
+    add_shadowed_text(ui_at(panel, "Title", {430, 50}, {700, 52}), {.text = "NEED MORE COINS?",
                                                                     .size = 42,
                                                                     .colour = colour::dark_red,
                                                                     .offset = 2,
@@ -271,11 +285,13 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
     struct Pack {
         const char* art;
         const char* amount;
+        const char* product;
         void (CoinShopUI::*buy)();
     };
-    const Pack packs[] = {{"coinpack_500", "500", &CoinShopUI::coin500buy_onclick},
-                          {"coinpack_2000", "2000", &CoinShopUI::coin2000buy_onclick},
-                          {"coinpack_9000", "9000", &CoinShopUI::coin9000buy_onclick}};
+    const Pack packs[] = {
+        {"coinpack_500", "500", InAppManager::productId1, &CoinShopUI::coin500buy_onclick},
+        {"coinpack_2000", "2000", InAppManager::productId2, &CoinShopUI::coin2000buy_onclick},
+        {"coinpack_9000", "9000", InAppManager::productId3, &CoinShopUI::coin9000buy_onclick}};
     float x = 190;
     for (const Pack& p : packs) {
         auto& card = ui_at(panel, p.art, {x, 250}, {200, 260});
@@ -283,6 +299,10 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
         add_shadowed_text(ui_at(card, "Amount", {100, 209}, {160, 44}),
                           {.text = p.amount, .size = 34, .colour = colour::cream, .offset = 2});
         bind(card.add_component<bh::Button>(), ui, p.buy);
+        auto& price = ui_at(panel, std::string(p.art) + "_price", {x, 101}, {200, 36});
+        auto& label = price.add_component<StorePriceLabel>();
+        label.product_id = p.product;
+        label.price = &add_text(price, {.text = "-", .size = 30, .colour = colour::dark_red});
         x += 240;
     }
     bh::Button& close = *art_button(ui_at(panel, "Close", {430, 436}, {200, 72}), "CLOSE", 32).button;
@@ -325,10 +345,10 @@ void build_character_shop_scene(bh::World& world) {
 
     ShopSceneHandles out;
     build_top_bar(root, shop, out);
-    build_carousel(root, shop, bow_names(world), out);
+    bh::ScrollView& carousel = build_carousel(root, shop, bow_names(world), out);
     build_info_panel(root, shop);
     build_reward_offer(root, shop);
-    build_buy_window(root, shop, out);
+    build_buy_window(root, shop, carousel, out);
     build_coin_packs(root, shop);
     publish(world, std::move(out));
 }

@@ -38,6 +38,24 @@ Handout& keep(Handout h) {
     return *kept.back();
 }
 
+/// What the store tells the player when a purchase does not go through.
+std::string failure_notice(PurchaseFailureReason reason) {
+    switch (reason) {
+        case PurchaseFailureReason::UserCancelled:
+            return "Purchase cancelled";
+        case PurchaseFailureReason::PaymentDeclined:
+            return "Payment declined";
+        case PurchaseFailureReason::ProductUnavailable:
+            return "Purchase failed: not for sale right now";
+        case PurchaseFailureReason::ExistingPurchasePending:
+            return "Purchase failed: another purchase is not finished yet";
+        case PurchaseFailureReason::PurchasingUnavailable:
+            return "Purchase failed: the store is not available";
+        default:
+            return "Purchase failed";
+    }
+}
+
 }  // namespace
 
 const char* platform_name(RuntimePlatform platform) {
@@ -185,7 +203,7 @@ void StoreCore::initialize(const std::weak_ptr<StoreCore>& self, StoreListener& 
         ProductDefinition def{e.id, e.store_ids.for_store(store_name, e.id), e.type};
         bool available = std::find(settings.unavailable_products.begin(), settings.unavailable_products.end(),
                                    e.id) == settings.unavailable_products.end();
-        products.emplace_back(std::move(def), ProductMetadata{e.id, settings.price_text}, available);
+        products.emplace_back(std::move(def), settings.listing_for(e.id), available);
     }
     auto slot = listener.store_slot();
     std::optional<InitializationFailureReason> failure = settings.initialization_failure;
@@ -226,14 +244,21 @@ void StoreCore::deliver_purchase(ListenerSlot& slot, Product& product) {
     auto result = ProcessingResult::Pending;
     bool reached =
         slot.call([&](StoreListener& l) { result = l.process_purchase(PurchaseEventArgs{product}); });
+    const std::string& title = product.metadata().localized_title;
     // Paid for: a purchase the game did not complete (or never heard of) is kept, never lost.
-    if (!reached || result == ProcessingResult::Pending) add_pending(product.definition().id);
+    if (!reached || result == ProcessingResult::Pending) {
+        add_pending(product.definition().id);
+        overlay.notify("Purchase pending: " + title);
+        return;
+    }
+    overlay.notify("Purchase complete: " + title);
 }
 
 void StoreCore::fail_purchase(const std::shared_ptr<ListenerSlot>& slot, Product& product,
                               PurchaseFailureReason reason) {
-    worker.post(settings.purchase_delay, [slot, &product, reason] {
+    worker.post(settings.purchase_delay, [this, slot, &product, reason] {
         slot->call([&](StoreListener& l) { l.on_purchase_failed(product, reason); });
+        overlay.notify(failure_notice(reason));
     });
 }
 
@@ -254,6 +279,7 @@ void StoreCore::initiate_purchase(StoreController& controller, Product& product)
         if (is_stopped()) return;
         if (!bought) return fail_purchase(slot, product, PurchaseFailureReason::UserCancelled);
         if (settings.purchase_failure) return fail_purchase(slot, product, *settings.purchase_failure);
+        overlay.notify("Processing your purchase...", true);
         worker.post(settings.purchase_delay, [this, slot, &product] { deliver_purchase(*slot, product); });
     };
     overlay.open(std::move(r));

@@ -21,7 +21,7 @@ struct StoreCore {
 
     const StoreSettings settings;
     const std::string store_name;
-    StoreOverlay overlay;  // main thread only
+    StoreOverlay overlay;  // main thread only, but for its notices
 
     mutable std::mutex mutex;  // guards the fields below
     bool stopped = false;

@@ -1,5 +1,7 @@
 #include "platform/purchasing/StoreOverlay.h"
 
+#include <algorithm>
+
 namespace bh {
 
 StoreOverlayView StoreOverlay::view() const {
@@ -7,6 +9,11 @@ StoreOverlayView StoreOverlay::view() const {
     v.panel = kPanel;
     v.buy_button = kBuyButton;
     v.cancel_button = kCancelButton;
+    if (notice_) {
+        v.notice = notice_->text;
+        const float left = kNoticeSeconds - notice_age_;
+        v.notice_alpha = notice_->until_next ? 1 : std::clamp(left / kNoticeFadeSeconds, 0.0f, 1.0f);
+    }
     if (!shown_) return v;
     v.shown = true;
     v.product_id = shown_->product_id;
@@ -22,7 +29,23 @@ bool StoreOverlay::open(Request request) {
     return true;
 }
 
-void StoreOverlay::tick(float) {
+void StoreOverlay::notify(std::string text, bool until_next) {
+    std::lock_guard lock(incoming_mutex_);
+    incoming_ = Notice{std::move(text), until_next};
+}
+
+void StoreOverlay::tick(float seconds) {
+    {
+        std::lock_guard lock(incoming_mutex_);
+        if (incoming_) {
+            notice_ = std::move(incoming_);
+            incoming_.reset();
+            notice_age_ = 0;
+        } else if (notice_) {
+            notice_age_ += seconds;
+        }
+    }
+    if (notice_ && !notice_->until_next && notice_age_ >= kNoticeSeconds) notice_.reset();
     if (!shown_) return;
     ++ticks_;
     if (shown_->auto_answer_ticks > 0 && ticks_ >= shown_->auto_answer_ticks)

@@ -4,6 +4,11 @@
 
 namespace bh {
 
+ProductMetadata StoreSettings::listing_for(const std::string& id) const {
+    auto it = listings.find(id);
+    return it != listings.end() ? it->second : ProductMetadata{id, price_text};
+}
+
 StoreSettings StoreSettings::ok() {
     return StoreSettings{};
 }

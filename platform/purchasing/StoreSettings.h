@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,14 @@ struct StoreSettings {
     std::optional<RuntimePlatform> platform;
     /// Registered ids the store lists but does not sell now.
     std::vector<std::string> unavailable_products;
-    /// The price every listing shows.
+    /// What the store's listing says of each product id: its title and price, as the sheet and the
+    /// game's own price labels show them.
+    std::map<std::string, ProductMetadata> listings;
+    /// The price of a product that has no listing (its title is then its id).
     std::string price_text = "$0.99";
+
+    /// The listing of `id`, or its id at `price_text` when it has none.
+    ProductMetadata listing_for(const std::string& id) const;
 
     /// Initialisation and purchases succeed after a short delay.
     static StoreSettings ok();

@@ -95,6 +95,10 @@ void set_data_dir_override(std::string dir) {
     override_dir() = std::move(dir);
 }
 
+const std::string& data_dir_override() {
+    return override_dir();
+}
+
 bool directory_exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -106,6 +110,12 @@ Status create_directory(const std::string& path) {
     if (directory_exists(path)) return ok();
     return fail("cannot create the folder " + path + ": " +
                 (ec ? ec.message() : "a file of that name is in the way"));
+}
+
+Status prepare_writable_folder(const std::string& path) {
+    if (auto made = create_directory(path); !made) return made;
+    if (::access(path.c_str(), W_OK | X_OK) != 0) return fail(reason("cannot write in", path, errno));
+    return ok();
 }
 
 bool file_exists(const std::string& path) {

@@ -17,6 +17,11 @@ namespace bh::storage {
 std::string persistent_data_path();
 /// Makes persistent_data_path() return dir (the `--data-dir` option); an empty dir clears it.
 void set_data_dir_override(std::string dir);
+/// The folder set by set_data_dir_override, or empty.
+const std::string& data_dir_override();
+/// Creates the folder if needed and checks that the game may write in it, so a folder that cannot
+/// hold a save is refused before anything is played into it.
+Status prepare_writable_folder(const std::string& path);
 
 bool directory_exists(const std::string& path);
 /// Creates the folder and any missing parents; fine if it exists afterwards.

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Storage.h"
 #include "support/CommandLine.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +32,46 @@ TEST(App, BadArgumentsExitWithTwo) {
                                           {"--headless", "--frames", "1", "--scene", "NoSuchScene"}}) {
         EXPECT_EQ(run_app(args), 2) << args[0];
     }
+}
+
+// Each mistake is refused before anything is played, with one line that names it.
+TEST(App, MistakesOnTheCommandLineAreNamedBeforePlay) {
+    const fs::path empty = scratch("no_save_here");
+    fs::remove_all(empty);
+    const fs::path blocker = scratch("a_file");
+    std::ofstream(blocker) << "x";
+    struct Case {
+        std::vector<std::string> args;
+        int rc;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"--headless", "--scene", "NoSuchScene"}, 2, "expected BasketballScene, "},
+        {{"save", "frob"}, 2, "save: unknown subcommand \"frob\"; expected dump"},
+        {{"save"}, 2, "save: expected a subcommand: dump"},
+        {{"save", "dump", "a.dat", "b.dat"}, 2, "not expected: b.dat"},
+        {{"--headless", "--frames", "5", "--screenshot-at", "6:x.png"},
+         2,
+         "frame 6 is past the run's last frame, 5"},
+        {{"--headless", "--screenshot-at", "501:x.png"}, 2, "past the run's last frame, 500"},
+        {{"--headless", "--screenshot-at", "0:x.png"}, 2, "frame 0 is before the run's first frame, 1"},
+        {{"--headless", "--frames", "1", "--data-dir", (blocker / "sub").string()},
+         2,
+         "--data-dir: cannot create the folder"},
+        {{"--data-dir", empty.string(), "save", "dump"},
+         1,
+         "there is no save yet; looked for it at " + (empty / "savefolder/SaveData.dat").string()},
+    };
+    for (const Case& c : cases) {
+        std::string said;
+        bh::set_log_sink([&said](std::string_view line) { said += std::string(line) + "\n"; });
+        EXPECT_EQ(run_app(c.args), c.rc) << c.args[0];
+        bh::set_log_sink({});
+        bh::storage::set_data_dir_override("");
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
+    }
+    EXPECT_FALSE(fs::exists(empty));  // looking for a save creates nothing
 }
 
 TEST(App, SandboxReplayOfAnInputScriptGivesIdenticalTracesAndAPicture) {

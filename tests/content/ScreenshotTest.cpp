@@ -1,20 +1,28 @@
-// Renders the main screen at its three moments so the layout can be looked at:
+// Renders the main screen at its three moments, and a battle under the pause veil, so the layout
+// can be looked at:
 //   bowhold_tests --gtest_also_run_disabled_tests --gtest_filter='GameSceneLook.*'
-// writes tap.png, battle.png and result.png into $BOWHOLD_SHOTS (default: the temp folder).
+// writes tap.png, battle.png, result.png and paused.png into $BOWHOLD_SHOTS (default: the temp
+// folder).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "app/Autoplay.h"
+#include "app/PauseVeil.h"
+#include "app/PlatformOverlay.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"
 #include "tests/content/GameSceneHarness.h"
 
 namespace {
 
-TEST(GameSceneLook, DISABLED_TapBattleResult) {
+std::filesystem::path shots_folder() {
     const char* env = std::getenv("BOWHOLD_SHOTS");
-    std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path().string();
+    return env ? env : std::filesystem::temp_directory_path().string();
+}
+
+TEST(GameSceneLook, DISABLED_TapBattleResult) {
+    const std::filesystem::path dir = shots_folder();
     content_tests::GameSceneHarness h(3, true);
     ASSERT_TRUE(h.renderer);
     app::install_autoplay(h.world);
@@ -35,6 +43,21 @@ TEST(GameSceneLook, DISABLED_TapBattleResult) {
     ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate != SCENE_STATE::INGAME; }, 3000));
     for (int i = 0; i < 10; ++i) h.world.step();
     EXPECT_TRUE(h.shoot((dir / "result.png").string()));
+}
+
+TEST(GameSceneLook, DISABLED_PausedBattle) {
+    content_tests::GameSceneHarness h(3, true);
+    ASSERT_TRUE(h.renderer);
+    app::install_autoplay(h.world);
+    app::PauseVeil veil(h.world);
+    app::install_platform_overlay(h.world, veil.overlay(), true);
+    ASSERT_TRUE(h.load());
+    ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::INGAME; }, 500));
+    for (int i = 0; i < 200; ++i) h.world.step();
+    h.world.application_pause(true);
+    veil.paused_changed(true);
+    h.world.step();
+    EXPECT_TRUE(h.shoot((shots_folder() / "paused.png").string()));
 }
 
 }  // namespace

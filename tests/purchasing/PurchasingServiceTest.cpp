@@ -130,6 +130,7 @@ TEST(PurchasingService, InitialisesOnTheWorkerWithTheRegisteredProductsUnderTheS
         auto s = instant();
         s.platform = c.platform;
         s.unavailable_products = {"coin2000"};
+        s.listings = {{"coin500", {"500 Coins", "$1.49"}}};
         bh::World world;
         auto& store = world.set_service(std::make_shared<bh::PurchasingService>(s));
         EXPECT_EQ(&bh::PurchasingService::current(world), &store);
@@ -152,6 +153,11 @@ TEST(PurchasingService, InitialisesOnTheWorkerWithTheRegisteredProductsUnderTheS
         EXPECT_EQ(coin->definition().store_specific_id, "coin500");
         EXPECT_EQ(coin->definition().type, bh::ProductType::Consumable);
         EXPECT_TRUE(coin->available_to_purchase());
+        EXPECT_EQ(coin->metadata().localized_title, "500 Coins");
+        EXPECT_EQ(coin->metadata().localized_price_string, "$1.49");
+        // Without a listing a product goes by its id, at the default price.
+        EXPECT_EQ(products.with_id("bow")->metadata().localized_title, "bow");
+        EXPECT_EQ(products.with_id("bow")->metadata().localized_price_string, "$0.99");
         EXPECT_FALSE(products.with_id("coin2000")->available_to_purchase());
         EXPECT_NE(products.with_id("   "), nullptr);
         EXPECT_EQ(products.with_id("    "), nullptr);
@@ -189,6 +195,7 @@ TEST(PurchasingService, TheOverlayAsksAndItsAnswerReachesTheListener) {
         bh::StoreSettings settings;
         bh::ScreenRect clicked;  // empty: answered by itself after the tick count
         const char* call;
+        const char* notice;  // the store's word once it answered
     };
     auto headless = [](bh::StoreSettings s) {
         s.auto_answer_ticks = 5;
@@ -196,12 +203,16 @@ TEST(PurchasingService, TheOverlayAsksAndItsAnswerReachesTheListener) {
     };
     const bh::ScreenRect none{};
     for (const Case& c :
-         {Case{"buy", instant(), bh::StoreOverlay::kBuyButton, "process coin500"},
-          Case{"cancel", instant(), bh::StoreOverlay::kCancelButton, "failed coin500 UserCancelled"},
+         {Case{"buy", instant(), bh::StoreOverlay::kBuyButton, "process coin500",
+               "Purchase complete: coin500"},
+          Case{"cancel", instant(), bh::StoreOverlay::kCancelButton, "failed coin500 UserCancelled",
+               "Purchase cancelled"},
           Case{"fail mode, buy", instant(bh::StoreSettings::fail()), bh::StoreOverlay::kBuyButton,
-               "failed coin500 PaymentDeclined"},
-          Case{"headless ok", headless(bh::StoreSettings::ok()), none, "process coin500"},
-          Case{"headless fail", headless(bh::StoreSettings::fail()), none, "failed coin500 UserCancelled"}}) {
+               "failed coin500 PaymentDeclined", "Payment declined"},
+          Case{"headless ok", headless(bh::StoreSettings::ok()), none, "process coin500",
+               "Purchase complete: coin500"},
+          Case{"headless fail", headless(bh::StoreSettings::fail()), none, "failed coin500 UserCancelled",
+               "Purchase cancelled"}}) {
         bh::PurchasingService store(c.settings);
         Recorder listener;
         start(store, listener);
@@ -233,6 +244,8 @@ TEST(PurchasingService, TheOverlayAsksAndItsAnswerReachesTheListener) {
         ASSERT_EQ(listener.calls, std::vector<std::string>{c.call}) << c.name;
         EXPECT_EQ(listener.threads[0], store.worker_thread_id());
         EXPECT_TRUE(store.pending_purchases().empty());
+        overlay.tick(0.02f);
+        EXPECT_EQ(overlay.view().notice, c.notice) << c.name;
     }
 }
 
@@ -252,6 +265,32 @@ TEST(PurchasingService, RefusesAnUnavailableProductAndASecondPurchaseOnScreen) {
     ASSERT_TRUE(store.wait_idle());
     EXPECT_EQ(listener.take(), (std::vector<std::string>{"failed coin2000 ProductUnavailable",
                                                          "failed     ExistingPurchasePending"}));
+    store.overlay().tick(0.02f);
+    EXPECT_EQ(store.overlay().view().notice, "Purchase failed: another purchase is not finished yet");
+}
+
+// A notice lies over the game for a while and fades, takes no click, and gives way to the next;
+// the word that a purchase is under way stays until the store answers.
+TEST(StoreOverlay, ANoticeShowsFadesAndGoesWithoutTakingClicks) {
+    bh::StoreOverlay overlay;
+    overlay.notify("Purchase cancelled");
+    EXPECT_EQ(overlay.view().notice, "") << "shown from the next tick on";
+    overlay.tick(0.02f);
+    EXPECT_EQ(overlay.view().notice, "Purchase cancelled");
+    EXPECT_FLOAT_EQ(overlay.view().notice_alpha, 1);
+    EXPECT_FALSE(overlay.click(640, 616));
+    const float fading = bh::StoreOverlay::kNoticeSeconds - bh::StoreOverlay::kNoticeFadeSeconds / 2;
+    for (float t = 0; t < fading; t += 0.02f) overlay.tick(0.02f);
+    EXPECT_NEAR(overlay.view().notice_alpha, 0.5f, 0.05f);
+    for (int i = 0; i < 20; ++i) overlay.tick(0.02f);
+    EXPECT_EQ(overlay.view().notice, "");
+
+    overlay.notify("Processing your purchase...", true);
+    for (int i = 0; i < 1000; ++i) overlay.tick(0.02f);
+    EXPECT_EQ(overlay.view().notice, "Processing your purchase...");
+    overlay.notify("Purchase complete: 500 Coins");
+    overlay.tick(0.02f);
+    EXPECT_EQ(overlay.view().notice, "Purchase complete: 500 Coins");
 }
 
 TEST(PurchasingService, APendingPurchaseStaysAndIsOfferedAgainAtTheNextInitialisation) {

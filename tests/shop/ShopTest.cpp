@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StoreOption.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "game/battle/UIs.h"
@@ -14,6 +15,7 @@
 #include "game/data/Savedatamanager.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/CoinShopUI.h"
+#include "game/monetisation/InAppManager.h"
 #include "game/screens/AudioManager.h"
 #include "game/screens/ShopManager.h"
 #include "game/screens/Shop_Buywindow.h"
@@ -259,6 +261,57 @@ TEST(BowShop, DraggingTheCarouselShowsTheCentredBowAndATapOffersIt) {
     for (int i = 0; i < 3; ++i) h.world.step();
     ASSERT_TRUE(shop.shop_buywindow->game_object().active_self()) << "the tap on the centred card offers it";
     EXPECT_EQ(shop.shop_buywindow->bowNum, shown);
+}
+
+// The road of a player short of coins, in taps on the real screen: an off-centre card comes to the
+// middle as the window asks for it by name and price; the coin packs show the store's prices, the
+// store's sheet the pack's title; and the store says when the purchase went through.
+TEST(BowShop, ATappedCardIsCentredAndNamedAndThePacksShowTheStoresPrices) {
+    GameSceneHarness h;
+    InAppManager::forget_store();
+    bh::StoreSettings store_settings = bh::StoreSettings::ok();
+    store_settings.initialize_delay = store_settings.purchase_delay = 0;
+    bh::PurchasingService& store = app::install_store(h.world, store_settings, true);
+    auto events = bh::parse_input_script(
+        "10 down 940 250\n11 up 940 250\n"   // the card right of the middle
+        "20 down 530 450\n21 up 530 450\n"   // yes, with no coins
+        "30 down 640 360\n31 up 640 360\n",  // the 2000-coin pack
+        "road");
+    ASSERT_TRUE(events) << events.error;
+    h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
+    ASSERT_TRUE(h.world.load_scene_now("CharacterShopScene"));
+    ShopManager& shop = *ShopManager::instance;
+    auto run_to = [&h](uint64_t frame) {
+        while (h.world.time().frame_count() < frame) h.world.step();
+    };
+    auto text_of = [](bh::GameObject& window, const std::string& path) {
+        return window.transform().find(path)->game_object().get_component<bh::Text>()->text;
+    };
+    run_to(11);
+    bh::GameObject& window = shop.shop_buywindow->game_object();
+    ASSERT_TRUE(window.active_self());
+    EXPECT_EQ(shop.shop_buywindow->bowNum, kCoolBow);
+    EXPECT_EQ(text_of(window, "Panel/Name"), "Cool Bow");
+    EXPECT_EQ(text_of(window, "Panel/Price"), "40");
+    EXPECT_EQ(shop.DisplayBowNum, kCoolBow) << "the info panel shows the bow the window asks about";
+    EXPECT_EQ(shop.Character_Nametext->text, "Cool Bow");
+    EXPECT_NEAR(shop.CharacterTransList[kCoolBow]->transform().position().x, 0, 1);
+
+    run_to(21);
+    bh::GameObject& packs = shop.coinshopui->game_object();
+    ASSERT_TRUE(packs.active_self());
+    EXPECT_EQ(text_of(packs, "Panel/coinpack_500_price"), "$0.99");
+    EXPECT_EQ(text_of(packs, "Panel/coinpack_2000_price"), "$2.99");
+    EXPECT_EQ(text_of(packs, "Panel/coinpack_9000_price"), "$9.99");
+    run_to(31);
+    bh::StoreOverlayView sheet = store.overlay().view();
+    ASSERT_TRUE(sheet.shown);
+    EXPECT_EQ(sheet.title, "2000 Coins");
+    EXPECT_EQ(sheet.price, "$2.99");
+    run_to(31 + bh::StoreSettings::headless_auto_answer_ticks + 3);
+    EXPECT_EQ(Savedatamanager::instance->Userdata->coin(), 2000);
+    EXPECT_EQ(store.overlay().view().notice, "Purchase complete: 2000 Coins");
+    InAppManager::forget_store();
 }
 
 /// Number of objects in the world (current and persistent scenes) that carry a T.
