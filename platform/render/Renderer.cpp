@@ -66,6 +66,10 @@ struct DrawContext::Impl {
     Viewport vp;
     uint64_t frame = 0;
     int draw_calls = 0;
+    int texture_switches = 0;
+    SDL_Texture* last_texture = nullptr;
+    bool recording = false;
+    std::vector<Rect> rects;  // when recording: what each draw of the frame covered
     std::unordered_map<std::string, SpriteEntry> sprites;
     SDL_Texture* placeholder = nullptr;
     std::map<int, TTF_Font*> fonts;
@@ -177,6 +181,14 @@ struct DrawContext::Impl {
         return f;
     }
 
+    // Every draw goes through here, so the counts a benchmark reads cover them all.
+    void count_draw(SDL_Texture* t, Rect covered) {
+        ++draw_calls;
+        if (draw_calls == 1 || t != last_texture) ++texture_switches;
+        last_texture = t;
+        if (recording) rects.push_back(covered);
+    }
+
     void drop_stale_texts() {
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.last_used > kTextKeepFrames) {
@@ -204,7 +216,6 @@ void DrawContext::sprite(const Sprite* s, Rect dest, float angle_cw, Vec2 pivot,
     const Viewport& vp = impl_->vp;
     SDL_FRect dst{vp.x + dest.x * vp.scale, vp.y + dest.y * vp.scale, dest.w * vp.scale, dest.h * vp.scale};
     SDL_FPoint center{pivot.x * vp.scale, pivot.y * vp.scale};
-    ++impl_->draw_calls;
     if (!s) {
         // A flat rectangle: two triangles, so it can turn like a sprite.
         Vec2 o{dest.x + pivot.x, dest.y + pivot.y};
@@ -212,11 +223,11 @@ void DrawContext::sprite(const Sprite* s, Rect dest, float angle_cw, Vec2 pivot,
         for (Vec2 c : {Vec2{dest.x, dest.y}, Vec2{dest.x + dest.w, dest.y},
                        Vec2{dest.x + dest.w, dest.y + dest.h}, Vec2{dest.x, dest.y + dest.h}})
             fan.push_back({o + rotate_deg(c - o, -angle_cw), {}});
-        --impl_->draw_calls;
         polygon(nullptr, fan, color);
         return;
     }
     SDL_Texture* t = impl_->texture(*s, dst.w, dst.h);
+    impl_->count_draw(t, dest);
     SDL_Color c = sdl_color(color);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
@@ -246,7 +257,7 @@ void DrawContext::polygon(const Sprite* s, const std::vector<DrawVertex>& fan, C
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
     }
-    ++impl_->draw_calls;
+    impl_->count_draw(t, {minx, miny, maxx - minx, maxy - miny});
     SDL_RenderGeometry(impl_->r, t, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
@@ -286,7 +297,8 @@ void DrawContext::text(std::string_view text, float font_size, Color color, Rect
     SDL_Color c = sdl_color(color);
     SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(e.texture, c.a);
-    ++impl_->draw_calls;
+    impl_->count_draw(e.texture, {(dst.x - vp.x) / vp.scale, (dst.y - vp.y) / vp.scale, dst.w / vp.scale,
+                                  dst.h / vp.scale});
     SDL_RenderCopyF(impl_->r, e.texture, nullptr, &dst);
 }
 
@@ -413,6 +425,16 @@ Vec2 Renderer::sprite_world_size(const Sprite& s) {
 int Renderer::last_draw_calls() const {
     return impl_->ctx->draw_calls;
 }
+int Renderer::last_texture_switches() const {
+    return impl_->ctx->texture_switches;
+}
+void Renderer::record_draws(bool on) {
+    impl_->ctx->recording = on;
+    impl_->ctx->rects.clear();
+}
+const std::vector<Rect>& Renderer::last_draw_rects() const {
+    return impl_->ctx->rects;
+}
 
 namespace {
 
@@ -465,6 +487,8 @@ void Renderer::draw(World& world) {
     if (!r) return;  // the window has closed
     m.ctx->frame = world.time().frame_count();
     m.ctx->draw_calls = 0;
+    m.ctx->texture_switches = 0;
+    m.ctx->rects.clear();
     if (m.window) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r, &w, &h);
@@ -532,6 +556,20 @@ void Renderer::draw_plain_copies(const Sprite& sprite, int count, Vec2 size) {
                       size.y};
         SDL_RenderCopyF(r, t, nullptr, &dst);
     }
+}
+
+void Renderer::draw_plain_copies(const Sprite& sprite, const std::vector<Rect>& rects) {
+    SDL_Renderer* r = impl_->ctx->r;
+    if (!r) return;
+    const Viewport& vp = impl_->ctx->vp;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_Texture* t = impl_->ctx->texture(sprite, 64 * vp.scale, 64 * vp.scale);
+    for (const Rect& d : rects) {
+        SDL_FRect dst{vp.x + d.x * vp.scale, vp.y + d.y * vp.scale, d.w * vp.scale, d.h * vp.scale};
+        SDL_RenderCopyF(r, t, nullptr, &dst);
+    }
+    if (impl_->window) SDL_RenderPresent(r);
 }
 
 bool Renderer::save_png(const std::string& path, std::string& error) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Color.h"
 #include "platform/render/DrawContext.h"
@@ -57,9 +58,17 @@ class Renderer {
     /// Clears the target and copies the sprite `count` times at `size` reference pixels, unturned,
     /// untinted and unsorted: the floor that benchmarks hold a frame's draw against. Presents nothing.
     void draw_plain_copies(const Sprite& sprite, int count, Vec2 size);
+    /// The same floor for a recorded frame: one plain copy of the sprite, at one raster size, into
+    /// each of `rects` (reference pixels). In a window it presents, as a frame does.
+    void draw_plain_copies(const Sprite& sprite, const std::vector<Rect>& rects);
 
     /// Draws issued in the last frame (sprites, polygons and texts), for benchmarks and tests.
     int last_draw_calls() const;
+    /// Draws in the last frame that used another texture than the draw before them.
+    int last_texture_switches() const;
+    /// Keeps, from the next frame on, the rectangle every draw covers (reference pixels, unturned).
+    void record_draws(bool on);
+    const std::vector<Rect>& last_draw_rects() const;
 
   private:
     struct Impl;
