@@ -126,8 +126,9 @@ void busy_battle(benchmark::State& state, std::shared_ptr<bh::Renderer> renderer
     }
     state.counters["x_floor"] = frame / floor;
     state.counters["floor_us"] = floor / static_cast<double>(state.iterations()) * 1e6;
-    state.counters["draw_calls"] = renderer->last_draw_calls();
-    state.counters["texture_switches"] = renderer->last_texture_switches();
+    const bh::RenderStats stats = renderer->last_stats();
+    state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["texture_switches"] = stats.texture_switches;
 }
 
 void BM_RenderBusyBattleOffscreen(benchmark::State& state) {

@@ -16,12 +16,25 @@ namespace bh {
 class SdlWindow;
 class World;
 
+/// What a frame drew, and what the renderer holds for the frames to come.
+struct RenderStats {
+    int draw_calls = 0;        // sprites, polygons and texts
+    int texture_switches = 0;  // draws that sample another texture than the draw before them
+    int texts_kept = 0;        // texts held rendered
+    int texts_rendered = 0;    // texts rendered since the renderer was made
+    int atlas_pages = 0;       // pages the pictures are packed on
+    int own_textures = 0;      // pictures too large for a page, and bitmaps
+};
+
 /// Draws a world's frame: every active sprite renderer (by sorting layer, then order), the line
-/// renderers over them, then the overlays (the UI canvases). The window backend and the offscreen
-/// backend share all of this code; only the target differs.
+/// renderers over them, then the overlays (the UI canvases). Pictures are packed on shared atlas
+/// pages and the frame's draws are issued grouped by texture wherever the grouping leaves the
+/// picture unchanged. The window backend and the offscreen backend share all of this code; only
+/// the target differs.
 class Renderer {
   public:
-    /// A software renderer on a 1280x720 surface; needs no display. Null with a reason on failure.
+    /// A software renderer on a 1280x720 surface, made when the first frame is drawn; needs no
+    /// display. Null with a reason on failure.
     static std::shared_ptr<Renderer> offscreen(std::string& error);
     /// Draws with the window's accelerated renderer, letterboxed to 16:9 in its drawable size.
     static std::shared_ptr<Renderer> for_window(SdlWindow& window, std::string& error);
@@ -64,8 +77,8 @@ class Renderer {
 
     /// Draws issued in the last frame (sprites, polygons and texts), for benchmarks and tests.
     int last_draw_calls() const;
-    /// Draws in the last frame that used another texture than the draw before them.
-    int last_texture_switches() const;
+    /// What the last frame drew and what the renderer keeps, for benchmarks and tests.
+    RenderStats last_stats() const;
     /// Keeps, from the next frame on, the rectangle every draw covers (reference pixels, unturned).
     void record_draws(bool on);
     const std::vector<Rect>& last_draw_rects() const;
