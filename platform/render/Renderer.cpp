@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -103,6 +104,7 @@ struct DrawContext::Impl {
     Viewport vp;
     uint64_t frame = 0;
     std::unordered_map<std::string, SpriteEntry> sprites;
+    std::unordered_map<const Sprite*, std::pair<const std::string*, SpriteEntry*>> by_sprite;
     SDL_Texture* placeholder = nullptr;
     std::map<int, TTF_Font*> fonts;
     bool font_missing_logged = false;
@@ -135,8 +137,13 @@ struct DrawContext::Impl {
     }
 
     SpriteEntry& entry(const Sprite& s) {
+        // Most frames ask for the same few sprites hundreds of times: find them by address, and
+        // by path only when the address is new or now holds another picture.
+        auto known = by_sprite.find(&s);
+        if (known != by_sprite.end() && *known->second.first == s.path) return *known->second.second;
         auto [it, fresh] = sprites.try_emplace(s.path);
         if (fresh) load(s.path, it->second);
+        by_sprite[&s] = {&it->first, &it->second};
         return it->second;
     }
 
@@ -378,9 +385,11 @@ void DrawContext::sprite(const Sprite* s, Rect dest, float angle_cw, Vec2 pivot,
     Vec2 o{c.dst.x + c.center.x, c.dst.y + c.center.y};
     float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
     if (angle_cw != 0) {
+        const float rad = angle_cw * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
         float bx0 = o.x, by0 = o.y, bx1 = o.x, by1 = o.y;
         for (Vec2 corner : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}}) {
-            Vec2 p = o + rotate_deg(corner - o, angle_cw);
+            const Vec2 d = corner - o;
+            const Vec2 p{o.x + d.x * cs - d.y * sn, o.y + d.x * sn + d.y * cs};
             bx0 = std::min(bx0, p.x);
             by0 = std::min(by0, p.y);
             bx1 = std::max(bx1, p.x);
@@ -719,12 +728,15 @@ void Renderer::draw(World& world) {
         lines.clear();
         world.for_each_object([&](GameObject& o) {
             if (!o.active_in_hierarchy()) return;
+            // Both kinds are final, so an exact type test finds them at a fraction of a cast's cost.
             for (auto& c : o.components()) {
-                if (!c->is_active_and_enabled()) continue;
-                if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->sprite)
-                    sprites.push_back(s);
-                else if (auto* l = dynamic_cast<LineRenderer*>(c.get()))
-                    lines.push_back(l);
+                const std::type_info& kind = typeid(*c);
+                if (kind == typeid(SpriteRenderer)) {
+                    auto* s = static_cast<SpriteRenderer*>(c.get());
+                    if (s->sprite && s->is_active_and_enabled()) sprites.push_back(s);
+                } else if (kind == typeid(LineRenderer) && c->is_active_and_enabled()) {
+                    lines.push_back(static_cast<LineRenderer*>(c.get()));
+                }
             }
         });
         std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
