@@ -111,6 +111,10 @@ struct DrawContext::Impl {
     std::unordered_map<std::string, TextEntry> texts;
     std::string text_key;
 
+    // A GPU pays for every change of texture, so a window packs pictures on shared pages; the
+    // software renderer pays nothing for a change and more for copying part of a texture (its
+    // turned copies then take an extra pass), so offscreen each raster keeps a texture of its own.
+    bool packing = false;
     AtlasPacker packer{kAtlasPage, kAtlasBorder};
     std::vector<SDL_Texture*> pages;
     Uint32 page_format = SDL_PIXELFORMAT_UNKNOWN;
@@ -226,7 +230,7 @@ struct DrawContext::Impl {
 
     // Packs a raster on an atlas page, with its clear border; a texture of its own if it cannot be.
     Raster pack(SDL_Surface* surf) {
-        if (std::max(surf->w, surf->h) > kLargestPacked) return own_texture(surf);
+        if (!packing || std::max(surf->w, surf->h) > kLargestPacked) return own_texture(surf);
         if (page_format == SDL_PIXELFORMAT_UNKNOWN) page_format = format_for(surf);
         auto at = packer.place(surf->w, surf->h);
         if (!at) return own_texture(surf);
@@ -599,6 +603,7 @@ std::shared_ptr<Renderer> Renderer::for_window(SdlWindow& window, std::string& e
     if (!impl->start_ttf(error)) return nullptr;
     impl->window = &window;
     impl->ctx->r = window.sdl_renderer();
+    impl->ctx->packing = true;
     window.add_close_listener([alive = std::weak_ptr<Impl*>(impl->token)] {
         auto self = alive.lock();
         if (!self) return;
@@ -630,6 +635,10 @@ Viewport Renderer::viewport() const {
 Vec2 Renderer::sprite_world_size(const Sprite& s) {
     Vec2 px = impl_->ctx->pixels(s);
     return px / (s.pixels_per_unit > 0 ? s.pixels_per_unit : 100.0f);
+}
+
+void Renderer::pack_pictures(bool on) {
+    impl_->ctx->packing = on;
 }
 
 int Renderer::last_draw_calls() const {

@@ -27,9 +27,9 @@ struct RenderStats {
 };
 
 /// Draws a world's frame: every active sprite renderer (by sorting layer, then order), the line
-/// renderers over them, then the overlays (the UI canvases). Pictures are packed on shared atlas
-/// pages and the frame's draws are issued grouped by texture wherever the grouping leaves the
-/// picture unchanged. The window backend and the offscreen backend share all of this code; only
+/// renderers over them, then the overlays (the UI canvases). In a window, pictures are packed on
+/// shared atlas pages; the frame's draws are issued grouped by texture wherever the grouping leaves
+/// the picture unchanged. The window backend and the offscreen backend share all of this code; only
 /// the target differs.
 class Renderer {
   public:
@@ -79,6 +79,9 @@ class Renderer {
     int last_draw_calls() const;
     /// What the last frame drew and what the renderer keeps, for benchmarks and tests.
     RenderStats last_stats() const;
+    /// Whether pictures are packed on atlas pages: on in a window, off offscreen, where the
+    /// software renderer gains nothing by it. Applies to the pictures rasterised from then on.
+    void pack_pictures(bool on);
     /// Keeps, from the next frame on, the rectangle every draw covers (reference pixels, unturned).
     void record_draws(bool on);
     const std::vector<Rect>& last_draw_rects() const;

@@ -157,11 +157,12 @@ TEST(OffscreenRender, ImageFillShowsOnlyItsShare) {
     EXPECT_TRUE(Rgb(s.at(560, 360), 255, 255, 255));
 }
 
-// Small pictures share an atlas page; a picture drawn large has a texture of its own. Draws of one
+// Packed, small pictures share an atlas page; a picture drawn large has a texture of its own. Draws of one
 // texture are grouped only where that changes nothing: a small sprite lying on the large one, built
 // after it in the same layer and order, stays above it.
 TEST(OffscreenRender, GroupingByTextureKeepsWhatLiesOnTop) {
     Scene s;
+    s.renderer->pack_pictures(true);                 // as a window does
     s.sprite("blue_tall.svg", {-5, 0});              // apart from everything
     auto& big = s.sprite("red_square.svg", {0, 0});  // 700 px: too large for a page
     big.transform().set_local_scale({7, 7, 1});
@@ -176,6 +177,39 @@ TEST(OffscreenRender, GroupingByTextureKeepsWhatLiesOnTop) {
     EXPECT_EQ(stats.atlas_pages, 1);
     EXPECT_EQ(stats.own_textures, 1);
     EXPECT_EQ(stats.texture_switches, 3) << "the sprites apart from the large one join one batch";
+}
+
+// Packing changes where a picture lies in its texture, never what is drawn: turned, flipped,
+// tinted and part-filled pictures look the same packed as with textures of their own.
+TEST(OffscreenRender, PackedPicturesDrawAsUnpackedOnes) {
+    auto frame = [](bool packed) {
+        Scene s;
+        s.renderer->pack_pictures(packed);
+        auto& turned = s.sprite("blue_tall.svg", {-3, 0.5f});
+        turned.transform().set_local_euler_angles({0, 0, 33});
+        auto& flipped = s.sprite("red_square.svg", {0, 0.5f});
+        flipped.flip_x = true;
+        flipped.color = Color(0.5f, 1, 1, 0.8f);
+        s.sprite("blue_tall.svg", {3, 0.5f}).transform().set_local_scale({1.3f, 0.7f, 1});
+        // Rasterised before the bar at the bar's height, so the bar's cell lies past it on a shelf.
+        s.sprite("red_square.svg", {0, -4.5f}).transform().set_local_scale({4, 4, 1});
+        auto& bar = s.ui_element("Bar", {400, 40}).add_component<bh::Image>();
+        bar.sprite = bh::make_sprite(fixture("blue_tall.svg"));
+        bar.fill_method = bh::FillMethod::Horizontal;
+        bar.set_fill_amount(0.6f);
+        bar.transform().set_local_position({0, -200, 0});
+        s.world.step();
+        std::vector<std::array<uint8_t, 4>> px;
+        for (int y = 150; y < 600; y += 3)
+            for (int x = 250; x < 1030; x += 3) px.push_back(s.at(x, y));
+        return px;
+    };
+    const auto own = frame(false), packed = frame(true);
+    ASSERT_EQ(own.size(), packed.size());
+    int differ = 0;
+    for (size_t i = 0; i < own.size(); ++i)
+        for (int c = 0; c < 3; ++c) differ += std::abs(own[i][c] - packed[i][c]) > 8;
+    EXPECT_EQ(differ, 0);
 }
 
 // A text that pulses is rendered once per size step, not once per size it passes through, and is
