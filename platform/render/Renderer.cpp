@@ -33,6 +33,7 @@ constexpr int kAtlasPage = 2048;
 constexpr int kAtlasBorder = 1;
 constexpr int kLargestPacked = 512;       // larger rasters (backgrounds) keep a texture of their own
 constexpr uint64_t kTextKeepFrames = 60;  // a text unseen this long gives its texture back
+constexpr size_t kKnownSprites = 4096;    // sprite addresses remembered before starting afresh
 // Backends round a drawn rectangle outwards to whole pixels, and a turned one's bounds by a little
 // more: a draw's box is widened by this before the batcher decides what it touches.
 constexpr float kBoxMargin = 2;
@@ -147,6 +148,7 @@ struct DrawContext::Impl {
         if (known != by_sprite.end() && *known->second.first == s.path) return *known->second.second;
         auto [it, fresh] = sprites.try_emplace(s.path);
         if (fresh) load(s.path, it->second);
+        if (by_sprite.size() > kKnownSprites) by_sprite.clear();  // sprites come and go with objects
         by_sprite[&s] = {&it->first, &it->second};
         return it->second;
     }
