@@ -251,8 +251,9 @@ struct DrawContext::Impl {
         SDL_Rect inside{b, b, surf->w, surf->h};
         SDL_BlitSurface(surf, nullptr, cell, &inside);
         SDL_Rect area{at->x - b, at->y - b, cell->w, cell->h};
-        SDL_UpdateTexture(pages[at->page], &area, cell->pixels, cell->pitch);
+        const bool copied = SDL_UpdateTexture(pages[at->page], &area, cell->pixels, cell->pitch) == 0;
         SDL_FreeSurface(cell);
+        if (!copied) return own_texture(surf);  // the cell stays empty; nothing else lies in it
         return {pages[at->page], {at->x, at->y, surf->w, surf->h}, kAtlasPage, kAtlasPage};
     }
 
