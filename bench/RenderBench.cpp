@@ -6,10 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/BattleWorld.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlWindow.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -96,8 +98,65 @@ void BM_RenderUpdateAnimatedSprites(benchmark::State& state) {
     state.counters["x_floor"] = each / floor;
 }
 
+using Clock = std::chrono::steady_clock;
+
+/// A busy battle drawn by `renderer`: the main screen with 300 monsters, 200 arrows and 100
+/// coins, against plain copies of one sprite from one texture into the very rectangles that the
+/// frame's draws covered, timed in turns so a busy machine slows both alike.
+void busy_battle(benchmark::State& state, std::shared_ptr<bh::Renderer> renderer) {
+    bench::GameWorld g(5, renderer);
+    bench::crowd(g.world, bench::crowd_of(300));
+    for (int f = 0; f < 10; ++f) g.world.step();  // first runs, rasters and texts out of the way
+    renderer->record_draws(true);
+    renderer->draw(g.world);
+    const std::vector<bh::Rect> rects = renderer->last_draw_rects();
+    renderer->record_draws(false);
+    const bh::SpriteRef one = bh::make_sprite(sprite_file());
+    renderer->draw_plain_copies(*one, rects);
+    double frame = 0, floor = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        renderer->draw(g.world);
+        auto t1 = Clock::now();
+        renderer->draw_plain_copies(*one, rects);
+        auto t2 = Clock::now();
+        frame += std::chrono::duration<double>(t1 - t0).count();
+        floor += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["x_floor"] = frame / floor;
+    state.counters["floor_us"] = floor / static_cast<double>(state.iterations()) * 1e6;
+    const bh::RenderStats stats = renderer->last_stats();
+    state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["texture_switches"] = stats.texture_switches;
+}
+
+void BM_RenderBusyBattleOffscreen(benchmark::State& state) {
+    std::string error;
+    auto renderer = bh::Renderer::offscreen(error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    busy_battle(state, renderer);
+}
+
+void BM_RenderBusyBattleWindow(benchmark::State& state) {
+    std::string error;
+    std::unique_ptr<bh::SdlWindow> window;
+    if (bh::display_available()) window = bh::SdlWindow::open("Bowhold bench", 1280, 720, error);
+    auto renderer = window ? bh::Renderer::for_window(*window, error) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(("no window to draw in: " + error).c_str());
+        return;
+    }
+    busy_battle(state, renderer);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RenderBusyBattleOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RenderBusyBattleWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RenderRawCopyFloor)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderDrawSprites)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderUpdateAnimatedSprites)->Arg(300)->Unit(benchmark::kMicrosecond);

@@ -48,7 +48,10 @@ class DrawContext {
     /// A convex polygon given as a fan (first vertex shared), textured by the sprite or flat.
     void polygon(const Sprite* sprite, const std::vector<DrawVertex>& fan, Color color);
     /// A UTF-8 text in a Hangul-capable face, `font_size` reference pixels high, wrapped to the box width.
-    void text(std::string_view text, float font_size, Color color, Rect box, TextAnchor anchor);
+    /// A text `resizing` from frame to frame (an animation) is rendered at size steps and drawn a
+    /// little smaller, so its animation costs a few renders rather than one a frame.
+    void text(std::string_view text, float font_size, Color color, Rect box, TextAnchor anchor,
+              bool resizing = false);
     /// The sprite's own size in pixels; a picture that cannot be loaded counts as its placeholder's size.
     Vec2 sprite_pixels(const Sprite& sprite);
     const Viewport& viewport() const;

@@ -7,7 +7,7 @@
 namespace bh {
 
 /// A straight line of two points, drawn over the sprites.
-class LineRenderer : public Component, public Tinted {
+class LineRenderer final : public Component, public Tinted {
   public:
     /// Points in world units; relative to the object's transform when `use_world_space` is false.
     std::array<Vec3, 2> points{};

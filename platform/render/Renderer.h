@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Color.h"
 #include "platform/render/DrawContext.h"
@@ -15,12 +16,25 @@ namespace bh {
 class SdlWindow;
 class World;
 
+/// What a frame drew, and what the renderer holds for the frames to come.
+struct RenderStats {
+    int draw_calls = 0;        // sprites, polygons and texts
+    int texture_switches = 0;  // draws that sample another texture than the draw before them
+    int texts_kept = 0;        // texts held rendered
+    int texts_rendered = 0;    // texts rendered since the renderer was made
+    int atlas_pages = 0;       // pages the pictures are packed on
+    int own_textures = 0;      // pictures too large for a page, and bitmaps
+};
+
 /// Draws a world's frame: every active sprite renderer (by sorting layer, then order), the line
-/// renderers over them, then the overlays (the UI canvases). The window backend and the offscreen
-/// backend share all of this code; only the target differs.
+/// renderers over them, then the overlays (the UI canvases). In a window, pictures are packed on
+/// shared atlas pages; the frame's draws are issued grouped by texture wherever the grouping leaves
+/// the picture unchanged. The window backend and the offscreen backend share all of this code; only
+/// the target differs.
 class Renderer {
   public:
-    /// A software renderer on a 1280x720 surface; needs no display. Null with a reason on failure.
+    /// A software renderer on a 1280x720 surface, made when the first frame is drawn; needs no
+    /// display. Null with a reason on failure.
     static std::shared_ptr<Renderer> offscreen(std::string& error);
     /// Draws with the window's accelerated renderer, letterboxed to 16:9 in its drawable size.
     static std::shared_ptr<Renderer> for_window(SdlWindow& window, std::string& error);
@@ -57,9 +71,20 @@ class Renderer {
     /// Clears the target and copies the sprite `count` times at `size` reference pixels, unturned,
     /// untinted and unsorted: the floor that benchmarks hold a frame's draw against. Presents nothing.
     void draw_plain_copies(const Sprite& sprite, int count, Vec2 size);
+    /// The same floor for a recorded frame: one plain copy of the sprite, at one raster size, into
+    /// each of `rects` (reference pixels). In a window it presents, as a frame does.
+    void draw_plain_copies(const Sprite& sprite, const std::vector<Rect>& rects);
 
     /// Draws issued in the last frame (sprites, polygons and texts), for benchmarks and tests.
     int last_draw_calls() const;
+    /// What the last frame drew and what the renderer keeps, for benchmarks and tests.
+    RenderStats last_stats() const;
+    /// Whether pictures are packed on atlas pages: on in a window, off offscreen, where the
+    /// software renderer gains nothing by it. Applies to the pictures rasterised from then on.
+    void pack_pictures(bool on);
+    /// Keeps, from the next frame on, the rectangle every draw covers (reference pixels, unturned).
+    void record_draws(bool on);
+    const std::vector<Rect>& last_draw_rects() const;
 
     /// How wide `text` is on one line at `font_size` reference pixels, in reference pixels, in the
     /// face texts are drawn in: a text in a box at least this wide stays on one line. Negative

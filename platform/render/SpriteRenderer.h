@@ -7,7 +7,7 @@ namespace bh {
 
 /// Draws a sprite at its object's transform (position, z rotation, lossy scale), tinted by `color`.
 /// Lower sorting layers draw first, then lower orders within a layer, then older renderers.
-class SpriteRenderer : public Component, public Tinted {
+class SpriteRenderer final : public Component, public Tinted {
   public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(SpriteRef s) : sprite(std::move(s)) {}

@@ -17,7 +17,23 @@ class Text : public Graphic {
     TextAnchor alignment = TextAnchor::UpperLeft;
 
     void draw(DrawContext& ctx, const Rect& screen, float scale) override {
-        ctx.text(text, static_cast<float>(font_size) * scale, drawn_color(), screen, alignment);
+        const float size = static_cast<float>(font_size) * scale;
+        ctx.text(text, size, drawn_color(), screen, alignment, resizing(size));
+    }
+
+  private:
+    // A text whose size changed in its last few draws is being animated (a pulse, a burst); one
+    // that kept its size this long is at rest and is drawn exactly at it.
+    static constexpr int kSettleDraws = 30;
+    float drawn_size_ = -1;
+    int draws_at_size_ = kSettleDraws;
+    bool resizing(float size) {
+        if (drawn_size_ >= 0 && size != drawn_size_)
+            draws_at_size_ = 0;
+        else if (draws_at_size_ < kSettleDraws)
+            ++draws_at_size_;
+        drawn_size_ = size;
+        return draws_at_size_ < kSettleDraws;
     }
 };
 

@@ -52,6 +52,18 @@ struct Scene {
         return sr;
     }
     std::array<uint8_t, 4> at(int x, int y) { return renderer->read_pixel(x, y); }
+    /// A UI element centred on a screen canvas, the canvas and the UI made on first use.
+    bh::GameObject& ui_element(const char* name, bh::Vec2 size) {
+        if (!canvas) {
+            bh::UiSystem::install(world);
+            canvas = &world.create_object("Canvas");
+            canvas->add_component<bh::Canvas>();
+        }
+        auto& o = world.create_object(name, &canvas->transform());
+        o.add_component<bh::RectTransform>().size_delta = size;
+        return o;
+    }
+    bh::GameObject* canvas = nullptr;
 };
 
 ::testing::AssertionResult Rgb(std::array<uint8_t, 4> p, int r, int g, int b) {
@@ -136,19 +148,105 @@ TEST(OffscreenRender, MissingSpriteLogsAndDrawsAPlaceholder) {
 
 TEST(OffscreenRender, ImageFillShowsOnlyItsShare) {
     Scene s;
-    bh::UiSystem::install(s.world);
-    auto& canvas = s.world.create_object("Canvas");
-    canvas.add_component<bh::Canvas>();
-    auto& bar = s.world.create_object("Bar", &canvas.transform());
-    auto& rt = bar.add_component<bh::RectTransform>();
-    rt.size_delta = {400, 40};  // centred: x 440..840
-    auto& img = bar.add_component<bh::Image>();
+    auto& img = s.ui_element("Bar", {400, 40}).add_component<bh::Image>();  // x 440..840
     img.color = Color::rgb8(0, 0, 0);
     img.fill_method = bh::FillMethod::Horizontal;
     img.set_fill_amount(0.25f);
     s.world.step();
     EXPECT_TRUE(Rgb(s.at(520, 360), 0, 0, 0));
     EXPECT_TRUE(Rgb(s.at(560, 360), 255, 255, 255));
+}
+
+// Packed, small pictures share an atlas page; a picture drawn large has a texture of its own. Draws of one
+// texture are grouped only where that changes nothing: a small sprite lying on the large one, built
+// after it in the same layer and order, stays above it.
+TEST(OffscreenRender, GroupingByTextureKeepsWhatLiesOnTop) {
+    Scene s;
+    s.renderer->pack_pictures(true);                 // as a window does
+    s.sprite("blue_tall.svg", {-5, 0});              // apart from everything
+    auto& big = s.sprite("red_square.svg", {0, 0});  // 700 px: too large for a page
+    big.transform().set_local_scale({7, 7, 1});
+    s.sprite("blue_tall.svg", {0, 0});   // on the big square
+    s.sprite("red_square.svg", {5, 0});  // apart again
+    s.world.step();
+    EXPECT_TRUE(Rgb(s.at(640, 330), 0x30, 0x60, 0xd0)) << "the later sprite went under the large one";
+    EXPECT_TRUE(Rgb(s.at(640, 200), 0xe0, 0x40, 0x40));
+    EXPECT_TRUE(Rgb(s.at(140, 330), 0x30, 0x60, 0xd0));
+    const bh::RenderStats stats = s.renderer->last_stats();
+    EXPECT_EQ(stats.draw_calls, 4);
+    EXPECT_EQ(stats.atlas_pages, 1);
+    EXPECT_EQ(stats.own_textures, 1);
+    EXPECT_EQ(stats.texture_switches, 3) << "the sprites apart from the large one join one batch";
+}
+
+// Packing changes where a picture lies in its texture, never what is drawn: turned, flipped,
+// tinted and part-filled pictures look the same packed as with textures of their own.
+TEST(OffscreenRender, PackedPicturesDrawAsUnpackedOnes) {
+    auto frame = [](bool packed) {
+        Scene s;
+        s.renderer->pack_pictures(packed);
+        auto& turned = s.sprite("blue_tall.svg", {-3, 0.5f});
+        turned.transform().set_local_euler_angles({0, 0, 33});
+        auto& flipped = s.sprite("red_square.svg", {0, 0.5f});
+        flipped.flip_x = true;
+        flipped.color = Color(0.5f, 1, 1, 0.8f);
+        s.sprite("blue_tall.svg", {3, 0.5f}).transform().set_local_scale({1.3f, 0.7f, 1});
+        // Rasterised before the bar at the bar's height, so the bar's cell lies past it on a shelf.
+        s.sprite("red_square.svg", {0, -4.5f}).transform().set_local_scale({4, 4, 1});
+        auto& bar = s.ui_element("Bar", {400, 40}).add_component<bh::Image>();
+        bar.sprite = bh::make_sprite(fixture("blue_tall.svg"));
+        bar.fill_method = bh::FillMethod::Horizontal;
+        bar.set_fill_amount(0.6f);
+        bar.transform().set_local_position({0, -200, 0});
+        s.world.step();
+        std::vector<std::array<uint8_t, 4>> px;
+        for (int y = 150; y < 600; y += 3)
+            for (int x = 250; x < 1030; x += 3) px.push_back(s.at(x, y));
+        return px;
+    };
+    const auto own = frame(false), packed = frame(true);
+    ASSERT_EQ(own.size(), packed.size());
+    int differ = 0;
+    for (size_t i = 0; i < own.size(); ++i)
+        for (int c = 0; c < 3; ++c) differ += std::abs(own[i][c] - packed[i][c]) > 8;
+    EXPECT_EQ(differ, 0);
+}
+
+// A text that pulses is rendered once per size step, not once per size it passes through, and is
+// drawn at its own size again once it rests.
+TEST(OffscreenRender, APulsingTextIsRenderedPerSizeStep) {
+    Scene s;
+    auto& label = s.ui_element("Label", {560, 120});
+    auto& text = label.add_component<bh::Text>("TAP TO START", 60);
+    text.alignment = bh::TextAnchor::MiddleCenter;
+    text.color = Color::rgb8(0, 0, 0);
+    for (int i = 0; i <= 26; ++i) {
+        const float k = 1 + 0.08f * static_cast<float>(i) / 26;
+        label.transform().set_local_scale({k, k, 1});
+        s.world.step();
+    }
+    const int pulsing = s.renderer->last_stats().texts_rendered;
+    EXPECT_LE(pulsing, 5) << "27 sizes between 60 and 64.8 px";
+    int ink = 0;
+    for (int x = 300; x < 980; ++x) ink += s.at(x, 360)[0] < 100;
+    EXPECT_GT(ink, 20) << "the scaled text left no ink";
+    label.transform().set_local_scale({1.05f, 1.05f, 1});  // 63 px: on the 64 px step, rendered already
+    s.world.step();
+    EXPECT_EQ(s.renderer->last_stats().texts_rendered, pulsing);
+    for (int i = 0; i < 40; ++i) s.world.step();
+    EXPECT_EQ(s.renderer->last_stats().texts_rendered, pulsing + 1) << "at rest, at its own size";
+}
+
+// A bar filled a little shows a sliver of its picture, sampled from a raster of the whole bar.
+TEST(OffscreenRender, ABarFilledALittleShowsItsPicture) {
+    Scene s;
+    auto& img = s.ui_element("Bar", {400, 40}).add_component<bh::Image>();  // x 440..840
+    img.sprite = bh::make_sprite(fixture("red_square.svg"));
+    img.fill_method = bh::FillMethod::Horizontal;
+    img.set_fill_amount(0.03f);  // 12 px
+    s.world.step();
+    EXPECT_TRUE(Rgb(s.at(446, 360), 0xe0, 0x40, 0x40));
+    EXPECT_TRUE(Rgb(s.at(456, 360), 255, 255, 255));
 }
 
 TEST(OffscreenRender, ScreenshotsAreWrittenAtTheirFrames) {
