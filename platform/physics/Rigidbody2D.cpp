@@ -110,9 +110,10 @@ void Rigidbody2D::add_force(Vec2 force, ForceMode mode) {
         (mode == ForceMode::Force ? pending_force_ : pending_impulse_) += force;
         return;
     }
-    if (mode == ForceMode::Force)
+    if (mode == ForceMode::Force) {
         state_->body->ApplyForceToCenter({force.x, force.y}, true);
-    else
+        state_->force += force;
+    } else
         state_->body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
 }
 
