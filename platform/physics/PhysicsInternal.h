@@ -50,7 +50,12 @@ struct ColliderState {
     float written_rotation = 0;
     int layer = 0;
     uint32_t generation = 0;  // bumped on every attach, so stale contact events are dropped
-    size_t slot = 0;          // place in the world's collider list
+    // The body found above it, good while no body joined or left and its parents are the same:
+    // the transforms from the collider up to that body (or to the root when there is none).
+    Rigidbody2D* found_body = nullptr;
+    uint64_t found_at = 0;  // the world's body_changes when it was found; 0 is never current
+    std::vector<Transform*> found_path;
+    size_t slot = 0;  // place in the world's collider list
     bool dirty = true;
 };
 
@@ -86,6 +91,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider*> colliders;
     int live_bodies = 0, live_colliders = 0;
+    uint64_t body_changes = 1;  // counts bodies joining and leaving, so found bodies can be trusted
     bool lists_have_gaps = false;
     std::vector<Event> events;
     std::map<Key, Pair> pairs;      // trigger and solid contacts whose begin was dispatched
@@ -105,6 +111,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void attach(Collider& c, Rigidbody2D* owner);
     void detach(Collider& c, std::vector<Pair>& exits);
     Rigidbody2D* nearest_body(Collider& c) const;
+    Rigidbody2D* body_above(Collider& c);
     void sync_in(float dt);
     void sync_out(float dt);
     struct HandPose {

@@ -199,6 +199,7 @@ void PhysicsWorld::Impl::add_body(Rigidbody2D& rb) {
     st.slot = bodies.size();
     bodies.push_back(&rb);
     ++live_bodies;
+    ++body_changes;
 }
 
 void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
@@ -218,6 +219,7 @@ void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
     st.world = nullptr;
     bodies[st.slot] = nullptr;
     --live_bodies;
+    ++body_changes;
     lists_have_gaps = true;
     deliver_exits(exits);
 }
@@ -245,6 +247,31 @@ Rigidbody2D* PhysicsWorld::Impl::nearest_body(Collider& c) const {
         for (auto& comp : t->game_object().components())
             if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->state_->body) return rb;
     return nullptr;
+}
+
+// nearest_body without the search, while nothing it depends on has changed: each step asks it of
+// every collider, and the search looks through every component of every object above.
+Rigidbody2D* PhysicsWorld::Impl::body_above(Collider& c) {
+    auto& st = *c.state_;
+    if (st.found_at == body_changes) {
+        const Transform* t = &c.transform();
+        size_t i = 0;
+        while (t && i < st.found_path.size() && t == st.found_path[i]) {
+            t = t->parent();
+            ++i;
+        }
+        const bool same_path = i == st.found_path.size() && (st.found_body || !t);
+        if (same_path) return st.found_body;
+    }
+    Rigidbody2D* rb = nearest_body(c);
+    st.found_body = rb;
+    st.found_at = body_changes;
+    st.found_path.clear();
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        st.found_path.push_back(t);
+        if (rb && t == &rb->transform()) break;
+    }
+    return rb;
 }
 
 void PhysicsWorld::Impl::attach(Collider& c, Rigidbody2D* owner) {
@@ -520,7 +547,7 @@ void PhysicsWorld::Impl::sync_in(float dt) {
     for (Collider* c : colliders) {
         if (!c) continue;
         auto& st = *c->state_;
-        Rigidbody2D* owner = nearest_body(*c);
+        Rigidbody2D* owner = body_above(*c);
         if (st.fixture && (st.dirty || owner != st.owner)) detach(*c, exits);
         if (!st.fixture) {
             attach(*c, owner);
