@@ -120,7 +120,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     };
     static HandPose hand_pose(const b2Body& b, b2Vec2 centre, float a, b2Vec2 v, float h);
     void start_turn(Rigidbody2D& rb, float dt);
-    void end_turn(Rigidbody2D& rb, float dt);
+    float end_turn(Rigidbody2D& rb, float dt);
     void dispatch();
     void end_pairs_of(Collider& c, std::vector<Pair>& exits);
     void deliver_exits(const std::vector<Pair>& exits);

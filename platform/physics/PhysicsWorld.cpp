@@ -506,13 +506,15 @@ void PhysicsWorld::Impl::start_turn(Rigidbody2D& rb, float h) {
 }
 
 // Gives back what the turn lent, and puts the body where a turn by hand would have it wherever
-// the turn fell short: the pose after the step is the same to the last bit either way.
-void PhysicsWorld::Impl::end_turn(Rigidbody2D& rb, float h) {
+// the turn fell short: the pose after the step is the same to the last bit either way. Returns
+// the rotation its transform shows: the flight's direction in the game's own degrees, which the
+// body's angle was made from.
+float PhysicsWorld::Impl::end_turn(Rigidbody2D& rb, float h) {
     auto& st = *rb.state_;
     b2Body& b = *st.body;
     auto& turn = st.turn;
     b2Vec2 v = b.GetLinearVelocity();
-    if (!turn.centre_known) return;
+    if (!turn.centre_known) return b.GetAngle() * kRad2Deg;
     if (turn.on) {
         turn.on = false;
         const float fv = 1.0f / (1.0f + h * b.GetLinearDamping());
@@ -527,6 +529,7 @@ void PhysicsWorld::Impl::end_turn(Rigidbody2D& rb, float h) {
         ++hand_turns;
     }
     turn.centre = to.centre;
+    return angle_degrees({v.x, v.y});
 }
 
 void PhysicsWorld::Impl::sync_in(float dt) {
@@ -582,11 +585,12 @@ void PhysicsWorld::Impl::sync_out(float dt) {
         auto& st = *rb->state_;
         st.force = {};  // Box2D clears what was pushed after every step
         if (st.body->GetType() == b2_staticBody || !st.body->IsAwake()) continue;
-        if (rb->def_.faces_velocity && st.body->GetType() == b2_dynamicBody) end_turn(*rb, dt);
+        const bool faces = rb->def_.faces_velocity && st.body->GetType() == b2_dynamicBody;
+        const float deg = faces ? end_turn(*rb, dt) : st.body->GetAngle() * kRad2Deg;
         b2Vec2 p = st.body->GetPosition();
         Transform& t = rb->transform();
         t.set_position({p.x, p.y, t.position().z});
-        t.set_euler_angles({0, 0, st.body->GetAngle() * kRad2Deg});
+        t.set_euler_angles({0, 0, deg});
         // Keep what the transform reads back, so float round trips through parents are no "move".
         st.written_position = t.position().xy();
         st.written_rotation = t.rotation_degrees();

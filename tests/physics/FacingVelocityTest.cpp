@@ -83,7 +83,9 @@ TEST(PhysicsFacingVelocity, FliesAsTurnedByHandAfterEveryStep) {
             ASSERT_EQ(facing.body->position(), by_hand.body->position());
             ASSERT_EQ(facing.body->velocity(), by_hand.body->velocity());
             ASSERT_EQ(facing.journal.lines, by_hand.journal.lines);
-            EXPECT_NEAR(facing.body->rotation(), bh::angle_degrees(facing.body->velocity()), 1e-3f);
+            // And it reads back in the game's own degrees, as the script would have set them.
+            ASSERT_EQ(facing.body->transform().rotation_degrees(),
+                      by_hand.body->transform().rotation_degrees());
         }
         EXPECT_FALSE(facing.journal.lines.empty());
         EXPECT_EQ(by_hand.physics.hand_turn_count(), 0u);
