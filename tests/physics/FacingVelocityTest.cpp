@@ -76,6 +76,9 @@ TEST(PhysicsFacingVelocity, FliesAsTurnedByHandAfterEveryStep) {
         Flight by_hand(false, c.from, c.velocity, c.damping);
         Flight facing(true, c.from, c.velocity, c.damping);
         for (int i = 0; i < kSteps; ++i) {
+            if (i == kSteps / 2) {
+                for (Flight* f : {&by_hand, &facing}) f->body->set_position({-2, 4});  // put back in flight
+            }
             by_hand.world.step();
             facing.world.step();
             SCOPED_TRACE("step " + std::to_string(i + 1));
