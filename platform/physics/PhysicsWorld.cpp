@@ -393,8 +393,8 @@ void PhysicsWorld::Impl::refresh_mass(Rigidbody2D& rb) {
 
 namespace {
 
-// A turn of more than this in one step is left to a turn by hand after it; Box2D cuts a step's
-// turn at half of it.
+// A turn of more than this in one step is left to a turn by hand after it, well short of the
+// quarter turn at which Box2D cuts a step's rotation.
 constexpr float kMaxTurn = 0.25f * b2_pi;
 
 // The velocity Box2D ends a step with, for a dynamic body that nothing but gravity, damping and

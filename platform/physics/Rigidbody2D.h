@@ -64,9 +64,10 @@ class Rigidbody2D : public Component {
     /// Keeps the body pointing along its flight: each physics step ends with it turned to the
     /// direction of the velocity it ends with, about its origin, exactly as if code set its
     /// rotation after every step. It turns by angular velocity during the step, so the physics
-    /// sees a turn rather than a jump; where the turn cannot be foretold (a contact pushed the
-    /// body, or a full half-turn), it is put there after the step instead. Meant for a
-    /// fixed-rotation body whose colliders are triggers, such as an arrow.
+    /// sees a turn rather than a jump; where the turn cannot be foretold or cannot land on the
+    /// exact float (a contact pushed the body, a sharp turn, one step in about nine for an arrow),
+    /// it is put there after the step instead. Meant for a fixed-rotation body whose colliders
+    /// are triggers, such as an arrow.
     void set_faces_velocity(bool on) { def_.faces_velocity = on; }
     bool faces_velocity() const { return def_.faces_velocity; }
 
