@@ -11,8 +11,7 @@
 
 void arrowScript::update() {
     if (!rigid) return;  // stuck: the body is gone
-    bh::Transform& own = _trans ? _trans->transform() : transform();
-    own.set_euler_angles({0, 0, combat_detail::angle_deg(rigid->velocity())});
+    combat_detail::point_along_flight(*rigid, _trans ? _trans->transform() : transform());
 }
 
 void arrowScript::on_trigger_enter(bh::Collider& other) {

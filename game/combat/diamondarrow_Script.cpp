@@ -7,8 +7,7 @@
 
 void diamondarrow_Script::update() {
     if (!rigid) return;
-    bh::Transform& own = _trans ? _trans->transform() : transform();
-    own.set_euler_angles({0, 0, combat_detail::angle_deg(rigid->velocity())});
+    combat_detail::point_along_flight(*rigid, _trans ? _trans->transform() : transform());
 }
 
 void diamondarrow_Script::on_trigger_enter(bh::Collider& other) {

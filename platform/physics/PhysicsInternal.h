@@ -25,6 +25,18 @@ struct BodyState {
     Vec2 written_position{};
     float written_rotation = 0;
     bool mass_dirty = true;
+    Vec2 force{};  // pushed on it since the last step; Box2D keeps it out of reach
+    // A turn toward the flight under way in this step (Rigidbody2D::faces_velocity): the velocity
+    // lent for it, and what the step would have done to the body had it been turned by hand.
+    struct Turn {
+        bool on = false;
+        b2Vec2 lent{};
+        b2Vec2 flight{};   // the velocity the step gives the body itself
+        b2Vec2 landing{};  // and the velocity Box2D ends with, lent part included
+        b2Vec2 centre{};   // where a body turned by hand would have its centre of mass
+        float angle = 0;   // and its rotation during the step, radians
+        bool centre_known = false;
+    } turn;
     size_t slot = 0;                  // place in the world's body list
     std::vector<Collider*> fixtures;  // colliders attached to this body, so it leaves without a search
 };
@@ -38,7 +50,12 @@ struct ColliderState {
     float written_rotation = 0;
     int layer = 0;
     uint32_t generation = 0;  // bumped on every attach, so stale contact events are dropped
-    size_t slot = 0;          // place in the world's collider list
+    // The body found above it, good while no body joined or left and its parents are the same:
+    // the transforms from the collider up to that body (or to the root when there is none).
+    Rigidbody2D* found_body = nullptr;
+    uint64_t found_at = 0;  // the world's body_changes when it was found; 0 is never current
+    std::vector<Transform*> found_path;
+    size_t slot = 0;  // place in the world's collider list
     bool dirty = true;
 };
 
@@ -74,11 +91,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider*> colliders;
     int live_bodies = 0, live_colliders = 0;
+    uint64_t body_changes = 1;  // counts bodies joining and leaving, so found bodies can be trusted
     bool lists_have_gaps = false;
     std::vector<Event> events;
     std::map<Key, Pair> pairs;      // trigger and solid contacts whose begin was dispatched
     std::set<Key> pairs_by_second;  // the same keys turned round, to find a collider's pairs on either side
     bool in_step = false;
+    uint64_t hand_turns = 0;  // turns toward the flight that had to be put in place after the step
 
     void add_body(Rigidbody2D& rb);
     void remove_body(Rigidbody2D& rb);
@@ -92,8 +111,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void attach(Collider& c, Rigidbody2D* owner);
     void detach(Collider& c, std::vector<Pair>& exits);
     Rigidbody2D* nearest_body(Collider& c) const;
-    void sync_in();
-    void sync_out();
+    Rigidbody2D* body_above(Collider& c);
+    void sync_in(float dt);
+    void sync_out(float dt);
+    struct HandPose {
+        b2Vec2 position{}, centre{};
+        float angle = 0;
+    };
+    static HandPose hand_pose(const b2Body& b, b2Vec2 centre, float a, b2Vec2 v, float h);
+    void start_turn(Rigidbody2D& rb, float dt);
+    float end_turn(Rigidbody2D& rb, float dt);
     void dispatch();
     void end_pairs_of(Collider& c, std::vector<Pair>& exits);
     void deliver_exits(const std::vector<Pair>& exits);

@@ -93,12 +93,16 @@ bool PhysicsWorld::layers_collide(int a, int b) const {
 void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
     impl_->close_gaps();
-    impl_->sync_in();
+    impl_->sync_in(dt);
     impl_->in_step = true;
     impl_->b2.Step(dt, impl_->def.velocity_iterations, impl_->def.position_iterations);
     impl_->in_step = false;
-    impl_->sync_out();
+    impl_->sync_out(dt);
     impl_->dispatch();
+}
+
+uint64_t PhysicsWorld::hand_turn_count() const {
+    return impl_->hand_turns;
 }
 
 int PhysicsWorld::body_count() const {
@@ -188,12 +192,14 @@ void PhysicsWorld::Impl::add_body(Rigidbody2D& rb) {
     refresh_mass(rb);
     if (rb.pending_force_ != Vec2{})
         st.body->ApplyForceToCenter({rb.pending_force_.x, rb.pending_force_.y}, true);
+    st.force = rb.pending_force_;
     if (rb.pending_impulse_ != Vec2{})
         st.body->ApplyLinearImpulseToCenter({rb.pending_impulse_.x, rb.pending_impulse_.y}, true);
     rb.pending_force_ = rb.pending_impulse_ = {};
     st.slot = bodies.size();
     bodies.push_back(&rb);
     ++live_bodies;
+    ++body_changes;
 }
 
 void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
@@ -213,6 +219,7 @@ void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
     st.world = nullptr;
     bodies[st.slot] = nullptr;
     --live_bodies;
+    ++body_changes;
     lists_have_gaps = true;
     deliver_exits(exits);
 }
@@ -240,6 +247,31 @@ Rigidbody2D* PhysicsWorld::Impl::nearest_body(Collider& c) const {
         for (auto& comp : t->game_object().components())
             if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->state_->body) return rb;
     return nullptr;
+}
+
+// nearest_body without the search, while nothing it depends on has changed: each step asks it of
+// every collider, and the search looks through every component of every object above.
+Rigidbody2D* PhysicsWorld::Impl::body_above(Collider& c) {
+    auto& st = *c.state_;
+    if (st.found_at == body_changes) {
+        const Transform* t = &c.transform();
+        size_t i = 0;
+        while (t && i < st.found_path.size() && t == st.found_path[i]) {
+            t = t->parent();
+            ++i;
+        }
+        const bool same_path = i == st.found_path.size() && (st.found_body || !t);
+        if (same_path) return st.found_body;
+    }
+    Rigidbody2D* rb = nearest_body(c);
+    st.found_body = rb;
+    st.found_at = body_changes;
+    st.found_path.clear();
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        st.found_path.push_back(t);
+        if (rb && t == &rb->transform()) break;
+    }
+    return rb;
 }
 
 void PhysicsWorld::Impl::attach(Collider& c, Rigidbody2D* owner) {
@@ -340,6 +372,7 @@ void PhysicsWorld::Impl::end_pairs_of(Collider& c, std::vector<Pair>& exits) {
 void PhysicsWorld::Impl::refresh_mass(Rigidbody2D& rb) {
     auto& st = *rb.state_;
     st.mass_dirty = false;
+    st.turn.centre_known = false;  // a new mass puts the centre back on the body's pose
     if (!st.body || st.body->GetType() != b2_dynamicBody) return;
     st.body->ResetMassData();
     b2MassData md;
@@ -358,7 +391,148 @@ void PhysicsWorld::Impl::refresh_mass(Rigidbody2D& rb) {
 
 // --- the step ---------------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::sync_in() {
+namespace {
+
+// A turn of more than this in one step is left to a turn by hand after it, well short of the
+// quarter turn at which Box2D cuts a step's rotation.
+constexpr float kMaxTurn = 0.25f * b2_pi;
+
+// The velocity Box2D ends a step with, for a dynamic body that nothing but gravity, damping and
+// the push it was given moves: its own integration, operation for operation.
+struct FreeFlight {
+    float inv_mass_step, fv;
+    b2Vec2 pull;
+    b2Vec2 velocity(b2Vec2 v) const {
+        return {(v.x + inv_mass_step * pull.x) * fv, (v.y + inv_mass_step * pull.y) * fv};
+    }
+};
+
+FreeFlight free_flight(const b2Body& b, b2Vec2 gravity, Vec2 force, float h) {
+    const float gm = b.GetGravityScale() * b.GetMass();
+    return {h * (1.0f / b.GetMass()),
+            1.0f / (1.0f + h * b.GetLinearDamping()),
+            {gm * gravity.x + force.x, gm * gravity.y + force.y}};
+}
+
+// The rate, near the plain quotient `guess`, for which `land` gives exactly `to`; `land` grows
+// with the rate. Walks from the guess in doubling steps until the landing passes the target, then
+// halves the gap. Returns the guess when no rate lands exactly.
+template <class Land>
+float landing_rate(float guess, float to, Land land) {
+    const float first = land(guess);
+    if (first == to) return guess;
+    const float dir = first < to ? 1.0f : -1.0f;
+    auto short_of = [&](float at) { return (at - to) * dir < 0; };
+    float lo = guess, hi = guess;
+    float step = std::max(std::fabs(guess), 1e-6f) * 0x1p-23f;
+    for (int i = 0; i < 64 && short_of(land(hi)); ++i, step *= 2) {
+        lo = hi;
+        hi = guess + dir * step;
+    }
+    for (int i = 0; i < 64; ++i) {
+        const float mid = lo + (hi - lo) * 0.5f;
+        if (mid == lo || mid == hi) break;
+        const float at = land(mid);
+        if (at == to) return mid;
+        (short_of(at) ? lo : hi) = mid;
+    }
+    return land(hi) == to ? hi : guess;
+}
+
+}  // namespace
+
+// Where a turn by hand would have the body after a step flown at velocity v: turned by hand
+// before the step only when the flight's direction, as the game reads it, differs from the
+// rotation it last read back. That body began the step with its centre of mass at `centre` and
+// turned `a` radians.
+PhysicsWorld::Impl::HandPose PhysicsWorld::Impl::hand_pose(const b2Body& b, b2Vec2 centre, float a, b2Vec2 v,
+                                                           float h) {
+    const b2Vec2 lc = b.GetLocalCenter();
+    HandPose out;
+    out.position = (centre + h * v) - b2Mul(b2Rot(a), lc);
+    out.centre = centre + h * v;
+    out.angle = a;
+    const float deg = angle_degrees({v.x, v.y});
+    if (deg != a * kRad2Deg) {
+        out.angle = deg * kDeg2Rad;
+        out.centre = b2Mul(b2Transform(out.position, b2Rot(out.angle)), lc);
+    }
+    return out;
+}
+
+// Lends the body the angular velocity that ends the step facing its flight, and the linear
+// velocity that keeps its origin where a turn by hand would have kept it (Box2D turns a body about
+// its centre of mass, the game about its origin).
+void PhysicsWorld::Impl::start_turn(Rigidbody2D& rb, float h) {
+    auto& st = *rb.state_;
+    b2Body& b = *st.body;
+    auto& turn = st.turn;
+    turn.on = false;
+    if (!b.IsAwake()) {
+        turn.centre_known = false;  // asleep, it stays as it is
+        return;
+    }
+    if (!turn.centre_known) turn.centre = b.GetWorldCenter();
+    turn.centre_known = true;
+    turn.angle = b.GetAngle();
+    if (b.GetType() != b2_dynamicBody || b.GetAngularVelocity() != 0) return;
+    const FreeFlight flight = free_flight(b, b2.GetGravity(), st.force, h);
+    const b2Vec2 v = b.GetLinearVelocity();
+    const b2Vec2 v1 = flight.velocity(v);
+    const float a0 = turn.angle;
+    const HandPose to = hand_pose(b, turn.centre, a0, v1, h);
+    if (std::fabs(to.angle - a0) > kMaxTurn) return;
+
+    const float fw = 1.0f / (1.0f + h * b.GetAngularDamping());
+    const float w = to.angle == a0 ? 0.0f : landing_rate((to.angle - a0) / h / fw, to.angle, [&](float r) {
+        return a0 + h * (r * fw);
+    });
+    const b2Vec2 offset = b2Mul(b2Rot(a0 + h * (w * fw)), b.GetLocalCenter());
+    const b2Vec2 c = b.GetWorldCenter();
+    // The velocity to fly the step at, sought as a whole: what is lent is small beside it.
+    auto fly = [&](float c0, float pull, float off, float target) {
+        const float step = flight.inv_mass_step * pull;
+        auto land = [&](float u) { return (c0 + h * ((u + step) * flight.fv)) - off; };
+        return landing_rate(((target + off) - c0) / h / flight.fv - step, target, land);
+    };
+    const b2Vec2 u{fly(c.x, flight.pull.x, offset.x, to.position.x),
+                   fly(c.y, flight.pull.y, offset.y, to.position.y)};
+    turn.lent = u - v;
+    turn.flight = v1;
+    turn.landing = flight.velocity(u);
+    turn.on = true;
+    b.SetLinearVelocity(u);
+    b.SetAngularVelocity(w);
+}
+
+// Gives back what the turn lent, and puts the body where a turn by hand would have it wherever
+// the turn fell short: the pose after the step is the same to the last bit either way. Returns
+// the rotation its transform shows: the flight's direction in the game's own degrees, which the
+// body's angle was made from.
+float PhysicsWorld::Impl::end_turn(Rigidbody2D& rb, float h) {
+    auto& st = *rb.state_;
+    b2Body& b = *st.body;
+    auto& turn = st.turn;
+    b2Vec2 v = b.GetLinearVelocity();
+    if (!turn.centre_known) return b.GetAngle() * kRad2Deg;
+    if (turn.on) {
+        turn.on = false;
+        const float fv = 1.0f / (1.0f + h * b.GetLinearDamping());
+        // Nothing else touched it in the step: it flies on as it would have without the loan.
+        v = v == turn.landing ? turn.flight : v - fv * turn.lent;
+        b.SetLinearVelocity(v);
+        b.SetAngularVelocity(0);
+    }
+    const HandPose to = hand_pose(b, turn.centre, turn.angle, v, h);
+    if (b.GetPosition() != to.position || b.GetAngle() != to.angle) {
+        b.SetTransform(to.position, to.angle);
+        ++hand_turns;
+    }
+    turn.centre = to.centre;
+    return angle_degrees({v.x, v.y});
+}
+
+void PhysicsWorld::Impl::sync_in(float dt) {
     for (Rigidbody2D* rb : bodies) {
         if (!rb) continue;
         auto& st = *rb->state_;
@@ -369,13 +543,14 @@ void PhysicsWorld::Impl::sync_in() {
             st.body->SetAwake(true);
             st.written_position = p;
             st.written_rotation = rot;
+            st.turn.centre_known = false;
         }
     }
     std::vector<Pair> exits;
     for (Collider* c : colliders) {
         if (!c) continue;
         auto& st = *c->state_;
-        Rigidbody2D* owner = nearest_body(*c);
+        Rigidbody2D* owner = body_above(*c);
         if (st.fixture && (st.dirty || owner != st.owner)) detach(*c, exits);
         if (!st.fixture) {
             attach(*c, owner);
@@ -399,18 +574,23 @@ void PhysicsWorld::Impl::sync_in() {
     refilter_all = false;
     for (Rigidbody2D* rb : bodies)
         if (rb && rb->state_->mass_dirty) refresh_mass(*rb);
+    for (Rigidbody2D* rb : bodies)
+        if (rb && rb->def_.faces_velocity) start_turn(*rb, dt);
     deliver_exits(exits);
 }
 
-void PhysicsWorld::Impl::sync_out() {
+void PhysicsWorld::Impl::sync_out(float dt) {
     for (Rigidbody2D* rb : bodies) {
         if (!rb) continue;
         auto& st = *rb->state_;
+        st.force = {};  // Box2D clears what was pushed after every step
         if (st.body->GetType() == b2_staticBody || !st.body->IsAwake()) continue;
+        const bool faces = rb->def_.faces_velocity && st.body->GetType() == b2_dynamicBody;
+        const float deg = faces ? end_turn(*rb, dt) : st.body->GetAngle() * kRad2Deg;
         b2Vec2 p = st.body->GetPosition();
         Transform& t = rb->transform();
         t.set_position({p.x, p.y, t.position().z});
-        t.set_euler_angles({0, 0, st.body->GetAngle() * kRad2Deg});
+        t.set_euler_angles({0, 0, deg});
         // Keep what the transform reads back, so float round trips through parents are no "move".
         st.written_position = t.position().xy();
         st.written_rotation = t.rotation_degrees();

@@ -20,8 +20,9 @@ struct PhysicsWorldDef {
 /// The 2D physics world of one bh::World, kept as a service of it.
 ///
 /// Each physics step: bodies whose transform was moved by code since the last step are teleported
-/// there, colliders are (re)attached to the nearest body above them, the simulation steps, body
-/// poses are written back to their transforms, and then the contacts the step produced are
+/// there, colliders are (re)attached to the nearest body above them, bodies that face their
+/// velocity start their turn, the simulation steps, body poses are written back to their
+/// transforms, and then the contacts the step produced are
 /// dispatched, sorted by the creation order of the two colliders (the older one's object first).
 /// @warning Contact callbacks run after the simulation step, never inside it; they may change the
 /// world freely (destroy, disable, re-parent), and a collider that leaves the world mid-dispatch
@@ -51,6 +52,9 @@ class PhysicsWorld {
     /// Bodies and colliders currently in the simulation (tests and benchmarks read these).
     int body_count() const;
     int collider_count() const;
+    /// Steps after which a body facing its velocity had to be turned by hand, the turn by
+    /// velocity having fallen short of the exact pose (tests and benchmarks read this).
+    uint64_t hand_turn_count() const;
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -90,6 +90,7 @@ void Rigidbody2D::set_position(Vec2 p) {
     state_->body->SetTransform({p.x, p.y}, state_->body->GetAngle());
     state_->body->SetAwake(true);
     state_->written_position = t.position().xy();
+    state_->turn.centre_known = false;
 }
 
 float Rigidbody2D::rotation() const {
@@ -103,6 +104,7 @@ void Rigidbody2D::set_rotation(float deg) {
     state_->body->SetTransform(state_->body->GetPosition(), deg * kDeg2Rad);
     state_->body->SetAwake(true);
     state_->written_rotation = t.rotation_degrees();
+    state_->turn.centre_known = false;
 }
 
 void Rigidbody2D::add_force(Vec2 force, ForceMode mode) {
@@ -110,9 +112,10 @@ void Rigidbody2D::add_force(Vec2 force, ForceMode mode) {
         (mode == ForceMode::Force ? pending_force_ : pending_impulse_) += force;
         return;
     }
-    if (mode == ForceMode::Force)
+    if (mode == ForceMode::Force) {
         state_->body->ApplyForceToCenter({force.x, force.y}, true);
-    else
+        state_->force += force;
+    } else
         state_->body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
 }
 

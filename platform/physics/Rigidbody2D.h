@@ -26,6 +26,8 @@ struct Rigidbody2DDef {
     bool fixed_rotation = false;
     /// Continuous collision against other dynamic bodies, for fast small things such as arrows.
     bool bullet = false;
+    /// Ends every physics step pointing along its velocity, as an arrow flies (see set_faces_velocity).
+    bool faces_velocity = false;
 };
 
 /// A physics body on a scene object. It is in the simulation while it is active and enabled; its
@@ -58,6 +60,16 @@ class Rigidbody2D : public Component {
     void set_rotation(float deg);
 
     void add_force(Vec2 force, ForceMode mode = ForceMode::Force);
+
+    /// Keeps the body pointing along its flight: each physics step ends with it turned to the
+    /// direction of the velocity it ends with, about its origin, exactly as if code set its
+    /// rotation after every step. It turns by angular velocity during the step, so the physics
+    /// sees a turn rather than a jump; where the turn cannot be foretold or cannot land on the
+    /// exact float (a contact pushed the body, a sharp turn, one step in about nine for an arrow),
+    /// it is put there after the step instead. Meant for a fixed-rotation body whose colliders
+    /// are triggers, such as an arrow.
+    void set_faces_velocity(bool on) { def_.faces_velocity = on; }
+    bool faces_velocity() const { return def_.faces_velocity; }
 
     /// True while the body is part of the simulation.
     bool in_world() const;

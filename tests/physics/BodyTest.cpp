@@ -102,6 +102,34 @@ TEST_F(PhysicsTest, ChildColliderBelongsToTheNearestParentBody) {
     EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "grip.hit ground"), journal.lines.end());
 }
 
+TEST_F(PhysicsTest, ChildColliderFollowsEveryChangeAboveIt) {
+    auto& cart = box_body("cart", {-5, 0});
+    auto& wagon = box_body("wagon", {5, 0});
+    for (auto* o : {&cart, &wagon}) o->get_component<bh::Rigidbody2D>()->set_gravity_scale(0);
+    auto& arm = world.create_object("arm", &cart.transform());
+    auto& grip = world.create_object("grip", &arm.transform());
+    auto& collider = grip.add_component<bh::CircleCollider2D>(0.25f);
+    auto owner = [&] {
+        world.step();
+        return collider.attached_rigidbody();
+    };
+    auto* cart_body = cart.get_component<bh::Rigidbody2D>();
+    auto* wagon_body = wagon.get_component<bh::Rigidbody2D>();
+    EXPECT_EQ(owner(), cart_body);
+    EXPECT_EQ(owner(), cart_body);
+    arm.transform().set_parent(&wagon.transform());  // moved two levels up
+    EXPECT_EQ(owner(), wagon_body);
+    auto& arm_body = arm.add_component<bh::Rigidbody2D>(bh::Rigidbody2DDef{.gravity_scale = 0});
+    EXPECT_EQ(owner(), &arm_body);  // a body joins in between
+    arm_body.set_enabled(false);
+    EXPECT_EQ(owner(), wagon_body);  // and leaves again
+    wagon_body->set_enabled(false);
+    EXPECT_EQ(owner(), nullptr);  // no body left above: static where it stands
+    EXPECT_TRUE(collider.in_world());
+    arm.transform().set_parent(&cart.transform());
+    EXPECT_EQ(owner(), cart_body);
+}
+
 TEST_F(PhysicsTest, ReparentingABodylessObjectMovesItsFixtures) {
     auto& left = box_body("left", {-5, 0});
     auto& right = box_body("right", {5, 0});
