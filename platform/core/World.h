@@ -176,6 +176,7 @@ class World {
     std::vector<Ref<GameObject>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;
     bool needs_compaction_ = false;
+    int activations_running_ = 0;  // activation walks under way, callbacks and all
 
     Time time_;
     double accumulator_ = 0;

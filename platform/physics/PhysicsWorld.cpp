@@ -236,9 +236,9 @@ void PhysicsWorld::Impl::remove_collider(Collider& c) {
 }
 
 Rigidbody2D* PhysicsWorld::Impl::nearest_body(Collider& c) const {
+    // Every collider asks at every step; Rigidbody2D is final, so this is no type query.
     for (Transform* t = &c.transform(); t; t = t->parent())
-        for (auto& comp : t->game_object().components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->state_->body) return rb;
+        if (auto* rb = t->game_object().get_component<Rigidbody2D>(); rb && rb->state_->body) return rb;
     return nullptr;
 }
 
