@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -50,6 +51,12 @@ struct UiSystem::Frame {
     float scale;
 };
 
+/// Where a parent sits in the world, with its turns worked out once for all its children.
+struct UiSystem::Place {
+    WorldPose pose;
+    Rotation turn, turn_back;
+};
+
 /// One layout pass: what it needs at every level, and the order in which it reaches the elements.
 struct UiSystem::Walk {
     Camera* cam = nullptr;
@@ -59,6 +66,12 @@ struct UiSystem::Walk {
     /// The last modal window reached (its order), if any: nothing reached before it takes a press.
     bool modal = false;
     uint32_t modal_order = 0;
+
+    /// `p` with its turns, worked out again only when the angle differs from the last one's.
+    Place place(const WorldPose& p);
+    bool turns_known = false;
+    uint32_t turned_bits = 0;
+    Rotation turn, turn_back;
 
     void visit(RectTransform& rt) {
         rt.mark_visit(pass, order);
@@ -80,12 +93,18 @@ struct UiSystem::Walk {
     }
 };
 
-/// Where a parent sits in the world, with its turns worked out once for all its children.
-struct UiSystem::Place {
-    WorldPose pose;
-    Rotation turn, turn_back;
-    static Place of(const WorldPose& p) { return {p, p.turn(), p.turn_back()}; }
-};
+// Nearly every element of a canvas has the same world rotation (none), so the last angle's turns
+// are kept: the same angle, bit for bit, gives the same cosine and sine without working them out.
+UiSystem::Place UiSystem::Walk::place(const WorldPose& p) {
+    const uint32_t bits = std::bit_cast<uint32_t>(p.rotation_degrees);
+    if (!turns_known || bits != turned_bits) {
+        turn = p.turn();
+        turn_back = p.turn_back();
+        turned_bits = bits;
+        turns_known = true;
+    }
+    return {p, turn, turn_back};
+}
 
 // Places the children of `parent` in the frame `f`. With a camera, each child's world position is
 // written from its parent's place (`at`) rather than by climbing the chain again: the same figures
@@ -101,7 +120,8 @@ void UiSystem::lay_out_children(Transform& parent, const Place& at, const Frame&
         RectTransform* rt = rect_of(o);
         if (!rt) {
             // A plain object passes its parent's rect on.
-            lay_out_children(*child, walk.cam ? Place::of(child->pose_under(at.pose, at.turn)) : at, f, walk);
+            lay_out_children(*child, walk.cam ? walk.place(child->pose_under(at.pose, at.turn)) : at, f,
+                             walk);
             continue;
         }
         walk.visit(*rt);
@@ -123,7 +143,7 @@ void UiSystem::lay_out_children(Transform& parent, const Place& at, const Frame&
         const float z = at.pose.position.z + child->local_position().z * at.pose.scale.z;  // its world z
         child->set_position_under(at.pose, at.turn_back, {w.x, w.y, z});
         if (!child->children().empty())
-            lay_out_children(*child, Place::of(child->pose_under(at.pose, at.turn)), mine, walk);
+            lay_out_children(*child, walk.place(child->pose_under(at.pose, at.turn)), mine, walk);
     }
 }
 
@@ -188,7 +208,7 @@ UiSystem::Walk UiSystem::lay_out(World& world) {
             f.scale = canvas->world_units_per_pixel * pose.scale.x * walk.cam->pixels_per_unit();
         }
         if (root) root->set_layout(f.rect, f.origin, f.scale);
-        lay_out_children(t, walk.cam ? Place::of(pose) : Place{}, f, walk);
+        lay_out_children(t, walk.cam ? walk.place(pose) : Place{}, f, walk);
     }
     return walk;
 }
