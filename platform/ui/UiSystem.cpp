@@ -238,12 +238,6 @@ void UiSystem::gather_targets(World& world, const Walk& walk) {
     std::sort(scrolls_.begin(), scrolls_.end(), by_order);
 }
 
-uint64_t UiSystem::scroll_moves() const {
-    uint64_t n = 0;
-    for (const Target<ScrollView>& s : scrolls_) n += s.part->moves();
-    return n;
-}
-
 void UiSystem::update(World& world) {
     gather_canvases(world);
     const Walk walk = lay_out(world);
@@ -252,8 +246,7 @@ void UiSystem::update(World& world) {
     Vec2 p = pointer_.position;
     auto layout_point = [p](ScrollView& s) { return rect_of(s.game_object())->screen_to_layout(p); };
     float dt = world.time().unscaled_delta_time();
-    const uint64_t moves = scroll_moves();
-    bool clicked = false;
+    bool changed = false;  // by a click's handlers or a moved scroll content
 
     if (pointer_.down) {
         pressed_button_ = nullptr;
@@ -275,7 +268,10 @@ void UiSystem::update(World& world) {
                        std::any_of(buttons_.begin(), buttons_.end(),
                                    [p](const Target<Button>& b) { return hit(b.rect, p); });
     } else if (pointer_.held && pressed_scroll_) {
-        if (pressed_scroll_->drag_to(layout_point(*pressed_scroll_), dt) && pressed_button_) {
+        const uint64_t moves = pressed_scroll_->moves();
+        const bool dragging = pressed_scroll_->drag_to(layout_point(*pressed_scroll_), dt);
+        changed = pressed_scroll_->moves() != moves;
+        if (dragging && pressed_button_) {
             pressed_button_->pressed_ = false;  // a drag is not a click
             pressed_button_ = nullptr;
         }
@@ -285,16 +281,20 @@ void UiSystem::update(World& world) {
         if (Button* b = pressed_button_.get()) {
             b->pressed_ = false;
             if (b->interactable && b->is_active_and_enabled() && hit(rect_of(b->game_object()), p)) {
-                clicked = true;
+                changed = true;
                 b->click();
             }
         }
         pressed_button_ = nullptr;
         pressed_scroll_ = nullptr;
     }
-    for (const Target<ScrollView>& s : scrolls_) s.part->glide(dt);
+    for (const Target<ScrollView>& s : scrolls_) {
+        const uint64_t moves = s.part->moves();
+        s.part->glide(dt);
+        changed = changed || s.part->moves() != moves;
+    }
     // Pressing, holding and releasing change no rect; only a click's handlers or a moved content do.
-    if (clicked || scroll_moves() != moves) layout(world);
+    if (changed) layout(world);
     pointer_.down = pointer_.up = false;
 }
 

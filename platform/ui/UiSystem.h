@@ -53,7 +53,6 @@ class UiSystem {
     Walk lay_out(World& world);
     void lay_out_children(Transform& parent, const Place& at, const Frame& f, Walk& walk);
     void gather_targets(World& world, const Walk& walk);
-    uint64_t scroll_moves() const;
     void draw_tree(Transform& t, DrawContext& ctx);
 
     // Kept between frames so a frame builds none of them anew.

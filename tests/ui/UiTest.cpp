@@ -312,6 +312,27 @@ TEST(ScrollViewDrag, GlidesAfterReleaseAndSlowsDown) {
     EXPECT_LE(c.scroll.scroll_offset(), 200.001f);
 }
 
+TEST(ScrollViewDrag, ItemsFollowTheContentInTheFrameItMoves) {
+    Carousel c;
+    auto item_x = [&c] {
+        return c.items[0]->game_object().get_component<bh::RectTransform>()->screen_rect().x;
+    };
+    // Where an item sits follows the scroll offset frame by frame, while dragged and while gliding.
+    const float at_rest = item_x() + c.scroll.scroll_offset();
+    c.down({500, 350});
+    c.hold({488, 350});
+    for (int x = 480; x >= 400; x -= 16) {
+        c.hold({static_cast<float>(x), 350});
+        EXPECT_NEAR(item_x() + c.scroll.scroll_offset(), at_rest, 1e-3f) << "dragged to " << x;
+    }
+    c.up({400, 350});
+    ASSERT_NE(c.scroll.velocity(), 0);
+    for (int i = 0; i < 5; ++i) {
+        c.world.step();
+        EXPECT_NEAR(item_x() + c.scroll.scroll_offset(), at_rest, 1e-3f) << "gliding, frame " << i;
+    }
+}
+
 TEST(ScrollViewDrag, ADragIsNotAClickButATapIs) {
     Carousel c;
     int clicks = 0;
