@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -18,6 +19,11 @@ size_t Scene::object_count() const {
     for (auto& o : objects_)
         if (o) ++n;
     return n;
+}
+
+size_t detail::next_service_slot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World::World() : random_(std::make_unique<Random>(1)), effects_random_(std::make_unique<Random>(2)) {}
