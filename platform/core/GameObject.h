@@ -114,7 +114,7 @@ template <class T>
 T* GameObject::as(Component* c) {
     // A final class has no subclasses, so a component is one exactly when it was made as one.
     if constexpr (std::is_final_v<T>)
-        return c->made_as_ == component_kind<T>() ? static_cast<T*>(c) : nullptr;
+        return c->made_as_ == component_kind<std::remove_cv_t<T>>() ? static_cast<T*>(c) : nullptr;
     else
         return dynamic_cast<T*>(c);
 }

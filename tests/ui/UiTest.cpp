@@ -128,6 +128,7 @@ TEST(ButtonClick, ADisabledButtonComponentIsNoTargetUntilEnabledAgain) {
     Ui u;
     auto& rt = u.element("Btn", {100, 100}, {200, 50});
     auto& b = rt.game_object().add_component<bh::Button>();
+    EXPECT_EQ(rt.game_object().get_component<const bh::Button>(), &b) << "a final class, looked up as const";
     int clicks = 0;
     b.add_listener([&] { ++clicks; });
     b.set_enabled(false);
