@@ -35,6 +35,8 @@ using bench::GameWorld;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFrames = 50;  // one second: arrows stay aloft, coins still tumble
+constexpr int kSteadyFrames = 500;
+constexpr float kSteadyShift = 30;  // world units between the crowd and the field it walks to
 
 /// The same bodies in a bare Box2D world: each engine body with its colliders, velocity, mass and
 /// gravity scale, and the same layer matrix as a contact filter.
@@ -212,12 +214,16 @@ void BM_KillAndDespawn(benchmark::State& state) {
 }
 
 /// Heap allocations of a steady frame: the crowd walks and the coins have settled; nothing new
-/// is made.
+/// is made. The crowd starts far right of the field so that no monster reaches the column while
+/// the frames are counted (a strike, the column's fall and the result panel are no steady frames);
+/// the counters say how many monsters were still walking at the end.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     GameWorld g(5);
     Crowd size = crowd_of(state.range(0));
     size.arrows = 0;  // a landing arrow makes things; a steady frame has none in flight
     crowd(g.world, size);
+    for (auto& c : GameManager::instance->CurrentEnemyList)
+        c->transform().translate_world({kSteadyShift, 0, 0});
     for (int f = 0; f < 100; ++f) g.world.step();
     uint64_t before = bench::allocations_on_this_thread();
     int64_t frames = 0;
@@ -227,6 +233,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::allocations_on_this_thread() - before) / static_cast<double>(frames);
+    state.counters["monsters_at_end"] = static_cast<double>(GameManager::instance->CurrentEnemyList.size());
 }
 
 /// A whole battle of stage 10 (13 bats, birds and slimes) played by the bot from tap-to-start to
@@ -289,5 +296,7 @@ BENCHMARK(BM_KillAndDespawn)
     ->Arg(5000)
     ->UseManualTime()
     ->Iterations(3);
-BENCHMARK(BM_SteadyFrameAllocations)->Arg(300)->Unit(benchmark::kMicrosecond);
+// Counted over ten seconds of play: the fastest monster walks 24 units in the warm-up and the
+// counted frames, less than the crowd's head start.
+BENCHMARK(BM_SteadyFrameAllocations)->Arg(300)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessBattleStage10)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

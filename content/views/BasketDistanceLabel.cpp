@@ -15,8 +15,12 @@ std::string BasketDistanceLabel::metres(float distance) {
 void BasketDistanceLabel::update() {
     basketball_manager* m = basketball_manager::instance.get();
     if (!m || !text) return;
-    text->text =
-        "STEP " + std::to_string(m->curDistanceNum + 1) + "   " + metres(hoop_x - m->start_position().x);
+    const float distance = hoop_x - m->start_position().x;
+    if (text.get() == shown_text_ && m->curDistanceNum == shown_step_ && distance == shown_distance_) return;
+    shown_text_ = text.get();
+    shown_step_ = m->curDistanceNum;
+    shown_distance_ = distance;
+    text->text = "STEP " + std::to_string(m->curDistanceNum + 1) + "   " + metres(distance);
 }
 
 void BasketBestLabel::update() {
@@ -26,6 +30,9 @@ void BasketBestLabel::update() {
         const float d = hoop_x - m->start_position().x;
         if (d > best_distance) best_distance = d;
     }
+    if (text.get() == shown_text_ && best_distance == shown_best_) return;
+    shown_text_ = text.get();
+    shown_best_ = best_distance;
     text->text = best_distance <= 0 ? "Score from farther and farther away"
                                     : "BEST DISTANCE  " + BasketDistanceLabel::metres(best_distance);
 }

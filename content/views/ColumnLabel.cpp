@@ -13,13 +13,20 @@ namespace content {
 void ColumnLabel::update() {
     UserDataClass* rec = game_common::record();
     if (!text || !rec) return;
-    const int32_t level = rec->Get_CastlelV();
-    std::string hp = std::to_string(GameManager::column_hp_at(level));
+    Shown now{text.get(), rec->Get_CastlelV()};
     const GameManager* gm = GameManager::instance.get();
-    if (gm && gm->Scenestate == SCENE_STATE::INGAME && gm->columnScript)
-        hp = std::to_string(std::max(0, gm->columnScript->CurrentHp)) + "/" +
-             std::to_string(gm->columnScript->TotalHp);
-    text->text = "Column Lv." + std::to_string(level) + "  HP " + hp;
+    if (gm && gm->Scenestate == SCENE_STATE::INGAME && gm->columnScript) {
+        now.hp = std::max(0, gm->columnScript->CurrentHp);
+        now.total = gm->columnScript->TotalHp;
+        now.fighting = true;
+    } else {
+        now.hp = GameManager::column_hp_at(now.level);
+    }
+    if (now == shown_) return;
+    shown_ = now;
+    std::string hp = std::to_string(now.hp);
+    if (now.fighting) hp += "/" + std::to_string(now.total);
+    text->text = "Column Lv." + std::to_string(now.level) + "  HP " + hp;
 }
 
 }  // namespace content

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
@@ -12,6 +14,12 @@ class StageLabel : public bh::Component {
     bh::Ref<bh::Text> text;
     bh::Ref<bh::Text> cleared;
     void update() override;
+
+  private:
+    // Written again only when the stage or a text changes.
+    const bh::Text* shown_text_ = nullptr;
+    const bh::Text* shown_cleared_ = nullptr;
+    int32_t shown_stage_ = -1;
 };
 
 }  // namespace content

@@ -18,6 +18,14 @@ class GameObject;
 class Transform;
 class World;
 
+/// One address per component class, so an object can find a component of a final class by
+/// comparing a pointer rather than asking the type system about every component it holds.
+template <class T>
+const void* component_kind() {
+    static const char key = 0;
+    return &key;
+}
+
 /// Behaviour attached to a scene object. The engine calls the virtuals below at fixed moments;
 /// each has an empty default, so a component overrides only what it needs.
 class Component {
@@ -80,6 +88,7 @@ class Component {
     void refresh_runnable() { runnable_ = on_ && started_; }
 
     GameObject* object_ = nullptr;
+    const void* made_as_ = nullptr;  // the class it was made as
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
     bool enabled_ = true;
     bool awoken_ = false;

@@ -37,9 +37,10 @@ void GameObject::refresh_active(bool parent_active) {
 void GameObject::hierarchy_changed() {
     bool parent_active =
         transform_.parent() ? transform_.parent()->game_object().active_in_hierarchy() : true;
-    bool before = active_in_hierarchy_;
-    refresh_active(parent_active);
-    if (before != active_in_hierarchy_) world_->set_object_active(*this, active_self_);
+    if (active_in_hierarchy_ != (parent_active && active_self_))
+        world_->set_object_active(*this, active_self_);
+    else
+        refresh_active(parent_active);
 }
 
 }  // namespace bh

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,8 @@ class GameObject {
     /// Adds a component. Outside a build its creation and enable callbacks run inside this call.
     template <class T, class... Args>
     T& add_component(Args&&... args);
+    /// The first component that is a T. For a final class (nothing derives from it) this compares
+    /// one address per component instead of asking the type system.
     template <class T>
     T* get_component() const;
     /// Looks on this object first, then depth-first through its children.
@@ -56,6 +59,9 @@ class GameObject {
     template <class T>
     T* get_component_in_parent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Changes whenever a component is added or removed, so what is worked out from the component
+    /// list can be kept until it does.
+    uint64_t components_version() const { return components_version_; }
 
     /// Sends a named message with one argument to every component that registered a receiver for it.
     /// An inactive object, or one without a receiver, ignores it.
@@ -68,6 +74,8 @@ class GameObject {
     friend class World;
     friend class Transform;
     void attach(std::unique_ptr<Component> c);
+    template <class T>
+    static T* as(Component* c);
     void hierarchy_changed();
     void refresh_active(bool parent_active);
 
@@ -83,6 +91,7 @@ class GameObject {
     bool destroy_requested_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t components_version_ = 0;
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
 };
 
@@ -96,14 +105,24 @@ template <class T, class... Args>
 T& GameObject::add_component(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    ref.made_as_ = component_kind<T>();
     attach(std::move(owned));
     return ref;
 }
 
 template <class T>
+T* GameObject::as(Component* c) {
+    // A final class has no subclasses, so a component is one exactly when it was made as one.
+    if constexpr (std::is_final_v<T>)
+        return c->made_as_ == component_kind<std::remove_cv_t<T>>() ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
+template <class T>
 T* GameObject::get_component() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = as<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -121,7 +140,7 @@ std::vector<T*> GameObject::get_components_in_children(bool include_inactive) co
     std::vector<T*> out;
     if (!include_inactive && !active_in_hierarchy_) return out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = as<T>(c.get())) out.push_back(t);
     for (Transform* child : transform_.children()) {
         auto more = child->game_object().get_components_in_children<T>(include_inactive);
         out.insert(out.end(), more.begin(), more.end());

@@ -61,11 +61,20 @@ inline float angle_degrees(Vec2 v) {
     return std::atan2(v.y, v.x) * kRad2Deg;
 }
 
+/// A counter-clockwise turn with its cosine and sine worked out once, for turning many points by
+/// the same angle.
+struct Rotation {
+    float c = 1, s = 0;
+    static Rotation degrees(float deg) {
+        float r = deg * kDeg2Rad;
+        return {std::cos(r), std::sin(r)};
+    }
+    Vec2 apply(Vec2 v) const { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+};
+
 /// Rotates v by an angle in degrees, counter-clockwise.
 inline Vec2 rotate_deg(Vec2 v, float deg) {
-    float r = deg * kDeg2Rad;
-    float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return Rotation::degrees(deg).apply(v);
 }
 
 /// An angle in degrees folded into [0, 360).

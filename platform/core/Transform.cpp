@@ -42,19 +42,35 @@ Transform& Transform::root() {
     return *t;
 }
 
+Vec3 WorldPose::transform_point(Vec3 local, const Rotation& turn) const {
+    Vec2 p = turn.apply({local.x * scale.x, local.y * scale.y});
+    return {position.x + p.x, position.y + p.y, position.z + local.z * scale.z};
+}
+
+Vec3 WorldPose::inverse_transform_point(Vec3 world, const Rotation& turn_back) const {
+    Vec2 p = turn_back.apply({world.x - position.x, world.y - position.y});
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {div(p.x, scale.x), div(p.y, scale.y), div(world.z - position.z, scale.z)};
+}
+
+WorldPose Transform::world_pose() const {
+    return parent_ ? pose_under(parent_->world_pose())
+                   : WorldPose{local_position_, local_rotation_, local_scale_};
+}
+
+WorldPose Transform::pose_under(const WorldPose& parent, const Rotation& turn) const {
+    const Vec3& p = parent.scale;
+    return {parent.transform_point(local_position_, turn),
+            parent.rotation_degrees + local_rotation_,
+            {p.x * local_scale_.x, p.y * local_scale_.y, p.z * local_scale_.z}};
+}
+
 Vec3 Transform::transform_point(Vec3 local) const {
-    Vec3 s = lossy_scale();
-    Vec2 p = rotate_deg({local.x * s.x, local.y * s.y}, rotation_degrees());
-    Vec3 origin = position();
-    return {origin.x + p.x, origin.y + p.y, origin.z + local.z * s.z};
+    return world_pose().transform_point(local);
 }
 
 Vec3 Transform::inverse_transform_point(Vec3 world) const {
-    Vec3 origin = position();
-    Vec3 s = lossy_scale();
-    Vec2 p = rotate_deg({world.x - origin.x, world.y - origin.y}, -rotation_degrees());
-    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {div(p.x, s.x), div(p.y, s.y), div(world.z - origin.z, s.z)};
+    return world_pose().inverse_transform_point(world);
 }
 
 Vec3 Transform::position() const {

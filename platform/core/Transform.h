@@ -8,6 +8,22 @@ namespace bh {
 
 class GameObject;
 
+/// A transform's world position, rotation and scale, worked out once so a walk down the hierarchy
+/// can reuse a parent's instead of climbing its chain again for every child.
+struct WorldPose {
+    Vec3 position{};
+    float rotation_degrees = 0;
+    Vec3 scale{1, 1, 1};
+
+    Vec3 transform_point(Vec3 local) const { return transform_point(local, turn()); }
+    Vec3 inverse_transform_point(Vec3 world) const { return inverse_transform_point(world, turn_back()); }
+    /// The same, with `turn()` or `turn_back()` already worked out (one for many points).
+    Vec3 transform_point(Vec3 local, const Rotation& turn) const;
+    Vec3 inverse_transform_point(Vec3 world, const Rotation& turn_back) const;
+    Rotation turn() const { return Rotation::degrees(rotation_degrees); }
+    Rotation turn_back() const { return Rotation::degrees(-rotation_degrees); }
+};
+
 /// Position, rotation about z and scale of a scene object, relative to its parent.
 /// The hierarchy only links objects; the scene owns them.
 class Transform {
@@ -54,6 +70,16 @@ class Transform {
     Vec2 up() const { return rotate_deg({0, 1}, rotation_degrees()); }
     Vec3 transform_point(Vec3 local) const;
     Vec3 inverse_transform_point(Vec3 world) const;
+
+    WorldPose world_pose() const;
+    /// This transform's pose when its parent's is `parent` (the same figures as world_pose()), and
+    /// `turn` is the parent's turn().
+    WorldPose pose_under(const WorldPose& parent) const { return pose_under(parent, parent.turn()); }
+    WorldPose pose_under(const WorldPose& parent, const Rotation& turn) const;
+    /// set_position, with the parent's pose and its turn_back() already known.
+    void set_position_under(const WorldPose& parent, const Rotation& turn_back, Vec3 world) {
+        local_position_ = parent.inverse_transform_point(world, turn_back);
+    }
 
   private:
     friend class GameObject;

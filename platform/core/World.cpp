@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -18,6 +19,11 @@ size_t Scene::object_count() const {
     for (auto& o : objects_)
         if (o) ++n;
     return n;
+}
+
+size_t detail::next_service_slot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World::World() : random_(std::make_unique<Random>(1)), effects_random_(std::make_unique<Random>(2)) {}
@@ -58,6 +64,7 @@ void World::attach_component(GameObject& o, std::unique_ptr<Component> c) {
     ref.slot_ = components_.size();
     components_.push_back(&ref);
     o.components_.push_back(std::move(c));
+    ++o.components_version_;
     if (building()) {
         ref.in_build_ = true;
         build_stack_.back().push_back(&ref);
@@ -115,10 +122,15 @@ void World::set_component_enabled(Component& c, bool enabled) {
 }
 
 void World::set_object_active(GameObject& o, bool active) {
+    const bool was_self = o.active_self_, was_in_hierarchy = o.active_in_hierarchy_;
     o.active_self_ = active;
     bool parent_active =
         o.transform().parent() ? o.transform().parent()->game_object().active_in_hierarchy() : true;
     o.refresh_active(parent_active);
+    // Setting the flag it already has changes nothing, and views do it every frame. Inside an
+    // activation's callbacks the tree's components may not have caught up yet, so there the walk
+    // runs as always.
+    if (was_self == active && was_in_hierarchy == o.active_in_hierarchy_ && activations_running_ == 0) return;
     activation_changed(o);
 }
 
@@ -133,6 +145,7 @@ void World::activation_changed(GameObject& root) {
         auto& kids = g->transform().children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->game_object());
     }
+    ++activations_running_;
     for (auto& g : tree) {
         if (!g) continue;
         std::vector<Ref<Component>> comps;
@@ -145,6 +158,7 @@ void World::activation_changed(GameObject& root) {
             set_on(*c, active && c->enabled_ && c->awoken_);
         }
     }
+    --activations_running_;
 }
 
 GameObject& World::instantiate(const Template& t, Transform* parent) {
@@ -248,6 +262,7 @@ void World::destroy_component_now(Component& c) {
     if (it != list.end()) {
         std::unique_ptr<Component> dying = std::move(*it);
         list.erase(it);
+        ++c.object_->components_version_;
     }
 }
 

@@ -19,6 +19,16 @@
 
 namespace bh {
 
+namespace detail {
+/// A number for each service type, handed out on first use, so a service is found by index.
+size_t next_service_slot();
+template <class T>
+size_t service_slot() {
+    static const size_t slot = next_service_slot();
+    return slot;
+}
+}  // namespace detail
+
 /// The engine: scenes and their objects, the frame, time and chance.
 ///
 /// One frame, in order: the backends' start, settle, input, overlay and UI phases (FramePhase);
@@ -100,13 +110,16 @@ class World {
     /// Backends and managers that live as long as the world (physics world, renderer, audio, ...).
     template <class T>
     T* service() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = detail::service_slot<T>();
+        return slot < service_at_.size() ? static_cast<T*>(service_at_[slot]) : nullptr;
     }
     template <class T>
     T& set_service(std::shared_ptr<T> s) {
         T& ref = *s;
         services_[typeid(T)] = std::move(s);
+        const size_t slot = detail::service_slot<T>();
+        if (slot >= service_at_.size()) service_at_.resize(slot + 1, nullptr);
+        service_at_[slot] = &ref;
         return ref;
     }
     /// Engine state that belongs to this world alone (registries and the like): the service of
@@ -176,6 +189,7 @@ class World {
     std::vector<Ref<GameObject>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;
     bool needs_compaction_ = false;
+    int activations_running_ = 0;  // activation walks under way, callbacks and all
 
     Time time_;
     double accumulator_ = 0;
@@ -188,7 +202,9 @@ class World {
     bool quit_done_ = false;
     bool tearing_down_ = false;
     uint64_t next_object_id_ = 1;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    // Looked up many times a frame: by a number per type rather than by hashing the type's name.
+    std::vector<void*> service_at_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;  // owns them
 };
 
 template <class F>

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <array>
+#include <deque>
 #include <map>
 #include <set>
 #include <utility>
@@ -70,6 +71,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         Vec2 point{}, normal{};  // normal from a toward b
         Vec2 velocity_a{}, velocity_b{};
         std::pair<uint64_t, uint64_t> key;
+        uint32_t order = 0;  // place among the step's events
     };
     struct Pair {
         Ref<Collider> a, b;
@@ -96,6 +98,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Event> events;
     std::map<Key, Pair> pairs;      // trigger and solid contacts whose begin was dispatched
     std::set<Key> pairs_by_second;  // the same keys turned round, to find a collider's pairs on either side
+    std::vector<std::map<Key, Pair>::node_type> spare_pairs;  // nodes of ended pairs, for the next ones
+    std::vector<std::set<Key>::node_type> spare_keys;
+    std::vector<Event> dispatching;  // the events being dispatched
+    bool in_dispatch = false;
+    std::deque<std::vector<Ref<Component>>> snapshots;  // see deliver; a deque, as levels hold on to theirs
+    size_t delivering = 0;
     bool in_step = false;
     uint64_t hand_turns = 0;  // turns toward the flight that had to be put in place after the step
 
@@ -124,6 +132,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void dispatch();
     void end_pairs_of(Collider& c, std::vector<Pair>& exits);
     void deliver_exits(const std::vector<Pair>& exits);
+    void deliver_exit(const Pair& p);
+    template <class F>
+    void deliver(Collider& own, F&& f);
     static bool current(const Ref<Collider>& c, uint32_t generation);
     void refresh_mass(Rigidbody2D& rb);
 

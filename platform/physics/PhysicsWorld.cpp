@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -30,22 +31,27 @@ Collider* collider_of(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
 
-// Calls f on every active component of the collider's object; a destroyed or inactive object hears nothing.
+}  // namespace
+
+// Calls f on every active component of the collider's object; a destroyed or inactive object hears
+// nothing. The components are taken down first, since a callback may add or remove some; the lists
+// they go in are kept for the next contact, one per level of callbacks that deliver again.
 template <class F>
-void deliver(Collider& own, F&& f) {
+void PhysicsWorld::Impl::deliver(Collider& own, F&& f) {
     GameObject& g = own.game_object();
     if (!g.active_in_hierarchy() || g.destroy_requested()) return;
-    std::vector<Ref<Component>> targets;
-    targets.reserve(g.components().size());
+    if (delivering == snapshots.size()) snapshots.emplace_back();
+    std::vector<Ref<Component>>& targets = snapshots[delivering++];
+    targets.clear();
     for (auto& c : g.components()) targets.emplace_back(c.get());
     auto object = Ref<GameObject>(&g);
     for (auto& t : targets) {
-        if (!object || !object->active_in_hierarchy() || object->destroy_requested()) return;
+        if (!object || !object->active_in_hierarchy() || object->destroy_requested()) break;
         if (t && t->is_active_and_enabled()) f(*t);
     }
+    targets.clear();
+    --delivering;
 }
-
-}  // namespace
 
 // --- the service ------------------------------------------------------------------------------
 
@@ -158,14 +164,34 @@ void PhysicsWorld::Impl::close_gaps() {
     close_up(colliders);
 }
 
+// Contacts begin and end all through a battle; the nodes of ended pairs are kept and filled again,
+// so a steady battle allocates none.
 void PhysicsWorld::Impl::add_pair(const Key& key, Pair pair) {
-    pairs[key] = std::move(pair);
-    pairs_by_second.insert({key.second, key.first});
+    if (spare_pairs.empty()) {
+        pairs[key] = std::move(pair);
+    } else {
+        auto node = std::move(spare_pairs.back());
+        spare_pairs.pop_back();
+        node.key() = key;
+        node.mapped() = std::move(pair);
+        pairs.insert(std::move(node));
+    }
+    const Key turned{key.second, key.first};
+    if (spare_keys.empty()) {
+        pairs_by_second.insert(turned);
+    } else {
+        auto node = std::move(spare_keys.back());
+        spare_keys.pop_back();
+        node.value() = turned;
+        pairs_by_second.insert(std::move(node));
+    }
 }
 
 void PhysicsWorld::Impl::erase_pair(std::map<Key, Pair>::iterator it) {
-    pairs_by_second.erase({it->first.second, it->first.first});
-    pairs.erase(it);
+    spare_keys.push_back(pairs_by_second.extract({it->first.second, it->first.first}));
+    auto node = pairs.extract(it);
+    node.mapped() = Pair{};  // lets go of its colliders
+    spare_pairs.push_back(std::move(node));
 }
 
 void PhysicsWorld::Impl::add_body(Rigidbody2D& rb) {
@@ -243,9 +269,9 @@ void PhysicsWorld::Impl::remove_collider(Collider& c) {
 }
 
 Rigidbody2D* PhysicsWorld::Impl::nearest_body(Collider& c) const {
+    // Every collider asks at every step; Rigidbody2D is final, so this is no type query.
     for (Transform* t = &c.transform(); t; t = t->parent())
-        for (auto& comp : t->game_object().components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->state_->body) return rb;
+        if (auto* rb = t->game_object().get_component<Rigidbody2D>(); rb && rb->state_->body) return rb;
     return nullptr;
 }
 
@@ -629,6 +655,7 @@ void PhysicsWorld::Impl::record(b2Contact* contact, Event::Kind kind) {
     e.gen_a = ca->state_->generation;
     e.gen_b = cb->state_->generation;
     e.key = {ca->serial(), cb->serial()};
+    e.order = static_cast<uint32_t>(events.size());
     events.push_back(e);
 }
 
@@ -656,18 +683,26 @@ bool PhysicsWorld::Impl::current(const Ref<Collider>& c, uint32_t generation) {
 
 void PhysicsWorld::Impl::dispatch() {
     if (events.empty()) return;
-    std::vector<Event> batch = std::move(events);
+    // The two lists trade places, so each keeps its room for the next step (a step run from a
+    // contact callback uses a list of its own).
+    std::vector<Event> nested;
+    std::vector<Event>& batch = in_dispatch ? nested : dispatching;
+    batch.swap(events);
     events.clear();
-    // Box2D's own order follows its broad-phase; the game sees creation order instead.
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const Event& x, const Event& y) { return x.key < y.key; });
+    const bool outer = !in_dispatch;
+    in_dispatch = true;
+    // Box2D's own order follows its broad-phase; the game sees creation order instead, and events of
+    // one pair keep the order they came in.
+    std::sort(batch.begin(), batch.end(), [](const Event& x, const Event& y) {
+        return std::tie(x.key, x.order) < std::tie(y.key, y.order);
+    });
     for (Event& e : batch) {
         if (e.kind == Event::Kind::End) {
             auto it = pairs.find(e.key);
             if (it == pairs.end()) continue;
             Pair p = it->second;
             erase_pair(it);
-            if (p.trigger) deliver_exits({p});
+            if (p.trigger) deliver_exit(p);
             continue;
         }
         if (!current(e.a, e.gen_a) || !current(e.b, e.gen_b) || pairs.count(e.key)) continue;
@@ -693,14 +728,17 @@ void PhysicsWorld::Impl::dispatch() {
             }
         }
     }
+    if (outer) in_dispatch = false;
 }
 
 void PhysicsWorld::Impl::deliver_exits(const std::vector<Pair>& exits) {
+    for (const Pair& p : exits) deliver_exit(p);
+}
+
+void PhysicsWorld::Impl::deliver_exit(const Pair& p) {
     if (world->tearing_down()) return;  // the application is ending: nobody is left to care
-    for (const Pair& p : exits) {
-        if (p.entered_a && p.a && p.b) deliver(*p.a, [&](Component& c) { c.on_trigger_exit(*p.b); });
-        if (p.entered_b && p.a && p.b) deliver(*p.b, [&](Component& c) { c.on_trigger_exit(*p.a); });
-    }
+    if (p.entered_a && p.a && p.b) deliver(*p.a, [&](Component& c) { c.on_trigger_exit(*p.b); });
+    if (p.entered_b && p.a && p.b) deliver(*p.b, [&](Component& c) { c.on_trigger_exit(*p.a); });
 }
 
 }  // namespace bh

@@ -33,7 +33,7 @@ struct Rigidbody2DDef {
 /// A physics body on a scene object. It is in the simulation while it is active and enabled; its
 /// colliders are those of its object and of children without a body of their own.
 /// Values set while it is out of the simulation are kept and applied when it comes back.
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
   public:
     explicit Rigidbody2D(const Rigidbody2DDef& def = {});
     ~Rigidbody2D() override;

@@ -45,7 +45,7 @@ struct Clip {
 
 /// Plays the clip bound to each trigger it gets. Every trigger is recorded, bound or not, so tests
 /// and tools can read what the game asked for.
-class Animator : public Component {
+class Animator final : public Component {
   public:
     /// Binds a clip to a trigger name; a later binding of the same name replaces it.
     void add_clip(std::string trigger, Clip clip) { clips_[std::move(trigger)] = std::move(clip); }

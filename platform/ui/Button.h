@@ -10,7 +10,7 @@ namespace bh {
 /// A clickable rect: a press and a release both inside it, while it is interactable, calls its
 /// handlers in the order they were bound. Needs a rect transform on its object; tints the object's
 /// graphic while pressed or disabled.
-class Button : public Component {
+class Button final : public Component {
   public:
     bool interactable = true;
     Color pressed_tint = Color::rgb8(200, 200, 200);
@@ -27,6 +27,11 @@ class Button : public Component {
     }
     /// True between a press inside and its release (the pressed look).
     bool pressed() const { return pressed_; }
+
+    /// Every enabled button on an active object of `world`, so the UI needs no search for them.
+    static const std::vector<Ref<Button>>& enabled_buttons(const World& world);
+    void on_enable() override;
+    void on_disable() override;
 
   private:
     friend class UiSystem;

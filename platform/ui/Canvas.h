@@ -15,7 +15,7 @@ enum class CanvasMode {
 
 /// The root of a UI tree. Its children with a rect transform are laid out in it and drawn over the
 /// world: world canvases first, then screen canvases, each group by `sort_order`.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     CanvasMode mode = CanvasMode::Screen;
     float world_units_per_pixel = 0.01f;

@@ -6,7 +6,7 @@ namespace bh {
 
 /// Lays out its object's active children with rect transforms in cells of `cell_size`, row by row
 /// from the top left (or column by column with a fixed row count), overriding their own rects.
-class GridLayoutGroup : public Component {
+class GridLayoutGroup final : public Component {
   public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 

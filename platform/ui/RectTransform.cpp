@@ -1,5 +1,8 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/ui/Graphic.h"
+
 namespace bh {
 
 Rect RectTransform::compute(const Rect& parent) const {
@@ -17,6 +20,17 @@ void RectTransform::set_layout(const Rect& rect, Vec2 screen_origin, float scree
     screen_scale_ = screen_scale;
     screen_rect_ = {screen_origin.x + rect.x * screen_scale, screen_origin.y + rect.y * screen_scale,
                     rect.w * screen_scale, rect.h * screen_scale};
+}
+
+const std::vector<Graphic*>& RectTransform::graphics() {
+    const GameObject& o = game_object();
+    if (graphics_version_ != o.components_version()) {
+        graphics_.clear();
+        for (auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back(g);
+        graphics_version_ = o.components_version();
+    }
+    return graphics_;
 }
 
 }  // namespace bh

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/EnabledRegistry.h"
 #include "platform/core/GameObject.h"
 
 namespace bh {
@@ -11,17 +12,31 @@ namespace {
 RectTransform* view_of(const ScrollView& s) {
     return s.game_object().get_component<RectTransform>();
 }
+}  // namespace
+
+const std::vector<Ref<ScrollView>>& ScrollView::enabled_scroll_views(const World& world) {
+    return EnabledRegistry<ScrollView>::of(world);
+}
+
+void ScrollView::on_enable() {
+    EnabledRegistry<ScrollView>::add(*this);
+}
+
+void ScrollView::on_disable() {
+    EnabledRegistry<ScrollView>::remove(*this);
+}
 
 // Moves the content's anchored position and its laid-out rect together, so reads in the same frame
 // see the move before the next layout pass.
-void shift(RectTransform& content, float dx) {
-    content.anchored_position.x += dx;
-    Rect r = content.rect();
+void ScrollView::shift(float dx) {
+    RectTransform& c = *content;
+    c.anchored_position.x += dx;
+    Rect r = c.rect();
     r.x += dx;
-    Vec2 origin = content.screen_to_layout({0, 0}) * -content.screen_scale();
-    content.set_layout(r, origin, content.screen_scale());
+    Vec2 origin = c.screen_to_layout({0, 0}) * -c.screen_scale();
+    c.set_layout(r, origin, c.screen_scale());
+    ++moves_;
 }
-}  // namespace
 
 float ScrollView::scroll_offset() const {
     RectTransform* view = view_of(*this);
@@ -37,7 +52,7 @@ float ScrollView::min_offset() const {
 
 void ScrollView::set_scroll_offset(float offset) {
     if (!content) return;
-    shift(*content, scroll_offset() - std::clamp(offset, 0.0f, min_offset()));
+    shift(scroll_offset() - std::clamp(offset, 0.0f, min_offset()));
 }
 
 void ScrollView::clamp() {
@@ -66,7 +81,7 @@ bool ScrollView::drag_to(Vec2 p, float dt) {
     }
     float dx = p.x - last_x_;
     last_x_ = p.x;
-    shift(*content, dx);
+    shift(dx);
     clamp();
     if (dt > 0) velocity_ = velocity_ * 0.5f + (dx / dt) * 0.5f;
     return true;
@@ -85,7 +100,7 @@ void ScrollView::glide(float dt) {
         clamp();  // content or view may have changed size
         return;
     }
-    shift(*content, velocity_ * dt);
+    shift(velocity_ * dt);
     velocity_ *= std::pow(deceleration_rate, dt);
     clamp();
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -20,127 +21,131 @@ namespace bh {
 
 namespace {
 
+// The UI's own parts are final classes, so these lookups ask no type queries.
+RectTransform* rect_of(const GameObject& o) {
+    return o.get_component<RectTransform>();
+}
+
 template <class T>
 T* enabled(const GameObject& o) {
     T* c = o.get_component<T>();
     return c && c->is_active_and_enabled() ? c : nullptr;
 }
 
-Camera* camera_for(World& world) {
-    return Camera::main(world);
+int rect_children(const Transform& t) {
+    int n = 0;
+    for (Transform* c : t.children())
+        if (c->game_object().active_self() && rect_of(c->game_object())) ++n;
+    return n;
 }
 
-// Canvases in drawing order: world canvases under screen canvases, each by sort order.
-// Ties keep the order in which the objects were made, persistent ones first, as a walk of the
-// scenes would meet them.
-std::vector<Canvas*> canvases(World& world) {
-    std::vector<Canvas*> out;
-    for (const Ref<Canvas>& c : Canvas::enabled_canvases(world)) out.push_back(c.get());
-    Scene* persistent = &world.persistent_scene();
-    std::sort(out.begin(), out.end(), [persistent](Canvas* a, Canvas* b) {
-        auto key = [persistent](Canvas* c) {
-            const GameObject& o = c->game_object();
-            return std::tuple(c->mode == CanvasMode::Screen ? 1 : 0, c->sort_order,
-                              &o.scene() == persistent ? 0 : 1, o.id());
-        };
-        return key(a) < key(b);
-    });
-    return out;
+bool hit(const RectTransform* rt, Vec2 p) {
+    return rt && rt->screen_rect().contains(p);
 }
 
-struct Frame {
+}  // namespace
+
+struct UiSystem::Frame {
     Rect rect;
     Vec2 origin;
     float scale;
 };
 
-void lay_out_children(Transform& parent, const Frame& f, Camera* cam) {
-    const bool grids = GridLayoutGroup::any_enabled(parent.game_object().world());
-    GridLayoutGroup* grid = grids ? enabled<GridLayoutGroup>(parent.game_object()) : nullptr;
-    int count = 0;
-    if (grid)
-        for (Transform* c : parent.children())
-            if (c->game_object().active_self() && c->game_object().get_component<RectTransform>()) ++count;
+/// Where a parent sits in the world, with its turns worked out once for all its children.
+struct UiSystem::Place {
+    WorldPose pose;
+    Rotation turn, turn_back;
+};
+
+/// One layout pass: what it needs at every level, and the order in which it reaches the elements.
+struct UiSystem::Walk {
+    Camera* cam = nullptr;
+    bool grids = false;
+    uint64_t pass = 0;
+    uint32_t order = 0;
+    /// The last modal window reached (its order), if any: nothing reached before it takes a press.
+    bool modal = false;
+    uint32_t modal_order = 0;
+
+    /// `p` with its turns, worked out again only when the angle differs from the last one's.
+    Place place(const WorldPose& p);
+    bool turns_known = false;
+    uint32_t turned_bits = 0;
+    Rotation turn, turn_back;
+
+    void visit(RectTransform& rt) {
+        rt.mark_visit(pass, order);
+        if (rt.modal) {
+            modal = true;
+            modal_order = order;
+        }
+        ++order;
+    }
+    // Reaches every element under `t` in drawing order without placing anything (a world canvas
+    // with no camera to place it by still holds its buttons).
+    void visit_tree(Transform& t) {
+        for (Transform* child : t.children()) {
+            GameObject& o = child->game_object();
+            if (!o.active_self()) continue;
+            if (RectTransform* rt = rect_of(o)) visit(*rt);
+            visit_tree(*child);
+        }
+    }
+};
+
+// Nearly every element of a canvas has the same world rotation (none), so the last angle's turns
+// are kept: the same angle, bit for bit, gives the same cosine and sine without working them out.
+UiSystem::Place UiSystem::Walk::place(const WorldPose& p) {
+    const uint32_t bits = std::bit_cast<uint32_t>(p.rotation_degrees);
+    if (!turns_known || bits != turned_bits) {
+        turn = p.turn();
+        turn_back = p.turn_back();
+        turned_bits = bits;
+        turns_known = true;
+    }
+    return {p, turn, turn_back};
+}
+
+// Places the children of `parent` in the frame `f`. With a camera, each child's world position is
+// written from its parent's place (`at`) rather than by climbing the chain again: the same figures
+// as Transform::set_position gives.
+void UiSystem::lay_out_children(Transform& parent, const Place& at, const Frame& f, Walk& walk) {
+    GameObject& parent_object = parent.game_object();
+    GridLayoutGroup* grid = walk.grids ? enabled<GridLayoutGroup>(parent_object) : nullptr;
+    const int count = grid ? rect_children(parent) : 0;
     int index = 0;
     for (Transform* child : parent.children()) {
         GameObject& o = child->game_object();
         if (!o.active_self()) continue;
-        RectTransform* rt = o.get_component<RectTransform>();
+        RectTransform* rt = rect_of(o);
         if (!rt) {
-            lay_out_children(*child, f, cam);  // a plain object passes its parent's rect on
+            // A plain object passes its parent's rect on.
+            lay_out_children(*child, walk.cam ? walk.place(child->pose_under(at.pose, at.turn)) : at, f,
+                             walk);
             continue;
         }
-        if (GridLayoutGroup* own = grids ? enabled<GridLayoutGroup>(o) : nullptr; own && own->fit_content) {
-            int n = 0;
-            for (Transform* c : child->children())
-                if (c->game_object().active_self() && c->game_object().get_component<RectTransform>()) ++n;
+        walk.visit(*rt);
+        if (GridLayoutGroup* own = walk.grids ? enabled<GridLayoutGroup>(o) : nullptr;
+            own && own->fit_content) {
             Rect probe = rt->compute(f.rect);
-            rt->size_delta = own->preferred_size(n, probe.w);
+            rt->size_delta = own->preferred_size(rect_children(*child), probe.w);
         }
         Rect r = grid ? grid->cell_rect(index++, count, f.rect) : rt->compute(f.rect);
         Vec2 p{r.x + rt->pivot.x * r.w, r.y + rt->pivot.y * r.h};
         float s = child->local_scale().x;
         Frame mine{r, f.origin + p * (f.scale * (1 - s)), f.scale * s};
         rt->set_layout(r, mine.origin, mine.scale);
-        if (cam) {
-            Vec3 w = cam->screen_to_world(f.origin + p * f.scale);
-            child->set_position({w.x, w.y, child->position().z});
+        if (!walk.cam) {
+            lay_out_children(*child, at, mine, walk);
+            continue;
         }
-        lay_out_children(*child, mine, cam);
+        Vec3 w = walk.cam->screen_to_world(f.origin + p * f.scale);
+        const float z = at.pose.position.z + child->local_position().z * at.pose.scale.z;  // its world z
+        child->set_position_under(at.pose, at.turn_back, {w.x, w.y, z});
+        if (!child->children().empty())
+            lay_out_children(*child, walk.place(child->pose_under(at.pose, at.turn)), mine, walk);
     }
 }
-
-void draw_tree(Transform& t, DrawContext& ctx) {
-    GameObject& o = t.game_object();
-    if (!o.active_self()) return;
-    if (RectTransform* rt = o.get_component<RectTransform>()) {
-        Color tint;
-        if (Button* b = enabled<Button>(o))
-            tint = !b->interactable ? b->disabled_tint : b->pressed() ? b->pressed_tint : Color{};
-        for (auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->is_active_and_enabled()) continue;
-            g->state_tint = tint;
-            g->draw(ctx, rt->screen_rect(), rt->screen_scale());
-        }
-    }
-    for (Transform* child : t.children()) draw_tree(*child, ctx);
-}
-
-// What can take a press, in drawing order, so the last one hit is the one on top. A shown modal
-// window hides everything drawn before it.
-struct Targets {
-    std::vector<Button*> buttons;
-    std::vector<ScrollView*> scrolls;
-    bool modal = false;
-};
-
-void collect(Transform& t, Targets& out) {
-    GameObject& o = t.game_object();
-    if (!o.active_self()) return;
-    if (RectTransform* rt = o.get_component<RectTransform>()) {
-        if (rt->modal) {
-            out.buttons.clear();
-            out.scrolls.clear();
-            out.modal = true;
-        }
-        if (Button* b = enabled<Button>(o)) out.buttons.push_back(b);
-        if (ScrollView* s = enabled<ScrollView>(o)) out.scrolls.push_back(s);
-    }
-    for (Transform* c : t.children()) collect(*c, out);
-}
-
-bool hit(const Component& c, Vec2 p) {
-    RectTransform* rt = c.game_object().get_component<RectTransform>();
-    return rt && rt->screen_rect().contains(p);
-}
-
-// A disabled button holds a press as an enabled one does.
-bool any_hit(const std::vector<Button*>& buttons, Vec2 p) {
-    return std::any_of(buttons.begin(), buttons.end(), [p](Button* b) { return hit(*b, p); });
-}
-
-}  // namespace
 
 UiSystem& UiSystem::install(World& world) {
     UiSystem& ui = world.set_service(std::make_shared<UiSystem>());
@@ -158,62 +163,115 @@ UiSystem& UiSystem::install(World& world) {
     return ui;
 }
 
-void UiSystem::layout(World& world) {
-    lay_out(canvases(world), world);
+// Canvases in drawing order: world canvases under screen canvases, each by sort order.
+// Ties keep the order in which the objects were made, persistent ones first, as a walk of the
+// scenes would meet them.
+void UiSystem::gather_canvases(World& world) {
+    roots_.clear();
+    for (const Ref<Canvas>& c : Canvas::enabled_canvases(world)) roots_.push_back(c.get());
+    Scene* persistent = &world.persistent_scene();
+    std::sort(roots_.begin(), roots_.end(), [persistent](Canvas* a, Canvas* b) {
+        auto key = [persistent](Canvas* c) {
+            const GameObject& o = c->game_object();
+            return std::tuple(c->mode == CanvasMode::Screen ? 1 : 0, c->sort_order,
+                              &o.scene() == persistent ? 0 : 1, o.id());
+        };
+        return key(a) < key(b);
+    });
 }
 
-void UiSystem::lay_out(const std::vector<Canvas*>& roots, World& world) {
-    Camera* cam = camera_for(world);
-    for (Canvas* canvas : roots) {
+void UiSystem::layout(World& world) {
+    gather_canvases(world);
+    lay_out(world);
+}
+
+UiSystem::Walk UiSystem::lay_out(World& world) {
+    Walk walk;
+    walk.cam = Camera::main(world);
+    walk.grids = GridLayoutGroup::any_enabled(world);
+    walk.pass = ++passes_;
+    for (Canvas* canvas : roots_) {
         Transform& t = canvas->transform();
-        RectTransform* root = canvas->get_component<RectTransform>();
+        RectTransform* root = rect_of(canvas->game_object());
+        if (root) walk.visit(*root);
         Frame f{{0, 0, static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)}, {0, 0}, 1};
+        const WorldPose pose = walk.cam ? t.world_pose() : WorldPose{};
         if (canvas->mode == CanvasMode::World) {
-            if (!cam) continue;  // nowhere to place it
+            if (!walk.cam) {
+                walk.visit_tree(t);  // nowhere to place it
+                continue;
+            }
             Vec2 size = root ? root->size_delta : Vec2{100, 100};
             Vec2 pivot = root ? root->pivot : Vec2{0.5f, 0.5f};
             f.rect = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
-            f.origin = cam->world_to_screen(t.position());
-            f.scale = canvas->world_units_per_pixel * t.lossy_scale().x * cam->pixels_per_unit();
+            f.origin = walk.cam->world_to_screen(pose.position);
+            f.scale = canvas->world_units_per_pixel * pose.scale.x * walk.cam->pixels_per_unit();
         }
         if (root) root->set_layout(f.rect, f.origin, f.scale);
-        lay_out_children(t, f, cam);
+        lay_out_children(t, walk.cam ? walk.place(pose) : Place{}, f, walk);
     }
+    return walk;
+}
+
+// What can take a press, in drawing order, so the last one hit is the one on top: the enabled
+// ones the last pass reached, after the last modal window it met.
+void UiSystem::gather_targets(World& world, const Walk& walk) {
+    auto reached = [&walk](const GameObject& o, uint32_t& order) {
+        RectTransform* rt = rect_of(o);
+        if (!rt || !rt->visited_in(walk.pass)) return static_cast<RectTransform*>(nullptr);
+        if (walk.modal && rt->visit_order() < walk.modal_order) return static_cast<RectTransform*>(nullptr);
+        order = rt->visit_order();
+        return rt;
+    };
+    buttons_.clear();
+    for (const Ref<Button>& b : Button::enabled_buttons(world)) {
+        uint32_t order = 0;
+        if (RectTransform* rt = reached(b->game_object(), order)) buttons_.push_back({order, b.get(), rt});
+    }
+    scrolls_.clear();
+    for (const Ref<ScrollView>& s : ScrollView::enabled_scroll_views(world)) {
+        uint32_t order = 0;
+        if (RectTransform* rt = reached(s->game_object(), order)) scrolls_.push_back({order, s.get(), rt});
+    }
+    auto by_order = [](const auto& a, const auto& b) { return a.order < b.order; };
+    std::sort(buttons_.begin(), buttons_.end(), by_order);
+    std::sort(scrolls_.begin(), scrolls_.end(), by_order);
 }
 
 void UiSystem::update(World& world) {
-    const std::vector<Canvas*> roots = canvases(world);
-    lay_out(roots, world);
+    gather_canvases(world);
+    const Walk walk = lay_out(world);
+    gather_targets(world, walk);
     press_taken_ = false;
-    Targets targets;
-    for (Canvas* c : roots) collect(c->transform(), targets);
-    const std::vector<Button*>& buttons = targets.buttons;
-    const std::vector<ScrollView*>& scrolls = targets.scrolls;
     Vec2 p = pointer_.position;
-    auto layout_point = [p](ScrollView& s) {
-        RectTransform* rt = s.game_object().get_component<RectTransform>();
-        return rt->screen_to_layout(p);
-    };
+    auto layout_point = [p](ScrollView& s) { return rect_of(s.game_object())->screen_to_layout(p); };
     float dt = world.time().unscaled_delta_time();
+    bool changed = false;  // by a click's handlers or a moved scroll content
 
     if (pointer_.down) {
         pressed_button_ = nullptr;
         pressed_scroll_ = nullptr;
-        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-            if (hit(**it, p)) {
-                if ((*it)->interactable) pressed_button_ = *it;
+        for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it)
+            if (hit(it->rect, p)) {
+                if (it->part->interactable) pressed_button_ = it->part;
                 break;  // the topmost button takes the press, even a disabled one
             }
-        for (auto it = scrolls.rbegin(); it != scrolls.rend(); ++it)
-            if (hit(**it, p)) {
-                pressed_scroll_ = *it;
+        for (auto it = scrolls_.rbegin(); it != scrolls_.rend(); ++it)
+            if (hit(it->rect, p)) {
+                pressed_scroll_ = it->part;
                 break;
             }
         if (pressed_button_) pressed_button_->pressed_ = true;
         if (pressed_scroll_) pressed_scroll_->begin_press(layout_point(*pressed_scroll_));
-        press_taken_ = targets.modal || pressed_scroll_ || any_hit(buttons, p);
+        // A disabled button holds a press as an enabled one does.
+        press_taken_ = walk.modal || pressed_scroll_ ||
+                       std::any_of(buttons_.begin(), buttons_.end(),
+                                   [p](const Target<Button>& b) { return hit(b.rect, p); });
     } else if (pointer_.held && pressed_scroll_) {
-        if (pressed_scroll_->drag_to(layout_point(*pressed_scroll_), dt) && pressed_button_) {
+        const uint64_t moves = pressed_scroll_->moves();
+        const bool dragging = pressed_scroll_->drag_to(layout_point(*pressed_scroll_), dt);
+        changed = pressed_scroll_->moves() != moves;
+        if (dragging && pressed_button_) {
             pressed_button_->pressed_ = false;  // a drag is not a click
             pressed_button_ = nullptr;
         }
@@ -222,19 +280,43 @@ void UiSystem::update(World& world) {
         if (pressed_scroll_) pressed_scroll_->release();
         if (Button* b = pressed_button_.get()) {
             b->pressed_ = false;
-            if (b->interactable && b->is_active_and_enabled() && hit(*b, p)) b->click();
+            if (b->interactable && b->is_active_and_enabled() && hit(rect_of(b->game_object()), p)) {
+                changed = true;
+                b->click();
+            }
         }
         pressed_button_ = nullptr;
         pressed_scroll_ = nullptr;
     }
-    for (ScrollView* s : scrolls) s->glide(dt);
-    layout(world);
+    for (const Target<ScrollView>& s : scrolls_) {
+        const uint64_t moves = s.part->moves();
+        s.part->glide(dt);
+        changed = changed || s.part->moves() != moves;
+    }
+    // Pressing, holding and releasing change no rect; only a click's handlers or a moved content do.
+    if (changed) layout(world);
     pointer_.down = pointer_.up = false;
+}
+
+void UiSystem::draw_tree(Transform& t, DrawContext& ctx) {
+    GameObject& o = t.game_object();
+    if (!o.active_self()) return;
+    if (RectTransform* rt = rect_of(o)) {
+        Color tint;
+        if (Button* b = enabled<Button>(o))
+            tint = !b->interactable ? b->disabled_tint : b->pressed() ? b->pressed_tint : Color{};
+        for (Graphic* g : rt->graphics()) {
+            if (!g->is_active_and_enabled()) continue;
+            g->state_tint = tint;
+            g->draw(ctx, rt->screen_rect(), rt->screen_scale());
+        }
+    }
+    for (Transform* child : t.children()) draw_tree(*child, ctx);
 }
 
 void UiSystem::draw(World& world, DrawContext& ctx) {
     layout(world);
-    for (Canvas* c : canvases(world)) draw_tree(c->transform(), ctx);
+    for (Canvas* c : roots_) draw_tree(c->transform(), ctx);
 }
 
 }  // namespace bh

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/render/DrawContext.h"
 #include "platform/ui/PointerState.h"
 
@@ -9,6 +11,7 @@ namespace bh {
 
 class Button;
 class Canvas;
+class RectTransform;
 class ScrollView;
 class World;
 
@@ -27,14 +30,36 @@ class UiSystem {
     /// was shown.
     bool press_taken() const { return press_taken_; }
 
-    /// Layout, then pointer handling (presses, clicks, drags, glides), then layout again.
+    /// Layout, then pointer handling (presses, clicks, drags, glides), then layout again when a
+    /// click or a moved scroll content may have changed a rect.
     void update(World& world);
     /// Computes every rect and writes each element's world position into its transform.
     void layout(World& world);
     void draw(World& world, DrawContext& ctx);
 
   private:
-    void lay_out(const std::vector<Canvas*>& roots, World& world);
+    struct Frame;
+    struct Place;
+    struct Walk;
+    /// A part that can take a press, where the last layout pass reached it.
+    template <class T>
+    struct Target {
+        uint32_t order;
+        T* part;
+        RectTransform* rect;
+    };
+
+    void gather_canvases(World& world);
+    Walk lay_out(World& world);
+    void lay_out_children(Transform& parent, const Place& at, const Frame& f, Walk& walk);
+    void gather_targets(World& world, const Walk& walk);
+    void draw_tree(Transform& t, DrawContext& ctx);
+
+    // Kept between frames so a frame builds none of them anew.
+    std::vector<Canvas*> roots_;
+    std::vector<Target<Button>> buttons_;
+    std::vector<Target<ScrollView>> scrolls_;
+    uint64_t passes_ = 0;
     PointerState pointer_;
     bool press_taken_ = false;
     Ref<Button> pressed_button_;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/views/StageLabel.h"
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
 #include "game/combat/BowCharacter.h"
 #include "game/combat/CoinScript.h"
+#include "game/combat/Column_Script.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/data/Userdata_DefeatEventData.h"
 #include "game/data/Userdata_PerStage.h"
@@ -17,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "tests/content/MainScreen.h"
 
 namespace {
@@ -261,6 +264,44 @@ TEST(MainScreenAds, TheHudsAdButtonShowsAnInterstitialThatTakesThePresses) {
     EXPECT_EQ(ads.display().overlay().kind, bh::AdKind::Interstitial);
     s.tap(MainScreen::kField);
     EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART) << "the ad took the tap";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainScreenBoard, TheColumnAndStageLabelsFollowABoughtLevelAndTheBattle) {
+    MainScreen s;
+    s.save_record([](UserDataClass& r) {
+        r.coin(1000);
+        r.Set_stageNum(2);
+    });
+    ASSERT_TRUE(s.load());
+    s.step();
+    const bh::Text& column = *s.hud_button("Board/Column").get_component<bh::Text>();
+    const bh::Text& stage = *s.h.world.find("UI_TAPTOSTART")
+                                 ->transform()
+                                 .find("Stage")
+                                 ->game_object()
+                                 .get_component<content::StageLabel>()
+                                 ->text;
+    EXPECT_EQ(column.text, "Column Lv.1  HP 10");
+    EXPECT_EQ(stage.text, "STAGE 3");
+    s.tap_on(s.hud_button("ColumnUpButton"));
+    s.step();
+    EXPECT_EQ(column.text, "Column Lv.2  HP " + std::to_string(GameManager::column_hp_at(2)));
+    s.record().Set_stageNum(3);
+    s.step();
+    EXPECT_EQ(stage.text, "STAGE 4");
+    s.start_battle();
+    s.step();
+    Column_Script& c = *s.gm().columnScript;
+    EXPECT_EQ(column.text,
+              "Column Lv.2  HP " + std::to_string(c.CurrentHp) + "/" + std::to_string(c.TotalHp));
+    c.CurrentHp -= 1;
+    s.step();
+    EXPECT_EQ(column.text,
+              "Column Lv.2  HP " + std::to_string(c.CurrentHp) + "/" + std::to_string(c.TotalHp));
 }
 
 }  // namespace

@@ -87,6 +87,45 @@ TEST(Lifecycle, ActivationReachesChildrenAndCallsEachChangeOnce) {
     EXPECT_EQ(j.lines, (Lines{"C.disable", "P.disable", "P.enable", "C.enable"}));
 }
 
+namespace {
+// Switches its own object off again while it is being switched off, as a callback may.
+class OffAgain : public bh::Component {
+  public:
+    bh::Component* watched = nullptr;
+    bool watched_on_after = true;
+    void on_disable() override {
+        game_object().set_active(false);
+        watched_on_after = watched->is_active_and_enabled();
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, ReparentingSwitchesTheTreeAndAFlagSetAgainChangesNothing) {
+    Journal j;
+    bh::World w;
+    auto& off = w.create_object("Off");
+    off.set_active(false);
+    auto& on = w.create_object("On");
+    auto& kid = w.create_object("K");
+    kid.add_component<Probe>(j, "K", false);
+    j.clear();
+    kid.set_active(true);
+    EXPECT_TRUE(j.lines.empty());
+    kid.transform().set_parent(&off.transform());
+    EXPECT_EQ(j.lines, (Lines{"K.disable"}));
+    kid.set_active(true);  // its own flag is on already; the parent keeps it off
+    kid.transform().set_parent(&on.transform());
+    EXPECT_EQ(j.lines, (Lines{"K.disable", "K.enable"}));
+
+    // Inside the switch-off's callbacks, the same flag set again still reaches the whole tree.
+    auto& root = w.create_object("R");
+    auto& again = root.add_component<OffAgain>();
+    auto& child = w.create_object("C", &root.transform());
+    again.watched = &child.add_component<Probe>(j, "C", false);
+    root.set_active(false);
+    EXPECT_FALSE(again.watched_on_after);
+}
+
 TEST(Lifecycle, ObjectCreatedInactiveGetsCreationCallbackOnFirstActivation) {
     Journal j;
     bh::World w;

@@ -83,3 +83,37 @@ TEST(Transform, ParentChildPoseTranslationAndReparenting) {
     c.transform().set_parent(&p.transform(), false);
     EXPECT_NEAR(c.transform().lossy_scale().x, 2, 1e-5);
 }
+
+TEST(Transform, PoseWorkedOutOnceMatchesTheChainBitForBit) {
+    struct Case {
+        float parent_turn, child_turn;
+        bh::Vec3 parent_scale;
+    };
+    for (const Case& c : {Case{0, 0, {1, 1, 1}}, Case{33.3f, -71, {2, 0.5f, 1}}, Case{-90, 450, {-1, 3, 2}},
+                          Case{179.9f, 12.5f, {0, 1, 1}}}) {
+        bh::World w;
+        auto& top = w.create_object("Top");
+        top.transform().set_local_position({1.25f, -3, 0.5f});
+        top.transform().set_local_euler_angles({0, 0, c.parent_turn});
+        top.transform().set_local_scale(c.parent_scale);
+        auto& mid = w.create_object("Mid", &top.transform());
+        mid.transform().set_local_position({0.3f, 7.1f, -2});
+        mid.transform().set_local_euler_angles({0, 0, c.child_turn});
+        mid.transform().set_local_scale({1.5f, 1.5f, 1});
+        auto& leaf = w.create_object("Leaf", &mid.transform());
+        leaf.transform().set_local_position({-4, 0.01f, 1});
+
+        const bh::Transform& t = leaf.transform();
+        const bh::WorldPose parent = mid.transform().world_pose();
+        const bh::WorldPose pose = t.pose_under(parent, parent.turn());
+        EXPECT_EQ(pose.position, t.position()) << c.parent_turn;
+        EXPECT_EQ(pose.rotation_degrees, t.rotation_degrees());
+        EXPECT_EQ(pose.scale, t.lossy_scale());
+
+        const bh::Vec3 target{5.5f, -0.75f, 3};
+        leaf.transform().set_position(target);
+        const bh::Vec3 by_chain = leaf.transform().local_position();
+        leaf.transform().set_position_under(parent, parent.turn_back(), target);
+        EXPECT_EQ(leaf.transform().local_position(), by_chain) << c.parent_turn;
+    }
+}

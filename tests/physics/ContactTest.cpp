@@ -31,6 +31,29 @@ TEST_F(PhysicsTest, FallingBodyEntersAndLeavesAStillTrigger) {
     EXPECT_LT(ball.transform().position().y, -0.75f);
 }
 
+TEST_F(PhysicsTest, PairsThatEndAndBeginAgainAreHeardEveryTime) {
+    // Ended pairs leave their room to the next ones: three balls through two zones, twice over.
+    zone("left", {-3, 0}, {2, 1});
+    zone("right", {3, 0}, {2, 1});
+    std::vector<bh::GameObject*> balls;
+    for (float x : {-3.0f, 3.0f, -2.5f}) balls.push_back(&box_body("b", {x, 3}, {0.3f, 0.3f}));
+    for (int round = 0; round < 2; ++round) {
+        journal.clear();
+        steps(150);
+        int enters = 0, exits = 0;
+        for (const std::string& l : journal.lines) {
+            enters += l.find(".enter") != std::string::npos;
+            exits += l.find(".exit") != std::string::npos;
+        }
+        EXPECT_EQ(enters, 6) << "round " << round;
+        EXPECT_EQ(exits, 6) << "round " << round;
+        for (bh::GameObject* b : balls) {
+            b->transform().set_position({b->transform().position().x, 3, 0});
+            b->get_component<bh::Rigidbody2D>()->set_velocity({0, 0});
+        }
+    }
+}
+
 TEST_F(PhysicsTest, ContactsOfOneStepComeInColliderCreationOrder) {
     zone("zone", {0, 0}, {10, 1});
     // Created left to right but dropped so that all three reach the zone in the same step.

@@ -249,6 +249,25 @@ TEST(OffscreenRender, ABarFilledALittleShowsItsPicture) {
     EXPECT_TRUE(Rgb(s.at(456, 360), 255, 255, 255));
 }
 
+TEST(OffscreenRender, GraphicsAddedOrRemovedAfterADrawAreDrawnOrNot) {
+    Scene s;
+    bh::UiSystem::install(s.world);
+    auto& canvas = s.world.create_object("Canvas");
+    canvas.add_component<bh::Canvas>();
+    auto& box = s.world.create_object("Box", &canvas.transform());
+    box.add_component<bh::RectTransform>().size_delta = {100, 100};  // centred: 590..690
+    s.world.step();
+    EXPECT_TRUE(Rgb(s.at(640, 360), 255, 255, 255));
+    auto& img = box.add_component<bh::Image>();
+    img.color = Color::rgb8(0, 0, 0);
+    s.world.step();
+    EXPECT_TRUE(Rgb(s.at(640, 360), 0, 0, 0)) << "an image added after the first draw";
+    s.world.destroy(img);
+    s.world.step();
+    s.world.step();
+    EXPECT_TRUE(Rgb(s.at(640, 360), 255, 255, 255)) << "a removed image";
+}
+
 TEST(OffscreenRender, ScreenshotsAreWrittenAtTheirFrames) {
     Scene s;
     s.sprite("red_square.svg", {0, 0});

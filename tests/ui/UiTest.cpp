@@ -124,6 +124,41 @@ TEST(ButtonClick, TopmostTakesThePressAndHandlersRunInOrder) {
     EXPECT_TRUE(calls.empty()) << "a button hidden while pressed does not click";
 }
 
+TEST(ButtonClick, ADisabledButtonComponentIsNoTargetUntilEnabledAgain) {
+    Ui u;
+    auto& rt = u.element("Btn", {100, 100}, {200, 50});
+    auto& b = rt.game_object().add_component<bh::Button>();
+    EXPECT_EQ(rt.game_object().get_component<const bh::Button>(), &b) << "a final class, looked up as const";
+    int clicks = 0;
+    b.add_listener([&] { ++clicks; });
+    b.set_enabled(false);
+    u.frame({{150, 120}, true, false, true});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(u.ui.press_taken()) << "the press falls through to the game";
+    b.set_enabled(true);
+    u.frame({{150, 120}, true, false, true});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(u.ui.press_taken());
+}
+
+TEST(ButtonClick, WhatAClickChangesIsLaidOutInTheSameFrame) {
+    Ui u;
+    auto& b = u.element("Btn", {0, 0}, {100, 100}).game_object().add_component<bh::Button>();
+    auto& moved = u.element("Moved", {300, 0}, {50, 50});
+    auto& shown = u.element("Shown", {0, 300}, {50, 50});
+    shown.game_object().set_active(false);
+    u.world.step();
+    const float x_before = moved.transform().position().x;
+    b.add_listener([&] {
+        moved.anchored_position = {500, 0};
+        shown.game_object().set_active(true);
+    });
+    u.frame({{50, 50}, true, false, true});
+    EXPECT_EQ(moved.screen_rect().x, 500);
+    EXPECT_GT(moved.transform().position().x, x_before) << "its world position follows";
+    EXPECT_EQ(shown.screen_rect().y, 300) << "an element the click showed";
+}
+
 TEST(ModalWindow, TakesEveryPressWhileShownAndHidesWhatLiesUnderIt) {
     Ui u;
     // A second canvas under the first, as the HUD lies under a window.
@@ -276,6 +311,27 @@ TEST(ScrollViewDrag, GlidesAfterReleaseAndSlowsDown) {
     for (int i = 0; i < 500; ++i) c.world.step();
     EXPECT_EQ(c.scroll.velocity(), 0);
     EXPECT_LE(c.scroll.scroll_offset(), 200.001f);
+}
+
+TEST(ScrollViewDrag, ItemsFollowTheContentInTheFrameItMoves) {
+    Carousel c;
+    auto item_x = [&c] {
+        return c.items[0]->game_object().get_component<bh::RectTransform>()->screen_rect().x;
+    };
+    // Where an item sits follows the scroll offset frame by frame, while dragged and while gliding.
+    const float at_rest = item_x() + c.scroll.scroll_offset();
+    c.down({500, 350});
+    c.hold({488, 350});
+    for (int x = 480; x >= 400; x -= 16) {
+        c.hold({static_cast<float>(x), 350});
+        EXPECT_NEAR(item_x() + c.scroll.scroll_offset(), at_rest, 1e-3f) << "dragged to " << x;
+    }
+    c.up({400, 350});
+    ASSERT_NE(c.scroll.velocity(), 0);
+    for (int i = 0; i < 5; ++i) {
+        c.world.step();
+        EXPECT_NEAR(item_x() + c.scroll.scroll_offset(), at_rest, 1e-3f) << "gliding, frame " << i;
+    }
 }
 
 TEST(ScrollViewDrag, ADragIsNotAClickButATapIs) {
