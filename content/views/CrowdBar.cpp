@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/core/EnabledRegistry.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +16,17 @@ namespace content {
 namespace {
 
 constexpr float kEaseRate = 12.0f;  // per second: a bar reaches its lane in about a fifth of one
+// How far a monster may walk in one frame after the index was made; candidates are taken this much
+// wider than the reach, and then measured where they are now.
+constexpr float kDrift = 0.1f;
+
+/// The bars of one world, sorted along x once a frame, so a bar looks only at its neighbours
+/// rather than at the whole crowd (a crowd of a thousand would otherwise cost a million checks).
+struct CrowdIndex {
+    uint64_t frame = ~uint64_t{0};
+    std::vector<std::pair<float, bh::Ref<CrowdBar>>> by_x;
+    bh::Ref<CrowdBar> front;  // the bar drawn over the others, if any
+};
 
 void set_order(const bh::Ref<bh::GameObject>& bar, int order) {
     if (!bar) return;
@@ -32,9 +46,11 @@ void CrowdBar::on_disable() {
 }
 
 void CrowdBar::damaged_callback() {
-    for (const bh::Ref<CrowdBar>& other : bh::EnabledRegistry<CrowdBar>::of(world()))
-        if (other && other.get() != this) set_order(other->bar, 0);
+    // Only one bar is ever in front, so a hit moves two bars, however big the crowd.
+    bh::Ref<CrowdBar>& front = world().local<CrowdIndex>().front;
+    if (front && front.get() != this) set_order(front->bar, 0);
     set_order(bar, kFrontOrder);
+    front = this;
 }
 
 bool CrowdBar::alive() const {
@@ -45,34 +61,58 @@ bh::Vec2 CrowdBar::rest_point() const {
     return transform().position().xy() + rest.xy();
 }
 
-int CrowdBar::crowding(int lane, float reach) const {
+const std::vector<std::pair<float, bh::Ref<CrowdBar>>>& CrowdBar::neighbours_index() const {
+    CrowdIndex& index = world().local<CrowdIndex>();
+    const uint64_t frame = world().time().frame_count();
+    if (index.frame != frame) {
+        index.frame = frame;
+        index.by_x.clear();
+        for (const bh::Ref<CrowdBar>& b : bh::EnabledRegistry<CrowdBar>::of(world()))
+            if (b && b->alive()) index.by_x.emplace_back(b->rest_point().x, b);
+        std::sort(index.by_x.begin(), index.by_x.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    return index.by_x;
+}
+
+CrowdBar::Crowding CrowdBar::crowding() const {
+    constexpr float kLeave = kBarWidth * 1.25f;  // the wider reach a bar needs clear to step down
+    Crowding c;
     const bh::Vec2 me = rest_point();
-    const float my_y = me.y + static_cast<float>(lane) * kLaneStep;
-    int n = 0;
-    for (const bh::Ref<CrowdBar>& other : bh::EnabledRegistry<CrowdBar>::of(world())) {
+    const auto& by_x = neighbours_index();
+    auto it = std::lower_bound(by_x.begin(), by_x.end(), me.x - kLeave - kDrift,
+                               [](const auto& e, float x) { return e.first < x; });
+    for (; it != by_x.end() && it->first <= me.x + kLeave + kDrift; ++it) {
+        const bh::Ref<CrowdBar>& other = it->second;
         if (!other || other.get() == this || !other->alive()) continue;
         const bh::Vec2 them = other->rest_point();
+        const float dx = std::abs(them.x - me.x);
+        if (dx >= kLeave) continue;
         const float their_y = them.y + static_cast<float>(other->lane_) * kLaneStep;
-        n += std::abs(them.x - me.x) < reach && std::abs(their_y - my_y) < kBarHeight;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if (std::abs(their_y - (me.y + static_cast<float>(lane) * kLaneStep)) >= kBarHeight) continue;
+            ++c.wide[lane];
+            c.near[lane] += dx < kBarWidth;
+        }
     }
-    return n;
+    return c;
 }
 
 void CrowdBar::choose_lane() {
+    const Crowding c = crowding();
     // Down again as soon as a lower lane is clear, by a little more room than it takes to stay, so
     // a bar on the edge of another's reach does not flicker between two lanes.
     for (int lane = 0; lane < lane_; ++lane)
-        if (crowding(lane, kBarWidth * 1.25f) == 0) {
+        if (c.wide[lane] == 0) {
             lane_ = lane;
             return;
         }
     // Otherwise stay while clear, or take the lowest clear lane, or the least crowded one.
-    int best = lane_, least = crowding(lane_, kBarWidth);
+    int best = lane_, least = c.near[lane_];
     for (int lane = 0; lane < kLanes && least > 0; ++lane) {
-        const int c = crowding(lane, kBarWidth);
-        if (c < least) {
+        if (c.near[lane] < least) {
             best = lane;
-            least = c;
+            least = c.near[lane];
         }
     }
     lane_ = best;

@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "content/Art.h"
 #include "game/combat/Monster.h"
 #include "platform/core/Component.h"
@@ -37,9 +40,16 @@ class CrowdBar : public bh::Component {
     bool alive() const;
     /// The bar's centre in lane 0, in world units.
     bh::Vec2 rest_point() const;
-    /// How many living bars but this one's would overlap it in `lane`, counting those within
-    /// `reach` along x.
-    int crowding(int lane, float reach) const;
+    /// For each lane, how many living bars but this one's would overlap it there: `near` counts
+    /// those within a bar's width along x, `wide` those within a little more.
+    struct Crowding {
+        int near[kLanes] = {};
+        int wide[kLanes] = {};
+    };
+    Crowding crowding() const;
+    /// The living bars of this world with their x, sorted by it, made anew at the first call of a
+    /// frame.
+    const std::vector<std::pair<float, bh::Ref<CrowdBar>>>& neighbours_index() const;
     void choose_lane();
 
     int lane_ = 0;
