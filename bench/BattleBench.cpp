@@ -180,8 +180,9 @@ double extra_per_monster(bh::World& world, int monsters, int k, Act act) {
         auto& list = GameManager::instance->CurrentEnemyList;
         std::vector<bh::Ref<Monster_Controller>> chosen;
         const size_t stride = std::max<size_t>(1, list.size() / static_cast<size_t>(k));
-        for (size_t i = 0; i < list.size() && chosen.size() < static_cast<size_t>(k); i += stride)
-            chosen.push_back(list[i]);
+        size_t i = 0;
+        for (auto it = list.begin(); it != list.end() && chosen.size() < static_cast<size_t>(k); ++it, ++i)
+            if (i % stride == 0) chosen.push_back(*it);
         double t1 = thread_seconds();
         for (auto& c : chosen)
             if (c) act(*c);

@@ -388,18 +388,15 @@ Monster_Controller* GameManager::SpawnEnemy(int32_t EnemyNum) {
     auto& controller = object.add_component<Monster_Controller>();
     controller.register_(monster);
     controller.to_moveMode();
-    CurrentEnemyList.emplace_back(&controller);
+    CurrentEnemyList.push_back(&controller);
     return &controller;
 }
 
 void GameManager::DespawnEnemy(bh::Ref<Monster_Controller> enemycontroller) {
-    for (auto it = CurrentEnemyList.begin(); it != CurrentEnemyList.end(); ++it) {
-        // A destroyed controller compares equal to none, so a dead entry is still found and removed.
-        if (*it == enemycontroller) {
-            CurrentEnemyList.erase(it);
-            break;
-        }
-    }
+    // A destroyed controller compares equal to none, so a dead entry is still found and removed.
+    // The rest keep their spawn order, and a big crowd is not searched for the one that goes.
+    CurrentEnemyList.erase(enemycontroller);
+    CurrentEnemyList.tidy();
     if (enemycontroller) world().destroy(enemycontroller->game_object());
 }
 

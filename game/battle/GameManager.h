@@ -10,6 +10,7 @@
 #include "game/common/GameConstants.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/OrderedRefs.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Template.h"
@@ -75,7 +76,7 @@ class GameManager : public bh::Component {
     /// EXP collected in the current battle.
     double totalExp = 0;
     /// Live monsters of the battle, in spawn order.
-    std::vector<bh::Ref<Monster_Controller>> CurrentEnemyList;
+    bh::OrderedRefs<Monster_Controller> CurrentEnemyList;
     /// The live controller; a later one simply overwrites it.
     static inline bh::Ref<GameManager> instance;
     SCENE_STATE Scenestate = SCENE_STATE::TAPTOSTART;

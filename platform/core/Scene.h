@@ -19,7 +19,8 @@ class Scene {
   private:
     friend class World;
     std::string name_;
-    std::vector<std::unique_ptr<GameObject>> objects_;  // null slots are compacted at frame end
+    std::vector<std::unique_ptr<GameObject>> objects_;  // null slots close up once they are many
+    size_t blanks_ = 0;
 };
 
 }  // namespace bh

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/core/ClosingUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 
@@ -198,7 +199,7 @@ void World::destroy(Component& component) {
 std::unique_ptr<GameObject> World::take_object(GameObject& o) {
     auto& objects = o.scene_->objects_;
     if (o.scene_slot_ >= objects.size() || objects[o.scene_slot_].get() != &o) return nullptr;
-    needs_compaction_ = true;
+    ++o.scene_->blanks_;
     return std::move(objects[o.scene_slot_]);
 }
 
@@ -255,7 +256,7 @@ void World::destroy_component_now(Component& c) {
     if (c.awoken_) c.on_destroy();
     cancel_invoke(c, {});
     components_[c.slot_] = nullptr;
-    needs_compaction_ = true;
+    ++blank_components_;
     c.life_->alive = false;
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -298,13 +299,13 @@ void World::destroy_now(GameObject& root) {
         GameObject* g = *it;
         for (auto& c : g->components_) {
             components_[c->slot_] = nullptr;
+            ++blank_components_;
             c->life_->alive = false;
         }
         g->life_->alive = false;
         std::unique_ptr<GameObject> owned = take_object(*g);
         owned.reset();
     }
-    needs_compaction_ = true;
 }
 
 void World::process_destructions() {
@@ -321,35 +322,27 @@ void World::process_destructions() {
     }
 }
 
+// Each list closes up only once its blanks are a fair share of it, so a frame in which a few of
+// many objects go costs what they cost, not a walk over all the others.
 void World::compact() {
-    if (!needs_compaction_) return;
-    needs_compaction_ = false;
-    size_t w = 0;
-    for (size_t r = 0; r < components_.size(); ++r) {
-        if (!components_[r]) continue;
-        components_[w] = components_[r];
-        components_[w]->slot_ = w;
-        ++w;
+    if (worth_closing_up(blank_components_, components_.size())) {
+        close_up(components_, [](Component* c, size_t, size_t i) { c->slot_ = i; });
+        blank_components_ = 0;
     }
-    components_.resize(w);
-    for (Scene* scene : {current_.get(), &persistent_}) compact_objects(*scene);
-    std::erase_if(routines_, [](auto& r) { return r->finished; });
+    for (Scene* scene : {current_.get(), &persistent_}) {
+        if (!worth_closing_up(scene->blanks_, scene->objects_.size())) continue;
+        close_up(scene->objects_,
+                 [](std::unique_ptr<GameObject>& o, size_t, size_t i) { o->scene_slot_ = i; });
+        scene->blanks_ = 0;
+    }
+    if (worth_closing_up(finished_routines_, routines_.size())) {
+        std::erase_if(routines_, [](auto& r) { return r->finished; });
+        finished_routines_ = 0;
+    }
     // Only owners whose routines ended need tidying; a gone owner took its list along.
     for (auto& owner : routines_ended_)
         if (owner) std::erase_if(owner->routines_, [](auto& r) { return r->finished; });
     routines_ended_.clear();
-}
-
-void World::compact_objects(Scene& scene) {
-    auto& objects = scene.objects_;
-    size_t w = 0;
-    for (size_t r = 0; r < objects.size(); ++r) {
-        if (!objects[r]) continue;
-        objects[w] = std::move(objects[r]);
-        objects[w]->scene_slot_ = w;
-        ++w;
-    }
-    objects.resize(w);
 }
 
 // --- scenes -----------------------------------------------------------------------------------
@@ -423,7 +416,7 @@ void World::finish_routine(RoutineState& s) {
     if (s.handle) s.handle.destroy();
     s.handle = {};
     if (s.owner && s.owner->life_->alive) routines_ended_.emplace_back(s.owner);
-    needs_compaction_ = true;
+    ++finished_routines_;
 }
 
 void World::stop_routines_of(Component& owner) {

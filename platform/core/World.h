@@ -170,7 +170,6 @@ class World {
     void activation_changed(GameObject& root);
     void unload_current_scene();
     void compact();
-    void compact_objects(Scene& scene);
     std::unique_ptr<GameObject> take_object(GameObject& o);
 
     Scene persistent_{"DontDestroyOnLoad"};
@@ -188,8 +187,9 @@ class World {
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<Ref<GameObject>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;
-    bool needs_compaction_ = false;
-    int activations_running_ = 0;  // activation walks under way, callbacks and all
+    size_t blank_components_ = 0;   // null entries of components_
+    size_t finished_routines_ = 0;  // entries of routines_ that are done
+    int activations_running_ = 0;   // activation walks under way, callbacks and all
 
     Time time_;
     double accumulator_ = 0;

@@ -4,7 +4,7 @@
 
 namespace bh {
 
-const std::vector<Ref<Button>>& Button::enabled_buttons(const World& world) {
+const OrderedRefs<Button>& Button::enabled_buttons(const World& world) {
     return EnabledRegistry<Button>::of(world);
 }
 

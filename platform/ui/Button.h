@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/OrderedRefs.h"
 #include "platform/render/Color.h"
 
 namespace bh {
@@ -29,7 +30,7 @@ class Button final : public Component {
     bool pressed() const { return pressed_; }
 
     /// Every enabled button on an active object of `world`, so the UI needs no search for them.
-    static const std::vector<Ref<Button>>& enabled_buttons(const World& world);
+    static const OrderedRefs<Button>& enabled_buttons(const World& world);
     void on_enable() override;
     void on_disable() override;
 

@@ -4,7 +4,7 @@
 
 namespace bh {
 
-const std::vector<Ref<Canvas>>& Canvas::enabled_canvases(const World& world) {
+const OrderedRefs<Canvas>& Canvas::enabled_canvases(const World& world) {
     return EnabledRegistry<Canvas>::of(world);
 }
 

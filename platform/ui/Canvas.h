@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/OrderedRefs.h"
 
 namespace bh {
 
@@ -23,7 +24,7 @@ class Canvas final : public Component {
 
     /// Every enabled canvas on an active object of `world`; the UI keeps this list instead of
     /// searching every object each frame.
-    static const std::vector<Ref<Canvas>>& enabled_canvases(const World& world);
+    static const OrderedRefs<Canvas>& enabled_canvases(const World& world);
     void on_enable() override;
     void on_disable() override;
 };

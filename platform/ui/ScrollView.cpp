@@ -14,7 +14,7 @@ RectTransform* view_of(const ScrollView& s) {
 }
 }  // namespace
 
-const std::vector<Ref<ScrollView>>& ScrollView::enabled_scroll_views(const World& world) {
+const OrderedRefs<ScrollView>& ScrollView::enabled_scroll_views(const World& world) {
     return EnabledRegistry<ScrollView>::of(world);
 }
 

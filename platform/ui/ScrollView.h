@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/OrderedRefs.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
 
@@ -30,7 +31,7 @@ class ScrollView final : public Component {
     uint64_t moves() const { return moves_; }
 
     /// Every enabled scroll view on an active object of `world`, so the UI needs no search for them.
-    static const std::vector<Ref<ScrollView>>& enabled_scroll_views(const World& world);
+    static const OrderedRefs<ScrollView>& enabled_scroll_views(const World& world);
     void on_enable() override;
     void on_disable() override;
 

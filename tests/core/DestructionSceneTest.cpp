@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -154,4 +155,55 @@ TEST(Scenes, ComponentsUnloadedBeforeTheirFirstRunAreNeverStarted) {
     j.clear();
     w.step();
     EXPECT_EQ(j.lines, (Lines{"B.start"}));
+}
+
+// A crowd thinned in waves, small and large, so the lists close up at some frames and only gain
+// gaps at others: each frame the rest step and update in creation order, and a survivor, or one of its
+// components, can still be destroyed after its list has moved it.
+TEST(Destruction, ACrowdThinnedInWavesKeepsItsUpdateOrder) {
+    Journal j;
+    bh::World w;
+    std::vector<bh::Ref<bh::GameObject>> crowd;
+    std::vector<std::string> alive;
+    for (int i = 0; i < 120; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        auto& o = w.create_object(name);
+        o.add_component<Probe>(j, name);
+        o.add_component<Probe>(j, name + "'", false);
+        crowd.emplace_back(&o);
+        alive.push_back(name);
+    }
+    w.step();
+    // Every how many of the survivors goes in each wave.
+    for (size_t every : {40, 3, 50, 2, 7, 2, 1000, 2}) {
+        std::vector<std::string> kept;
+        size_t n = 0;
+        for (auto& o : crowd) {
+            if (!o) continue;
+            if (n++ % every == 0) {
+                w.destroy(*o);
+            } else {
+                kept.push_back(o->name());
+            }
+        }
+        alive = kept;
+        w.step();
+        j.clear();
+        w.step();
+        Lines calls;
+        for (const char* kind : {".fixed", ".update"})
+            for (const auto& name : alive) calls.push_back(name + kind);
+        ASSERT_EQ(j.lines, calls) << "after a wave of one in " << every;
+        std::vector<std::string> listed;
+        w.for_each_object([&](bh::GameObject& o) { listed.push_back(o.name()); });
+        ASSERT_EQ(listed, alive);
+    }
+    ASSERT_FALSE(alive.empty());
+    bh::GameObject* last = w.find(alive.back());
+    ASSERT_TRUE(last);
+    w.destroy(*last->get_component<Probe>());
+    j.clear();
+    w.step();
+    EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), alive.back() + ".destroy"), 1);
+    EXPECT_EQ(last->components().size(), 1u);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/EnabledRegistry.h"
+#include "platform/core/OrderedRefs.h"
 
 namespace {
 
@@ -40,4 +42,43 @@ TEST(EnabledRegistry, LeavesFromAnyPlaceAndKeepsTheOrderOfTheRest) {
     EXPECT_EQ(listed(w), "bc");
     bh::World other;
     EXPECT_EQ(listed(other), "");
+}
+
+// Many leave between reads, from the front, the middle and the back, enough for the list to
+// close up; the rest keep their order, an entry whose target is gone stays listed as none until
+// it is taken out, and one taken out twice is taken out once.
+TEST(OrderedRefs, KeepsTheOrderOfTheRestWhateverLeaves) {
+    bh::World w;
+    std::vector<Marked*> made;
+    for (int i = 0; i < 60; ++i) made.push_back(&w.create_object(std::to_string(i)).add_component<Marked>());
+    bh::OrderedRefs<Marked> list;
+    for (Marked* m : made) list.push_back(m);
+    auto names = [&list] {
+        std::string out;
+        for (const auto& m : list) out += (m ? m->game_object().name() : std::string("-")) + " ";
+        return out;
+    };
+    std::string want;
+    for (int i = 0; i < 60; ++i)
+        if (i % 3 != 0 && i < 50) want += std::to_string(i) + " ";
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 == 0 || i >= 50) {
+            EXPECT_TRUE(list.erase(made[static_cast<size_t>(i)]));
+        }
+    }
+    EXPECT_FALSE(list.erase(made[0])) << "already out";
+    list.tidy();
+    EXPECT_EQ(names(), want);
+    EXPECT_EQ(list.size(), 33u);
+
+    w.destroy(made[4]->game_object());
+    w.step();
+    EXPECT_EQ(names(), "1 2 - " + want.substr(6));
+    EXPECT_EQ(list.size(), 33u);
+    EXPECT_TRUE(list.erase(bh::Ref<Marked>()));
+    EXPECT_FALSE(list.erase(bh::Ref<Marked>())) << "no entry whose target is gone is left";
+    list.push_back(made[0] = &w.create_object("new").add_component<Marked>());
+    list.tidy();
+    EXPECT_EQ(names(), "1 2 " + want.substr(6) + "new ");
+    EXPECT_EQ(list.front()->game_object().name(), "1");
 }

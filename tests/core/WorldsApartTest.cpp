@@ -66,7 +66,7 @@ TEST(WorldsApart, SideBySideEachHasItsOwnCameraCanvasesGridsAdsAndStore) {
         ASSERT_TRUE(cam);
         EXPECT_EQ(&cam->world(), w);
         ASSERT_EQ(bh::Canvas::enabled_canvases(*w).size(), 1u);
-        EXPECT_EQ(&bh::Canvas::enabled_canvases(*w)[0]->world(), w);
+        EXPECT_EQ(&bh::Canvas::enabled_canvases(*w).front()->world(), w);
         EXPECT_EQ(&bh::AdNetwork::current(*w), w->service<bh::AdNetwork>());
         EXPECT_EQ(&bh::PurchasingService::current(*w), w->service<bh::PurchasingService>());
     }

@@ -1,0 +1,118 @@
+#pragma once
+#include <cstddef>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/ClosingUp.h"
+#include "platform/core/Ref.h"
+
+namespace bh {
+
+/// References in the order they were added, any one of which can leave without a search or a
+/// shift of the rest: its slot is blanked, walks step over it, and the slots close up once blanks
+/// are a fair share of them (`tidy`). An entry whose target was destroyed stays listed, as a
+/// reference that tests false, until it is erased.
+template <class T>
+class OrderedRefs {
+    struct Slot {
+        Ref<T> ref;
+        const T* key = nullptr;  // what the entry was made from, even once it is gone; null = blank
+        explicit operator bool() const { return key != nullptr; }
+    };
+
+  public:
+    template <class S, class R>
+    class Walk {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Ref<T>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = R*;
+        using reference = R&;
+
+        Walk() = default;
+        Walk(S* at, S* end) : at_(at), end_(end) { skip(); }
+        R& operator*() const { return at_->ref; }
+        R* operator->() const { return &at_->ref; }
+        Walk& operator++() {
+            ++at_;
+            skip();
+            return *this;
+        }
+        Walk operator++(int) {
+            Walk was = *this;
+            ++*this;
+            return was;
+        }
+        bool operator==(const Walk& o) const { return at_ == o.at_; }
+
+      private:
+        void skip() {
+            while (at_ != end_ && !at_->key) ++at_;
+        }
+        S* at_ = nullptr;
+        S* end_ = nullptr;
+    };
+    using iterator = Walk<Slot, Ref<T>>;
+    using const_iterator = Walk<const Slot, const Ref<T>>;
+
+    iterator begin() { return {slots_.data(), slots_.data() + slots_.size()}; }
+    iterator end() { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
+    const_iterator begin() const { return {slots_.data(), slots_.data() + slots_.size()}; }
+    const_iterator end() const { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
+
+    size_t size() const { return slots_.size() - blanks_; }
+    bool empty() const { return size() == 0; }
+    /// The oldest entry; the list must not be empty.
+    const Ref<T>& front() const { return *begin(); }
+
+    void push_back(T* target) {
+        at_[target] = slots_.size();
+        slots_.push_back({Ref<T>(target), target});
+    }
+    /// Takes out the entry of the live `target`, if it is listed; true if it was.
+    bool erase(const T* target) {
+        auto it = at_.find(target);
+        // The address may be a destroyed target's whose entry is still listed: that is not this one.
+        if (it == at_.end() || slots_[it->second].ref.get() != target) return false;
+        blank(it->second);
+        return true;
+    }
+    /// Takes out the entry `r` refers to; for a reference whose target is gone, the oldest entry
+    /// whose target is gone (they all compare equal to none).
+    bool erase(const Ref<T>& r) {
+        if (r) return erase(r.get());
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].key && !slots_[i].ref) {
+                blank(i);
+                return true;
+            }
+        return false;
+    }
+    /// Closes up the blanks once they are many. Moves entries: call it where no walk is under way.
+    void tidy() {
+        if (!worth_closing_up(blanks_, slots_.size())) return;
+        close_up(slots_, [this](Slot& s, size_t from, size_t to) {
+            auto at = at_.find(s.key);
+            if (at != at_.end() && at->second == from) at->second = to;
+        });
+        blanks_ = 0;
+    }
+
+  private:
+    void blank(size_t i) {
+        Slot& s = slots_[i];
+        // The address may be listed again, in a later slot, since its first target was destroyed.
+        auto at = at_.find(s.key);
+        if (at != at_.end() && at->second == i) at_.erase(at);
+        s = Slot{};
+        ++blanks_;
+    }
+
+    std::vector<Slot> slots_;
+    std::unordered_map<const T*, size_t> at_;  // where each listed address's newest entry is
+    size_t blanks_ = 0;
+};
+
+}  // namespace bh
