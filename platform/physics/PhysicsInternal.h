@@ -88,13 +88,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World b2;
     std::array<uint32_t, kLayerCount> matrix{};
     bool refilter_all = false;
-    // In enable order. Leaving ones become null and the lists close up at the next step, so a
-    // departure costs no search and the order that dispatch and sync rely on stays.
+    // In enable order. Leaving ones become null and the lists close up at a step once the gaps are
+    // many, so a departure costs no search and the order that dispatch and sync rely on stays.
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider*> colliders;
     int live_bodies = 0, live_colliders = 0;
     uint64_t body_changes = 1;  // counts bodies joining and leaving, so found bodies can be trusted
-    bool lists_have_gaps = false;
     std::vector<Event> events;
     std::map<Key, Pair> pairs;      // trigger and solid contacts whose begin was dispatched
     std::set<Key> pairs_by_second;  // the same keys turned round, to find a collider's pairs on either side

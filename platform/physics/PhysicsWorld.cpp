@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/core/ClosingUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -149,19 +150,12 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::close_gaps() {
-    if (!lists_have_gaps) return;
-    lists_have_gaps = false;
-    auto close_up = [](auto& list) {
-        size_t w = 0;
-        for (auto* item : list) {
-            if (!item) continue;
-            item->state_->slot = w;
-            list[w++] = item;
-        }
-        list.resize(w);
+    auto close = [](auto& list, int live) {
+        if (!worth_closing_up(list.size() - static_cast<size_t>(live), list.size())) return;
+        close_up(list, [](auto* item, size_t, size_t to) { item->state_->slot = to; });
     };
-    close_up(bodies);
-    close_up(colliders);
+    close(bodies, live_bodies);
+    close(colliders, live_colliders);
 }
 
 // Contacts begin and end all through a battle; the nodes of ended pairs are kept and filled again,
@@ -246,7 +240,6 @@ void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
     bodies[st.slot] = nullptr;
     --live_bodies;
     ++body_changes;
-    lists_have_gaps = true;
     deliver_exits(exits);
 }
 
@@ -264,7 +257,6 @@ void PhysicsWorld::Impl::remove_collider(Collider& c) {
     c.state_->world = nullptr;
     colliders[c.state_->slot] = nullptr;
     --live_colliders;
-    lists_have_gaps = true;
     deliver_exits(exits);
 }
 

@@ -205,3 +205,30 @@ TEST_F(PhysicsTest, BodyLeavingEndsThePairsOfAllItsCollidersInCreationOrder) {
     EXPECT_EQ(physics.body_count(), 0);
     EXPECT_EQ(physics.collider_count(), 2);
 }
+
+// Most of a crowd leaves before it reaches a zone, enough for the body and collider lists to
+// close up; the rest still enter in creation order, and later leavers still hear their exits.
+TEST_F(PhysicsTest, ContactsKeepCreationOrderAfterMostOfACrowdLeft) {
+    zone("zone", {0, 0}, {200, 1});
+    std::vector<bh::GameObject*> crowd;
+    for (int i = 0; i < 60; ++i)
+        crowd.push_back(
+            &box_body("b" + std::to_string(i), {-90.0f + 3.0f * static_cast<float>(i), 0.9f}, {0.5f, 0.5f}));
+    steps(1);
+    ASSERT_TRUE(journal.lines.empty());
+    Lines expected;
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 != 0) {
+            world.destroy(*crowd[static_cast<size_t>(i)]);
+            continue;
+        }
+        const std::string name = "b" + std::to_string(i);
+        expected.insert(expected.end(), {"zone.enter " + name, name + ".enter zone"});
+    }
+    ASSERT_GT(steps_until_line(50), 0);
+    EXPECT_EQ(journal.lines, expected);
+    journal.clear();
+    world.find("b57")->get_component<bh::Collider>()->set_enabled(false);
+    steps(1);
+    EXPECT_EQ(journal.lines, (Lines{"zone.exit b57", "b57.exit zone"}));
+}
