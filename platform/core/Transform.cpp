@@ -78,8 +78,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::set_position(Vec3 world) {
-    local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
-    note_change();
+    set(local_position_, parent_ ? parent_->inverse_transform_point(world) : world);
 }
 
 float Transform::rotation_degrees() const {
@@ -87,8 +86,7 @@ float Transform::rotation_degrees() const {
 }
 
 void Transform::set_euler_angles(Vec3 e) {
-    local_rotation_ = parent_ ? e.z - parent_->rotation_degrees() : e.z;
-    note_change();
+    set(local_rotation_, parent_ ? e.z - parent_->rotation_degrees() : e.z);
 }
 
 Vec3 Transform::lossy_scale() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -46,21 +47,12 @@ class Transform {
     Transform& root();
 
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p) {
-        local_position_ = p;
-        note_change();
-    }
+    void set_local_position(Vec3 p) { set(local_position_, p); }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s) {
-        local_scale_ = s;
-        note_change();
-    }
+    void set_local_scale(Vec3 s) { set(local_scale_, s); }
     /// Euler angles in degrees; only z turns anything in 2D. Read back folded into [0, 360).
     Vec3 local_euler_angles() const { return {0, 0, wrap_degrees(local_rotation_)}; }
-    void set_local_euler_angles(Vec3 e) {
-        local_rotation_ = e.z;
-        note_change();
-    }
+    void set_local_euler_angles(Vec3 e) { set(local_rotation_, e.z); }
 
     Vec3 position() const;
     void set_position(Vec3 world);
@@ -87,8 +79,7 @@ class Transform {
     WorldPose pose_under(const WorldPose& parent, const Rotation& turn) const;
     /// set_position, with the parent's pose and its turn_back() already known.
     void set_position_under(const WorldPose& parent, const Rotation& turn_back, Vec3 world) {
-        local_position_ = parent.inverse_transform_point(world, turn_back);
-        note_change();
+        set(local_position_, parent.inverse_transform_point(world, turn_back));
     }
 
     /// Change marks, for a walk that keeps what it works out per transform (the UI's layout) and
@@ -107,6 +98,14 @@ class Transform {
     friend class GameObject;
     friend class World;
     void detach_from_parent();
+    /// Writes a local figure, marking a change only where it differs: views write the same value
+    /// every frame. Bit for bit, so even a zero's sign is kept as written.
+    template <class T>
+    void set(T& field, const T& v) {
+        if (std::memcmp(&field, &v, sizeof v) == 0) return;
+        field = v;
+        note_change();
+    }
     /// Marks this transform and its ancestors as having a change below them.
     void note_change_within();
 
