@@ -115,7 +115,7 @@ bh::Image& countdown_bar(bh::GameObject& parent, Vec3 local) {
     auto& canvas = bar.add_component<bh::Canvas>();
     canvas.mode = bh::CanvasMode::World;
     canvas.world_units_per_pixel = 1.6f / 128.0f;
-    bar.add_component<bh::RectTransform>().size_delta = {128, 20};
+    bar.add_component<bh::RectTransform>().set_size_delta({128, 20});
     add_image(ui_fill(bar, "Frame"), "hpbar_frame");
     auto& fill = add_image(ui_child(bar, {.name = "Fill", .pivot = {0, 0}, .pos = {4, 4}, .size = {120, 12}}),
                            "duel_timebar_fill");

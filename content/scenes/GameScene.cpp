@@ -190,7 +190,7 @@ Column_Script& build_column(bh::World& world) {
     auto& canvas = bar.add_component<bh::Canvas>();
     canvas.mode = bh::CanvasMode::World;
     canvas.world_units_per_pixel = 124.0f / 128.0f / kScreenPixelsPerUnit;
-    bar.add_component<bh::RectTransform>().size_delta = {128, 20};
+    bar.add_component<bh::RectTransform>().set_size_delta({128, 20});
     add_image(ui_fill(bar, "Frame"), "hpbar_frame");
     auto& fill = add_image(ui_child(bar, {.name = "Fill", .pivot = {0, 0}, .pos = {4, 4}, .size = {120, 12}}),
                            "hpbar_fill_column");

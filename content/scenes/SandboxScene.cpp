@@ -78,10 +78,10 @@ class Dropper : public bh::Component {
 
 bh::RectTransform& ui_rect(bh::GameObject& o, bh::Vec2 anchor, bh::Vec2 pos, bh::Vec2 size) {
     auto& rt = o.add_component<bh::RectTransform>();
-    rt.anchor_min = rt.anchor_max = anchor;
-    rt.pivot = anchor;
-    rt.anchored_position = pos;
-    rt.size_delta = size;
+    rt.set_anchors(anchor);
+    rt.set_pivot(anchor);
+    rt.set_anchored_position(pos);
+    rt.set_size_delta(size);
     return rt;
 }
 
@@ -160,7 +160,7 @@ void build_sandbox_scene(bh::World& world) {
     ui_rect(button, {1, 0}, {-32, 96}, {256, 96});
     button.add_component<bh::Image>().sprite = bh::make_sprite(art("button"));
     auto& label = world.create_object("Label", &button.transform());
-    ui_rect(label, {0.5f, 0.5f}, {0, -6}, {240, 60}).pivot = {0.5f, 0.5f};
+    ui_rect(label, {0.5f, 0.5f}, {0, -6}, {240, 60}).set_pivot({0.5f, 0.5f});
     auto& lt = label.add_component<bh::Text>("동전 · Coin", 30);
     lt.alignment = bh::TextAnchor::MiddleCenter;
     lt.color = {1, 1, 1};

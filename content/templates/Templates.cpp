@@ -75,7 +75,7 @@ bh::Image& world_bar(bh::GameObject& parent, bh::Vec3 local, float screen_width,
     // 128 canvas pixels of the frame shown `screen_width` reference pixels wide.
     canvas.world_units_per_pixel = screen_width / 128.0f / kScreenPixelsPerUnit;
     auto& root = canvas_obj.add_component<bh::RectTransform>();
-    root.size_delta = {128, 20};
+    root.set_size_delta({128, 20});
     add_image(ui_fill(canvas_obj, "Frame"), "hpbar_frame");
     auto& fill_obj =
         ui_child(canvas_obj, {.name = "Fill", .pivot = {0, 0}, .pos = {4, 4}, .size = {120, 12}});
@@ -141,7 +141,7 @@ bh::Template archer_template() {
             auto& canvas = gauge.add_component<bh::Canvas>();
             canvas.mode = bh::CanvasMode::World;
             canvas.world_units_per_pixel = 0.75f / kScreenPixelsPerUnit;
-            gauge.add_component<bh::RectTransform>().size_delta = {160, 32};
+            gauge.add_component<bh::RectTransform>().set_size_delta({160, 32});
             add_image(ui_fill(gauge, "Frame"), "gauge_frame");
             const UiDef fill_rect{.name = "Fill", .pivot = {0, 0}, .pos = {8, 8}, .size = {144, 16}};
             auto& fill = add_image(ui_child(gauge, fill_rect), "gauge_fill");
@@ -485,7 +485,7 @@ bh::Template floating_text_template() {
                 canvas.mode = bh::CanvasMode::World;
                 canvas.world_units_per_pixel = 0.009f;
                 canvas.sort_order = 5;
-                root.add_component<bh::RectTransform>().size_delta = {600, 100};
+                root.add_component<bh::RectTransform>().set_size_delta({600, 100});
                 // Child 0 carries the text the game sets; the root draws its shadow.
                 root.add_component<FloatingTextLook>().text = &add_shadowed_text(
                     root, {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
@@ -496,8 +496,8 @@ bh::Template floating_text_template() {
 bh::Template alarm_text_template() {
     return {"AlarmText", [](bh::GameObject& root) {
                 auto& rt = root.add_component<bh::RectTransform>();
-                rt.anchor_min = rt.anchor_max = {0.5f, 0.35f};
-                rt.size_delta = {900, 96};
+                rt.set_anchors({0.5f, 0.35f});
+                rt.set_size_delta({900, 96});
                 auto& band = root.add_component<bh::Image>();
                 band.color = bh::Color(0.23f, 0.14f, 0.09f, 0.55f);
                 // Child 0 carries the text the game sets; the root draws the band and the shadow.
@@ -510,7 +510,7 @@ bh::Template alarm_text_template() {
 
 bh::Template levelup_effect_template() {
     return {"LevelUpEffect", [](bh::GameObject& root) {
-                root.add_component<bh::RectTransform>().size_delta = {200, 200};
+                root.add_component<bh::RectTransform>().set_size_delta({200, 200});
                 add_image(root, "levelup_burst");
                 root.add_component<bh::Animator>().add_clip("burst", clips::burst());
                 root.add_component<PlayOnEnable>("burst");

@@ -12,11 +12,11 @@ namespace content {
 bh::GameObject& ui_child(bh::GameObject& parent, const UiDef& def) {
     auto& o = parent.world().create_object(def.name, &parent.transform());
     auto& rt = o.add_component<bh::RectTransform>();
-    rt.anchor_min = def.anchor_min;
-    rt.anchor_max = def.anchor_max;
-    rt.pivot = def.pivot;
-    rt.anchored_position = def.pos;
-    rt.size_delta = def.size;
+    rt.set_anchor_min(def.anchor_min);
+    rt.set_anchor_max(def.anchor_max);
+    rt.set_pivot(def.pivot);
+    rt.set_anchored_position(def.pos);
+    rt.set_size_delta(def.size);
     return o;
 }
 
@@ -38,8 +38,8 @@ bh::GameObject& modal_layer(bh::GameObject& parent, const std::string& name, flo
 bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int order) {
     auto& o = world.create_object(name);
     o.add_component<bh::Canvas>().sort_order = order;
-    o.add_component<bh::RectTransform>().size_delta = {static_cast<float>(bh::kReferenceWidth),
-                                                       static_cast<float>(bh::kReferenceHeight)};
+    o.add_component<bh::RectTransform>().set_size_delta(
+        {static_cast<float>(bh::kReferenceWidth), static_cast<float>(bh::kReferenceHeight)});
     return o;
 }
 

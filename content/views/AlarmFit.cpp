@@ -54,14 +54,16 @@ void AlarmFit::update() {
     auto* band = get_component<bh::RectTransform>();
     auto* box = text->get_component<bh::RectTransform>();
     if (!band || !box) return;
-    const float width = band->size_delta.x + box->size_delta.x;
+    const float width = band->size_delta().x + box->size_delta().x;
     int lines = estimated_lines(text->text, text->font_size, width);
     while (lines > max_lines && text->font_size > 20) {
         text->font_size -= 4;
         lines = estimated_lines(text->text, text->font_size, width);
     }
     const float needed = static_cast<float>(lines) * static_cast<float>(text->font_size) * 1.3f + 24;
-    band->size_delta.y = std::max(band->size_delta.y, needed);
+    bh::Vec2 size = band->size_delta();
+    size.y = std::max(size.y, needed);
+    band->set_size_delta(size);
 }
 
 }  // namespace content

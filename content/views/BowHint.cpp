@@ -66,7 +66,7 @@ void BowHint::animate() {
     if (hand) {
         // Lifted a little before the press and after letting go; pressed in, a shade smaller.
         const bh::Vec2 lift{0, -24 * (1 - down + up)};
-        hand->anchored_position = press + pull * drawn + lift;
+        hand->set_anchored_position(press + pull * drawn + lift);
         const float s = 1.1f - 0.1f * down + 0.1f * up;
         hand->transform().set_local_scale({s, s, 1});
     }

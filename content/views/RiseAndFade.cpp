@@ -11,7 +11,11 @@ namespace content {
 void RiseAndFade::update() {
     float dt = world().time().delta_time();
     t_ += dt;
-    if (auto* rt = get_component<bh::RectTransform>()) rt->anchored_position.y -= speed * dt;
+    if (auto* rt = get_component<bh::RectTransform>()) {
+        bh::Vec2 at = rt->anchored_position();
+        at.y -= speed * dt;
+        rt->set_anchored_position(at);
+    }
     if (!captured_) {
         captured_ = true;
         for (auto* g : game_object().get_components_in_children<bh::Tinted>(true))

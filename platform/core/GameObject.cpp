@@ -12,6 +12,7 @@ GameObject::~GameObject() {
 }
 
 void GameObject::set_active(bool active) {
+    if (active != active_self_) transform_.note_change();
     world_->set_object_active(*this, active);
 }
 

@@ -78,7 +78,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::set_position(Vec3 world) {
-    local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+    set(local_position_, parent_ ? parent_->inverse_transform_point(world) : world);
 }
 
 float Transform::rotation_degrees() const {
@@ -86,7 +86,7 @@ float Transform::rotation_degrees() const {
 }
 
 void Transform::set_euler_angles(Vec3 e) {
-    local_rotation_ = parent_ ? e.z - parent_->rotation_degrees() : e.z;
+    set(local_rotation_, parent_ ? e.z - parent_->rotation_degrees() : e.z);
 }
 
 Vec3 Transform::lossy_scale() const {
@@ -104,7 +104,12 @@ void Transform::detach_from_parent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->note_change_within();  // a grid's cells, or a size that fits the children, move
     parent_ = nullptr;
+}
+
+void Transform::note_change_within() {
+    for (Transform* t = this; t && !t->changed_below_; t = t->parent_) t->changed_below_ = true;
 }
 
 void Transform::set_parent(Transform* parent, bool world_position_stays) {
@@ -127,6 +132,7 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
             local_scale_ = scale;
         }
     }
+    note_change();
     owner_->hierarchy_changed();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -46,12 +47,12 @@ class Transform {
     Transform& root();
 
     Vec3 local_position() const { return local_position_; }
-    void set_local_position(Vec3 p) { local_position_ = p; }
+    void set_local_position(Vec3 p) { set(local_position_, p); }
     Vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(Vec3 s) { local_scale_ = s; }
+    void set_local_scale(Vec3 s) { set(local_scale_, s); }
     /// Euler angles in degrees; only z turns anything in 2D. Read back folded into [0, 360).
     Vec3 local_euler_angles() const { return {0, 0, wrap_degrees(local_rotation_)}; }
-    void set_local_euler_angles(Vec3 e) { local_rotation_ = e.z; }
+    void set_local_euler_angles(Vec3 e) { set(local_rotation_, e.z); }
 
     Vec3 position() const;
     void set_position(Vec3 world);
@@ -78,13 +79,35 @@ class Transform {
     WorldPose pose_under(const WorldPose& parent, const Rotation& turn) const;
     /// set_position, with the parent's pose and its turn_back() already known.
     void set_position_under(const WorldPose& parent, const Rotation& turn_back, Vec3 world) {
-        local_position_ = parent.inverse_transform_point(world, turn_back);
+        set(local_position_, parent.inverse_transform_point(world, turn_back));
     }
+
+    /// Change marks, for a walk that keeps what it works out per transform (the UI's layout) and
+    /// works out again only what changed. `changed`: this transform's local pose or parent, or its
+    /// object's activity or rect, changed; a new transform starts changed. `changed_below`: some
+    /// descendant's did, or a child came or went. The walk clears them as it passes.
+    bool changed() const { return changed_; }
+    bool changed_below() const { return changed_below_; }
+    void note_change() {
+        changed_ = true;
+        if (parent_ && !parent_->changed_below_) parent_->note_change_within();
+    }
+    void clear_changes() { changed_ = changed_below_ = false; }
 
   private:
     friend class GameObject;
     friend class World;
     void detach_from_parent();
+    /// Writes a local figure, marking a change only where it differs: views write the same value
+    /// every frame. Bit for bit, so even a zero's sign is kept as written.
+    template <class T>
+    void set(T& field, const T& v) {
+        if (std::memcmp(&field, &v, sizeof v) == 0) return;
+        field = v;
+        note_change();
+    }
+    /// Marks this transform and its ancestors as having a change below them.
+    void note_change_within();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -92,6 +115,8 @@ class Transform {
     Vec3 local_position_{};
     float local_rotation_ = 0;
     Vec3 local_scale_{1, 1, 1};
+    bool changed_ = true;
+    bool changed_below_ = false;
 };
 
 }  // namespace bh

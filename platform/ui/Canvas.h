@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -27,6 +28,20 @@ class Canvas final : public Component {
     static const OrderedRefs<Canvas>& enabled_canvases(const World& world);
     void on_enable() override;
     void on_disable() override;
+
+  private:
+    friend class UiSystem;
+    /// What the UI last laid this canvas out by: the camera, where it stood and how far it saw,
+    /// the canvas's own place in the world and its settings. When any of it differs, every rect and
+    /// written-back position in the canvas is worked out again.
+    struct Placement {
+        const Component* camera = nullptr;
+        CanvasMode mode = CanvasMode::Screen;
+        std::array<float, 12> figures{};
+        bool operator==(const Placement&) const;
+    };
+    Placement placed_;
+    bool placed_known_ = false;
 };
 
 }  // namespace bh

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/EnabledRegistry.h"
 
@@ -11,12 +12,38 @@ bool GridLayoutGroup::any_enabled(const World& world) {
     return !EnabledRegistry<GridLayoutGroup>::of(world).empty();
 }
 
+void GridLayoutGroup::note_changed_settings(const World& world) {
+    for (const Ref<GridLayoutGroup>& g : EnabledRegistry<GridLayoutGroup>::of(world)) g->note_if_changed();
+}
+
 void GridLayoutGroup::on_enable() {
     EnabledRegistry<GridLayoutGroup>::add(*this);
+    transform().note_change();
 }
 
 void GridLayoutGroup::on_disable() {
     EnabledRegistry<GridLayoutGroup>::remove(*this);
+    transform().note_change();
+}
+
+std::array<float, 10> GridLayoutGroup::settings() const {
+    return {cell_size.x,
+            cell_size.y,
+            spacing.x,
+            spacing.y,
+            padding_left,
+            padding_right,
+            padding_top,
+            padding_bottom,
+            static_cast<float>(static_cast<int>(constraint) * 2 + (fit_content ? 1 : 0)),
+            static_cast<float>(constraint_count)};
+}
+
+void GridLayoutGroup::note_if_changed() {
+    const std::array<float, 10> now = settings();
+    if (std::memcmp(now.data(), seen_.data(), sizeof now) == 0) return;
+    seen_ = now;
+    transform().note_change();
 }
 
 Vec2 GridLayoutGroup::grid_shape(int count, float width) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "platform/core/Component.h"
 #include "platform/render/DrawContext.h"
 
@@ -29,6 +31,15 @@ class GridLayoutGroup final : public Component {
     Rect cell_rect(int index, int count, const Rect& parent) const;
     /// The size that holds `count` children with padding.
     Vec2 preferred_size(int count, float width) const;
+
+    /// Marks every enabled grid of `world` whose settings differ from what the last call saw, so the
+    /// layout places its cells again; the UI asks once a pass.
+    static void note_changed_settings(const World& world);
+
+  private:
+    void note_if_changed();
+    std::array<float, 10> settings() const;
+    std::array<float, 10> seen_{};
 };
 
 }  // namespace bh

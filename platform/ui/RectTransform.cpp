@@ -1,17 +1,35 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 
 namespace bh {
 
 Rect RectTransform::compute(const Rect& parent) const {
-    float ax0 = parent.x + anchor_min.x * parent.w, ax1 = parent.x + anchor_max.x * parent.w;
-    float ay0 = parent.y + anchor_min.y * parent.h, ay1 = parent.y + anchor_max.y * parent.h;
-    float w = ax1 - ax0 + size_delta.x, h = ay1 - ay0 + size_delta.y;
-    float px = ax0 + (ax1 - ax0) * pivot.x + anchored_position.x;
-    float py = ay0 + (ay1 - ay0) * pivot.y + anchored_position.y;
-    return {px - pivot.x * w, py - pivot.y * h, w, h};
+    float ax0 = parent.x + anchor_min_.x * parent.w, ax1 = parent.x + anchor_max_.x * parent.w;
+    float ay0 = parent.y + anchor_min_.y * parent.h, ay1 = parent.y + anchor_max_.y * parent.h;
+    float w = ax1 - ax0 + size_delta_.x, h = ay1 - ay0 + size_delta_.y;
+    float px = ax0 + (ax1 - ax0) * pivot_.x + anchored_position_.x;
+    float py = ay0 + (ay1 - ay0) * pivot_.y + anchored_position_.y;
+    return {px - pivot_.x * w, py - pivot_.y * h, w, h};
+}
+
+void RectTransform::set(Vec2& field, Vec2 v) {
+    // Views set the same value every frame; that changes nothing (bit for bit, so even a zero's
+    // sign is kept as set).
+    if (std::memcmp(&field, &v, sizeof v) == 0) return;
+    field = v;
+    transform().note_change();
+}
+
+void RectTransform::awake() {
+    transform().note_change();
+}
+
+void RectTransform::on_destroy() {
+    transform().note_change();
 }
 
 void RectTransform::set_layout(const Rect& rect, Vec2 screen_origin, float screen_scale) {

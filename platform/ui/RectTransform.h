@@ -14,15 +14,27 @@ class Graphic;
 /// anchors differ on an axis the element stretches with its parent there. The pivot is the point of
 /// the element that `anchored_position` places, relative to the anchors' reference point.
 /// The object's transform scale scales the element about its pivot; the UI system writes the pivot's
-/// world position back into the transform each frame, so world-space code can read where it is.
+/// world position back into the transform whenever it lays the element out, so world-space code can read
+/// where it is.
 class RectTransform final : public Component {
   public:
-    Vec2 anchor_min{0.5f, 0.5f};
-    Vec2 anchor_max{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchored_position{};
+    // Each setter marks the element changed, so the layout works out again only what moved.
+    Vec2 anchor_min() const { return anchor_min_; }
+    void set_anchor_min(Vec2 v) { set(anchor_min_, v); }
+    Vec2 anchor_max() const { return anchor_max_; }
+    void set_anchor_max(Vec2 v) { set(anchor_max_, v); }
+    /// Both anchors at once, where they meet.
+    void set_anchors(Vec2 v) {
+        set_anchor_min(v);
+        set_anchor_max(v);
+    }
+    Vec2 pivot() const { return pivot_; }
+    void set_pivot(Vec2 v) { set(pivot_, v); }
+    Vec2 anchored_position() const { return anchored_position_; }
+    void set_anchored_position(Vec2 v) { set(anchored_position_, v); }
     /// The size beyond what the anchors span; the plain size when both anchors meet.
-    Vec2 size_delta{100, 100};
+    Vec2 size_delta() const { return size_delta_; }
+    void set_size_delta(Vec2 v) { set(size_delta_, v); }
     /// A window: while shown it takes every press, whether or not it lands on one of its buttons.
     /// Nothing drawn under it (nor the game) sees a press; what it holds and what lies above it do.
     bool modal = false;
@@ -33,6 +45,8 @@ class RectTransform final : public Component {
     const Rect& screen_rect() const { return screen_rect_; }
     /// Reference pixels per layout pixel of this element (scales and the canvas's placement).
     float screen_scale() const { return screen_scale_; }
+    /// Where layout (0, 0) lands in reference pixels.
+    Vec2 screen_origin() const { return screen_origin_; }
     /// Maps a point in reference pixels to this element's layout pixels.
     Vec2 screen_to_layout(Vec2 screen) const { return (screen - screen_origin_) / screen_scale_; }
 
@@ -52,7 +66,18 @@ class RectTransform final : public Component {
     /// The graphics on this element's object, in component order, enabled or not.
     const std::vector<Graphic*>& graphics();
 
+    /// A new element, or one that loses its rect, changes how its object is laid out.
+    void awake() override;
+    void on_destroy() override;
+
   private:
+    void set(Vec2& field, Vec2 v);
+
+    Vec2 anchor_min_{0.5f, 0.5f};
+    Vec2 anchor_max_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchored_position_{};
+    Vec2 size_delta_{100, 100};
     Rect rect_;
     Rect screen_rect_;
     Vec2 screen_origin_{};  // where layout (0, 0) lands in reference pixels

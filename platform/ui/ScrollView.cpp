@@ -30,7 +30,9 @@ void ScrollView::on_disable() {
 // see the move before the next layout pass.
 void ScrollView::shift(float dx) {
     RectTransform& c = *content;
-    c.anchored_position.x += dx;
+    Vec2 at = c.anchored_position();
+    at.x += dx;
+    c.set_anchored_position(at);
     Rect r = c.rect();
     r.x += dx;
     Vec2 origin = c.screen_to_layout({0, 0}) * -c.screen_scale();

@@ -57,7 +57,7 @@ struct UiSystem::Place {
     Rotation turn, turn_back;
 };
 
-/// One layout pass: what it needs at every level, and the order in which it reaches the elements.
+/// One walk: what a layout needs at every level, or the order in which a reach meets the elements.
 struct UiSystem::Walk {
     Camera* cam = nullptr;
     bool grids = false;
@@ -81,8 +81,8 @@ struct UiSystem::Walk {
         }
         ++order;
     }
-    // Reaches every element under `t` in drawing order without placing anything (a world canvas
-    // with no camera to place it by still holds its buttons).
+    // Reaches every element under `t` in drawing order (a world canvas with no camera to place it
+    // by still holds its buttons).
     void visit_tree(Transform& t) {
         for (Transform* child : t.children()) {
             GameObject& o = child->game_object();
@@ -106,44 +106,59 @@ UiSystem::Place UiSystem::Walk::place(const WorldPose& p) {
     return {p, turn, turn_back};
 }
 
-// Places the children of `parent` in the frame `f`. With a camera, each child's world position is
-// written from its parent's place (`at`) rather than by climbing the chain again: the same figures
-// as Transform::set_position gives.
-void UiSystem::lay_out_children(Transform& parent, const Place& at, const Frame& f, Walk& walk) {
+// Places the children of `parent` in the frame `f`: every one of them when `all` (the parent's
+// rect or place changed), else only those marked changed and the way down to what changed below.
+// With a camera, each child's world position is written from its parent's place (`at`) rather than
+// by climbing the chain again: the same figures as Transform::set_position gives. A child left as
+// it was hands its children the frame it kept from its last layout.
+void UiSystem::lay_out_children(Transform& parent, const Place& at, const Frame& f, Walk& walk, bool all) {
     GameObject& parent_object = parent.game_object();
     GridLayoutGroup* grid = walk.grids ? enabled<GridLayoutGroup>(parent_object) : nullptr;
+    // A grid's cells follow from which of its children are shown, so a change below moves them all.
+    if (grid) all = true;
     const int count = grid ? rect_children(parent) : 0;
     int index = 0;
     for (Transform* child : parent.children()) {
         GameObject& o = child->game_object();
         if (!o.active_self()) continue;
+        if (!all && !child->changed() && !child->changed_below()) continue;
+        bool mine = all || child->changed();
         RectTransform* rt = rect_of(o);
         if (!rt) {
             // A plain object passes its parent's rect on.
-            lay_out_children(*child, walk.cam ? walk.place(child->pose_under(at.pose, at.turn)) : at, f,
-                             walk);
+            lay_out_children(*child, walk.cam ? walk.place(child->pose_under(at.pose, at.turn)) : at, f, walk,
+                             mine);
+            child->clear_changes();
             continue;
         }
-        walk.visit(*rt);
-        if (GridLayoutGroup* own = walk.grids ? enabled<GridLayoutGroup>(o) : nullptr;
-            own && own->fit_content) {
-            Rect probe = rt->compute(f.rect);
-            rt->size_delta = own->preferred_size(rect_children(*child), probe.w);
+        GridLayoutGroup* own = walk.grids ? enabled<GridLayoutGroup>(o) : nullptr;
+        if (own && own->fit_content) {
+            mine = mine || child->changed_below();  // its size follows its children
+            if (mine) {
+                Rect probe = rt->compute(f.rect);
+                rt->set_size_delta(own->preferred_size(rect_children(*child), probe.w));
+            }
         }
-        Rect r = grid ? grid->cell_rect(index++, count, f.rect) : rt->compute(f.rect);
-        Vec2 p{r.x + rt->pivot.x * r.w, r.y + rt->pivot.y * r.h};
-        float s = child->local_scale().x;
-        Frame mine{r, f.origin + p * (f.scale * (1 - s)), f.scale * s};
-        rt->set_layout(r, mine.origin, mine.scale);
-        if (!walk.cam) {
-            lay_out_children(*child, at, mine, walk);
-            continue;
+        Frame kept{rt->rect(), rt->screen_origin(), rt->screen_scale()};
+        if (mine) {
+            Rect r = grid ? grid->cell_rect(index, count, f.rect) : rt->compute(f.rect);
+            Vec2 p{r.x + rt->pivot().x * r.w, r.y + rt->pivot().y * r.h};
+            float s = child->local_scale().x;
+            kept = {r, f.origin + p * (f.scale * (1 - s)), f.scale * s};
+            rt->set_layout(r, kept.origin, kept.scale);
+            ++rects_laid_out_;
+            if (walk.cam) {
+                Vec3 w = walk.cam->screen_to_world(f.origin + p * f.scale);
+                const float z = at.pose.position.z + child->local_position().z * at.pose.scale.z;  // world z
+                child->set_position_under(at.pose, at.turn_back, {w.x, w.y, z});
+            }
         }
-        Vec3 w = walk.cam->screen_to_world(f.origin + p * f.scale);
-        const float z = at.pose.position.z + child->local_position().z * at.pose.scale.z;  // its world z
-        child->set_position_under(at.pose, at.turn_back, {w.x, w.y, z});
-        if (!child->children().empty())
-            lay_out_children(*child, walk.place(child->pose_under(at.pose, at.turn)), mine, walk);
+        ++index;
+        if (!walk.cam)
+            lay_out_children(*child, at, kept, walk, mine);
+        else if (!child->children().empty())
+            lay_out_children(*child, walk.place(child->pose_under(at.pose, at.turn)), kept, walk, mine);
+        child->clear_changes();
     }
 }
 
@@ -185,30 +200,67 @@ void UiSystem::layout(World& world) {
     lay_out(world);
 }
 
-UiSystem::Walk UiSystem::lay_out(World& world) {
+void UiSystem::lay_out(World& world) {
     Walk walk;
     walk.cam = Camera::main(world);
     walk.grids = GridLayoutGroup::any_enabled(world);
+    if (walk.grids) GridLayoutGroup::note_changed_settings(world);
+    for (Canvas* canvas : roots_) lay_out_canvas(*canvas, walk);
+}
+
+void UiSystem::lay_out_canvas(Canvas& canvas, Walk& walk) {
+    Transform& t = canvas.transform();
+    const bool in_world = canvas.mode == CanvasMode::World;
+    if (in_world && !walk.cam) {
+        canvas.placed_known_ = false;  // nowhere to place it; a camera that comes places it all
+        return;
+    }
+    const WorldPose pose = walk.cam ? t.world_pose() : WorldPose{};
+    Canvas::Placement placed{walk.cam, canvas.mode, {}};
+    if (walk.cam) {
+        const Vec3 c = walk.cam->transform().position();
+        placed.figures = {c.x,
+                          c.y,
+                          c.z,
+                          walk.cam->orthographic_size,
+                          pose.position.x,
+                          pose.position.y,
+                          pose.position.z,
+                          pose.rotation_degrees,
+                          pose.scale.x,
+                          pose.scale.y,
+                          pose.scale.z,
+                          canvas.world_units_per_pixel};
+    }
+    const bool all = !canvas.placed_known_ || !(placed == canvas.placed_) || t.changed();
+    if (!all && !t.changed_below()) return;
+    canvas.placed_ = placed;
+    canvas.placed_known_ = true;
+
+    RectTransform* root = rect_of(canvas.game_object());
+    Frame f{{0, 0, static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)}, {0, 0}, 1};
+    if (in_world) {
+        Vec2 size = root ? root->size_delta() : Vec2{100, 100};
+        Vec2 pivot = root ? root->pivot() : Vec2{0.5f, 0.5f};
+        f.rect = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+        f.origin = walk.cam->world_to_screen(pose.position);
+        f.scale = canvas.world_units_per_pixel * pose.scale.x * walk.cam->pixels_per_unit();
+    }
+    if (root && all) {
+        root->set_layout(f.rect, f.origin, f.scale);
+        ++rects_laid_out_;
+    }
+    lay_out_children(t, walk.cam ? walk.place(pose) : Place{}, f, walk, all);
+    t.clear_changes();
+}
+
+// Reaches every element in drawing order without placing anything, for what takes a press.
+UiSystem::Walk UiSystem::reach() {
+    Walk walk;
     walk.pass = ++passes_;
     for (Canvas* canvas : roots_) {
-        Transform& t = canvas->transform();
-        RectTransform* root = rect_of(canvas->game_object());
-        if (root) walk.visit(*root);
-        Frame f{{0, 0, static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)}, {0, 0}, 1};
-        const WorldPose pose = walk.cam ? t.world_pose() : WorldPose{};
-        if (canvas->mode == CanvasMode::World) {
-            if (!walk.cam) {
-                walk.visit_tree(t);  // nowhere to place it
-                continue;
-            }
-            Vec2 size = root ? root->size_delta : Vec2{100, 100};
-            Vec2 pivot = root ? root->pivot : Vec2{0.5f, 0.5f};
-            f.rect = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
-            f.origin = walk.cam->world_to_screen(pose.position);
-            f.scale = canvas->world_units_per_pixel * pose.scale.x * walk.cam->pixels_per_unit();
-        }
-        if (root) root->set_layout(f.rect, f.origin, f.scale);
-        lay_out_children(t, walk.cam ? walk.place(pose) : Place{}, f, walk);
+        if (RectTransform* root = rect_of(canvas->game_object())) walk.visit(*root);
+        walk.visit_tree(canvas->transform());
     }
     return walk;
 }
@@ -240,8 +292,16 @@ void UiSystem::gather_targets(World& world, const Walk& walk) {
 
 void UiSystem::update(World& world) {
     gather_canvases(world);
-    const Walk walk = lay_out(world);
-    gather_targets(world, walk);
+    lay_out(world);
+    // Only a press asks what lies on top, and only a scroll view glides: with neither, no walk.
+    const bool reach_needed = pointer_.down || !ScrollView::enabled_scroll_views(world).empty();
+    const Walk walk = reach_needed ? reach() : Walk{};
+    if (reach_needed) {
+        gather_targets(world, walk);
+    } else {
+        buttons_.clear();
+        scrolls_.clear();
+    }
     press_taken_ = false;
     Vec2 p = pointer_.position;
     auto layout_point = [p](ScrollView& s) { return rect_of(s.game_object())->screen_to_layout(p); };

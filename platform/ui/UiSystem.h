@@ -33,8 +33,13 @@ class UiSystem {
     /// Layout, then pointer handling (presses, clicks, drags, glides), then layout again when a
     /// click or a moved scroll content may have changed a rect.
     void update(World& world);
-    /// Computes every rect and writes each element's world position into its transform.
+    /// Brings every rect up to date and writes each element's world position into its transform,
+    /// working out again only what changed since the last call: a subtree whose transforms,
+    /// rects, activity and children are as they were, in a canvas that stands where it stood
+    /// under the same camera, keeps its figures.
     void layout(World& world);
+    /// How many rects the layout has worked out so far, for telling a steady frame from a busy one.
+    uint64_t rects_laid_out() const { return rects_laid_out_; }
     void draw(World& world, DrawContext& ctx);
 
   private:
@@ -50,8 +55,10 @@ class UiSystem {
     };
 
     void gather_canvases(World& world);
-    Walk lay_out(World& world);
-    void lay_out_children(Transform& parent, const Place& at, const Frame& f, Walk& walk);
+    void lay_out(World& world);
+    void lay_out_canvas(Canvas& canvas, Walk& walk);
+    void lay_out_children(Transform& parent, const Place& at, const Frame& f, Walk& walk, bool all);
+    Walk reach();
     void gather_targets(World& world, const Walk& walk);
     void draw_tree(Transform& t, DrawContext& ctx);
 
@@ -60,6 +67,7 @@ class UiSystem {
     std::vector<Target<Button>> buttons_;
     std::vector<Target<ScrollView>> scrolls_;
     uint64_t passes_ = 0;
+    uint64_t rects_laid_out_ = 0;
     PointerState pointer_;
     bool press_taken_ = false;
     Ref<Button> pressed_button_;

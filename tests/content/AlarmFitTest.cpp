@@ -37,15 +37,15 @@ TEST(AlarmFit, ALongAlarmGetsATallerBandAndAVeryLongOneSmallerWords) {
         return alarm.get_component<content::AlarmFit>();
     };
     content::AlarmFit* short_one = band_of("LAST STAGE!");
-    const float one_line = short_one->get_component<bh::RectTransform>()->size_delta.y;
+    const float one_line = short_one->get_component<bh::RectTransform>()->size_delta().y;
     content::AlarmFit* longer = band_of("A much longer message that a player should read in one piece");
-    EXPECT_GT(longer->get_component<bh::RectTransform>()->size_delta.y, one_line);
+    EXPECT_GT(longer->get_component<bh::RectTransform>()->size_delta().y, one_line);
     EXPECT_EQ(longer->text->font_size, 52);
     std::string very_long;
     for (int i = 0; i < 12; ++i) very_long += "many words again ";
     content::AlarmFit* huge = band_of(very_long);
     EXPECT_LT(huge->text->font_size, 52);
-    EXPECT_LE(huge->get_component<bh::RectTransform>()->size_delta.y, 720);
+    EXPECT_LE(huge->get_component<bh::RectTransform>()->size_delta().y, 720);
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ void build_screen(bh::World& w, float camera_x, std::string& clicks) {
     auto& canvas = w.create_object("Canvas");
     canvas.add_component<bh::Canvas>();
     auto& rt = canvas.add_component<bh::RectTransform>();
-    rt.anchor_min = {0, 0};
-    rt.anchor_max = {1, 1};
+    rt.set_anchor_min({0, 0});
+    rt.set_anchor_max({1, 1});
     auto& grid = canvas.add_component<bh::GridLayoutGroup>();
     grid.cell_size = {320, 720};
     for (int i = 0; i < 4; ++i) {

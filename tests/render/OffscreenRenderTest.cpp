@@ -60,7 +60,7 @@ struct Scene {
             canvas->add_component<bh::Canvas>();
         }
         auto& o = world.create_object(name, &canvas->transform());
-        o.add_component<bh::RectTransform>().size_delta = size;
+        o.add_component<bh::RectTransform>().set_size_delta(size);
         return o;
     }
     bh::GameObject* canvas = nullptr;
@@ -88,10 +88,10 @@ TEST(OffscreenRender, SpritesLineAndTextLandWhereTheCameraPutsThem) {
     canvas.add_component<bh::Canvas>();
     auto& label = s.world.create_object("Label", &canvas.transform());
     auto& rt = label.add_component<bh::RectTransform>();
-    rt.anchor_min = rt.anchor_max = {0, 0};
-    rt.pivot = {0, 0};
-    rt.anchored_position = {40, 40};
-    rt.size_delta = {400, 100};
+    rt.set_anchors({0, 0});
+    rt.set_pivot({0, 0});
+    rt.set_anchored_position({40, 40});
+    rt.set_size_delta({400, 100});
     auto& text = label.add_component<bh::Text>("활 Bow", 90);
     text.color = Color::rgb8(0, 0, 0);
 
@@ -255,7 +255,7 @@ TEST(OffscreenRender, GraphicsAddedOrRemovedAfterADrawAreDrawnOrNot) {
     auto& canvas = s.world.create_object("Canvas");
     canvas.add_component<bh::Canvas>();
     auto& box = s.world.create_object("Box", &canvas.transform());
-    box.add_component<bh::RectTransform>().size_delta = {100, 100};  // centred: 590..690
+    box.add_component<bh::RectTransform>().set_size_delta({100, 100});  // centred: 590..690
     s.world.step();
     EXPECT_TRUE(Rgb(s.at(640, 360), 255, 255, 255));
     auto& img = box.add_component<bh::Image>();

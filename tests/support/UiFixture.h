@@ -14,9 +14,9 @@ inline bh::GameObject& whole_screen_element(bh::World& w) {
     canvas.add_component<bh::Canvas>();
     auto& o = w.create_object("Whole", &canvas.transform());
     auto& rt = o.add_component<bh::RectTransform>();
-    rt.anchor_min = {0, 0};
-    rt.anchor_max = {1, 1};
-    rt.size_delta = {0, 0};
+    rt.set_anchor_min({0, 0});
+    rt.set_anchor_max({1, 1});
+    rt.set_size_delta({0, 0});
     return o;
 }
 

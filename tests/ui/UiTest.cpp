@@ -31,10 +31,10 @@ struct Ui {
     bh::RectTransform& element(const char* name, Vec2 at, Vec2 size, bh::Transform* parent = nullptr) {
         auto& o = world.create_object(name, parent ? parent : &canvas.transform());
         auto& rt = o.add_component<bh::RectTransform>();
-        rt.anchor_min = rt.anchor_max = {0, 0};
-        rt.pivot = {0, 0};
-        rt.anchored_position = at;
-        rt.size_delta = size;
+        rt.set_anchors({0, 0});
+        rt.set_pivot({0, 0});
+        rt.set_anchored_position(at);
+        rt.set_size_delta(size);
         return rt;
     }
     void frame(PointerState p) {
@@ -66,11 +66,11 @@ TEST(RectLayout, AnchorsPivotsAndSizesPlaceTheRect) {
          }) {
         bh::World w;
         auto& rt = w.create_object("r").add_component<bh::RectTransform>();
-        rt.anchor_min = c.amin;
-        rt.anchor_max = c.amax;
-        rt.pivot = c.pivot;
-        rt.anchored_position = c.pos;
-        rt.size_delta = c.size;
+        rt.set_anchor_min(c.amin);
+        rt.set_anchor_max(c.amax);
+        rt.set_pivot(c.pivot);
+        rt.set_anchored_position(c.pos);
+        rt.set_size_delta(c.size);
         Rect r = rt.compute(parent);
         EXPECT_EQ(r, c.want) << r.x << "," << r.y << " " << r.w << "x" << r.h;
     }
@@ -150,7 +150,7 @@ TEST(ButtonClick, WhatAClickChangesIsLaidOutInTheSameFrame) {
     u.world.step();
     const float x_before = moved.transform().position().x;
     b.add_listener([&] {
-        moved.anchored_position = {500, 0};
+        moved.set_anchored_position({500, 0});
         shown.game_object().set_active(true);
     });
     u.frame({{50, 50}, true, false, true});
@@ -272,7 +272,7 @@ struct Carousel : Ui {
         grid.fit_content = true;
         for (int i = 0; i < 6; ++i) {
             auto& item = element("Item", {}, {}, &content.transform());
-            item.pivot = {0.5f, 0.5f};  // items grow about their centres
+            item.set_pivot({0.5f, 0.5f});  // items grow about their centres
             items.push_back(&item.game_object().add_component<bh::Button>());
         }
         scroll.content = &content;
@@ -370,7 +370,7 @@ TEST(WorldCanvas, FollowsItsTransformThroughTheCamera) {
     auto& canvas = bar.add_component<bh::Canvas>();
     canvas.mode = bh::CanvasMode::World;
     canvas.world_units_per_pixel = 0.01f;
-    bar.add_component<bh::RectTransform>().size_delta = {200, 20};
+    bar.add_component<bh::RectTransform>().set_size_delta({200, 20});
     auto& fill = u.element("Fill", {0, 0}, {100, 20}, &bar.transform());
     bar.transform().set_position({2, 1});
     u.world.step();
