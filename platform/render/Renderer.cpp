@@ -753,7 +753,8 @@ void Renderer::draw(World& world) {
             if (!o.active_in_hierarchy()) return;
             // Both kinds are final, so an exact type test finds them at a fraction of a cast's cost.
             for (auto& c : o.components()) {
-                const std::type_info& kind = typeid(*c);
+                const Component& comp = *c;  // typeid of a plain reference, not of a call
+                const std::type_info& kind = typeid(comp);
                 if (kind == typeid(SpriteRenderer)) {
                     auto* s = static_cast<SpriteRenderer*>(c.get());
                     if (s->sprite && s->is_active_and_enabled()) sprites.push_back(s);
