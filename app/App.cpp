@@ -9,7 +9,6 @@
 #include "content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/ParseChoice.h"
-#include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlWindow.h"
 
@@ -25,13 +24,6 @@ const CLI::Validator kWholeNumber(
     },
     "N");
 
-/// Every screen a run can start in, for the help text.
-std::string scene_names() {
-    bh::World screens;
-    content::register_scenes(screens);
-    return bh::or_list(screens.scenes().names());
-}
-
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -39,9 +31,9 @@ int run(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("bowhold ") + BOWHOLD_VERSION);
     Options opt;
     std::vector<std::string> shots_at;
-    cli.add_option(
-           "--scene", opt.scene,
-           "Scene to start in (" + std::string(content::kFirstScene) + " if not given): " + scene_names())
+    cli.add_option("--scene", opt.scene,
+                   "Scene to start in (" + std::string(content::kFirstScene) +
+                       " if not given): " + bh::or_list(content::scene_names()))
         ->type_name("NAME");
     cli.add_flag("--headless", opt.headless, "Run without a window; each frame lasts one physics step");
     cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(kWholeNumber);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -179,14 +180,10 @@ int run_game(const Options& opt) {
     const auto problems = content::check_tables_at_startup(*tables);
     for (const auto& p : problems) bh::log_line(p.text());
     if (!problems.empty()) return 1;
-    {
-        // An unknown screen is a bad argument: refuse it before a window opens or a file is written.
-        bh::World screens;
-        content::register_scenes(screens);
-        if (!screens.scenes().find(opt.scene))
-            return fail("--scene: no scene is called \"" + opt.scene + "\"; expected " +
-                        bh::or_list(screens.scenes().names()));
-    }
+    // An unknown screen is a bad argument: refuse it before a window opens or a file is written.
+    if (const auto names = content::scene_names();
+        std::find(names.begin(), names.end(), opt.scene) == names.end())
+        return fail("--scene: no scene is called \"" + opt.scene + "\"; expected " + bh::or_list(names));
 
     // A folder that cannot hold the save would let a whole run play and then lose its progress.
     if (const std::string& dir = bh::storage::data_dir_override(); !dir.empty())

@@ -21,4 +21,10 @@ void register_scenes(bh::World& world) {
     world.scenes().add("FlightScene", flight_screen());
 }
 
+std::vector<std::string> scene_names() {
+    bh::World screens;
+    register_scenes(screens);
+    return screens.scenes().names();
+}
+
 }  // namespace content
