@@ -278,25 +278,15 @@ void BM_HeadlessBattleStage10(benchmark::State& state) {
     state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
 }
 
+/// The crowd sizes every per-monster figure is taken at.
+void crowd_sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {10, 100, 300, 1000, 5000}) b->Arg(n);
+}
+
 }  // namespace
 
-BENCHMARK(BM_BattleFrame)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
-BENCHMARK(BM_KillAndDespawn)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->UseManualTime()
-    ->Iterations(3);
+BENCHMARK(BM_BattleFrame)->Apply(crowd_sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_KillAndDespawn)->Apply(crowd_sizes)->UseManualTime()->Iterations(3);
 // Counted over ten seconds of play: the fastest monster walks 24 units in the warm-up and the
 // counted frames, less than the crowd's head start.
 BENCHMARK(BM_SteadyFrameAllocations)->Arg(300)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
