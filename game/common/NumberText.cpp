@@ -5,12 +5,11 @@
 
 namespace game_common {
 
-namespace {
-
-/// The letters of the `group`th power of one thousand, counted as the damage texts count them.
 std::string thousands_suffix(int group) {
     return std::string(static_cast<size_t>(group / 26), 'z') + static_cast<char>('a' + group % 26);
 }
+
+namespace {
 
 double thousands_power(int group) {
     return std::pow(10.0, 3.0 * group);

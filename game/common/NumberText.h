@@ -9,6 +9,10 @@ std::string float_text(float value);
 /// A double the same way with up to fifteen digits, so whole coin amounts print as plain digits.
 std::string double_text(double value);
 
+/// The letters of the `group`th power of one thousand: "a" for ones, "b" thousands, ... "z", then
+/// "za", "zb", ... and "zza" after "zz".
+std::string thousands_suffix(int group);
+
 /// A price in the letter-suffixed form the damage texts use (b thousands, c millions, ... z, then
 /// za, zb, ...): 999, 1b, 13b, 3k, so that no price outgrows its label. It always rounds up to the
 /// next whole coin and the next whole unit of its letter, so the amount shown is never less than

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/common/NumberText.h"
+
 const std::array<std::string, 26> Gamemathmanager::alphabetstr = [] {
     std::array<std::string, 26> letters;
     for (int i = 0; i < 26; ++i) letters[static_cast<size_t>(i)] = std::string(1, static_cast<char>('a' + i));
@@ -19,14 +21,7 @@ std::string Gamemathmanager::Numberto_alphanumber(double num) {
     if (a < 3.0f) return std::to_string(static_cast<int32_t>(num));
 
     const int32_t b = static_cast<int32_t>(a);
-    int32_t i = b / 3;
-    std::string suffix = alphabetstr[static_cast<size_t>(i % 26)];
-    if (b >= 78) {
-        do {
-            suffix = "z" + suffix;
-            i -= 26;
-        } while (i > 25);
-    }
+    const std::string suffix = game_common::thousands_suffix(b / 3);
     const float m = std::fmod(a, 3.0f);
     const float p = static_cast<float>(std::pow(10.0, static_cast<double>(m)));
     const int32_t n = static_cast<int32_t>(std::ceil(p));
