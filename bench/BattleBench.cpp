@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "content/Layers.h"
 #include "content/templates/Templates.h"
 #include "game/battle/GameManager.h"
+#include "game/combat/Column_Script.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Monster_Controller.h"
 #include "game/data/ERDTable_Manager.h"
@@ -52,10 +54,35 @@ class LayerFilter : public b2ContactFilter {
     const bh::PhysicsWorld& physics_;
 };
 
+/// A walking monster of the copy: the game sets its place every frame, a step toward the column
+/// until it stands within reach.
+struct RawWalker {
+    b2Body* body;
+    float step;
+    float reach;
+};
+
 struct RawCopy {
     std::unique_ptr<b2World> world;
     std::unique_ptr<LayerFilter> filter;
     int bodies = 0;
+    std::vector<RawWalker> walkers;
+    float column_x = 0;
+
+    /// One step of the copy; `walking` moves the walkers first, by hand as the game does.
+    void step(float dt, bool walking) {
+        if (walking) {
+            for (RawWalker& w : walkers) {
+                if (!w.body) continue;
+                b2Vec2 p = w.body->GetPosition();
+                p.x -= w.step;
+                w.body->SetTransform(p, w.body->GetAngle());
+                w.body->SetAwake(true);
+                if (std::fabs(p.x - column_x) < w.reach) w.body = nullptr;
+            }
+        }
+        world->Step(dt, 8, 3);
+    }
 };
 
 RawCopy copy_to_box2d(bh::World& w) {
@@ -110,6 +137,15 @@ RawCopy copy_to_box2d(bh::World& w) {
         fd.userData.pointer = static_cast<uintptr_t>(o.layer());
         body->CreateFixture(&fd);
     });
+    const float dt = w.time().fixed_delta_time();
+    if (Column_Script* column = GameManager::instance->columnScript.get())
+        out.column_x = column->transform().position().x;
+    for (const auto& c : GameManager::instance->CurrentEnemyList) {
+        if (!c || c->state != Monster_Controller::State::moveMode) continue;
+        auto it = bodies.find(c->game_object().get_component<bh::Rigidbody2D>());
+        if (it == bodies.end()) continue;
+        out.walkers.push_back({it->second, c->monsterPrefab->moveSpeed * dt, c->monsterPrefab->attack_range});
+    }
     for (auto& [rb, body] : bodies) {
         b2MassData md;
         body->GetMassData(&md);
@@ -122,30 +158,36 @@ RawCopy copy_to_box2d(bh::World& w) {
 }
 
 void BM_BattleFrame(benchmark::State& state) {
-    double engine = 0, raw = 0;
+    double engine = 0, raw = 0, raw_walking = 0;
     int bodies = 0;
     for (auto _ : state) {
         GameWorld g(5);
         crowd(g.world, crowd_of(state.range(0)));
         g.world.step();  // the crowd's first-run callbacks and its first physics step
-        RawCopy copy = copy_to_box2d(g.world);
-        bodies = copy.bodies;
+        RawCopy still = copy_to_box2d(g.world);
+        RawCopy walking = copy_to_box2d(g.world);
+        bodies = still.bodies;
         const float dt = g.world.time().fixed_delta_time();
         auto t0 = Clock::now();
-        for (int f = 0; f < kFrames; ++f) copy.world->Step(dt, 8, 3);
+        for (int f = 0; f < kFrames; ++f) still.step(dt, false);
         auto t1 = Clock::now();
-        for (int f = 0; f < kFrames; ++f) g.world.step();
+        for (int f = 0; f < kFrames; ++f) walking.step(dt, true);
         auto t2 = Clock::now();
+        for (int f = 0; f < kFrames; ++f) g.world.step();
+        auto t3 = Clock::now();
         raw += std::chrono::duration<double>(t1 - t0).count();
-        double e = std::chrono::duration<double>(t2 - t1).count();
+        raw_walking += std::chrono::duration<double>(t2 - t1).count();
+        double e = std::chrono::duration<double>(t3 - t2).count();
         engine += e;
         state.SetIterationTime(e);
     }
     double frames = static_cast<double>(state.iterations()) * kFrames;
     state.counters["bodies"] = bodies;
     state.counters["raw_box2d_us_per_frame"] = raw / frames * 1e6;
+    state.counters["raw_walking_us_per_frame"] = raw_walking / frames * 1e6;
     state.counters["battle_us_per_frame"] = engine / frames * 1e6;
     state.counters["ratio_to_raw"] = engine / raw;
+    state.counters["ratio_to_raw_walking"] = engine / raw_walking;
     state.counters["us_per_monster"] = engine / frames * 1e6 / static_cast<double>(state.range(0));
 }
 

@@ -16,15 +16,15 @@ namespace content {
 namespace {
 
 constexpr float kEaseRate = 12.0f;  // per second: a bar reaches its lane in about a fifth of one
-// How far a monster may walk in one frame after the index was made; candidates are taken this much
-// wider than the reach, and then measured where they are now.
-constexpr float kDrift = 0.1f;
 
-/// The bars of one world, sorted along x once a frame, so a bar looks only at its neighbours
-/// rather than at the whole crowd (a crowd of a thousand would otherwise cost a million checks).
+/// The living bars of one world, sorted along x once a frame, so a bar looks only at its
+/// neighbours rather than at the whole crowd (a crowd of a thousand would otherwise cost a million
+/// checks). Each entry keeps what a neighbour needs of the bar, so the scan reads one array: the
+/// places are those of the frame's first bar update (monsters walk after the updates), and a bar
+/// writes its new lane back to its entry as it chooses.
 struct CrowdIndex {
     uint64_t frame = ~uint64_t{0};
-    std::vector<std::pair<float, bh::Ref<CrowdBar>>> by_x;
+    std::vector<CrowdBar::Neighbour> by_x;
     bh::Ref<CrowdBar> front;  // the bar drawn over the others, if any
 };
 
@@ -61,38 +61,46 @@ bh::Vec2 CrowdBar::rest_point() const {
     return transform().position().xy() + rest.xy();
 }
 
-const std::vector<std::pair<float, bh::Ref<CrowdBar>>>& CrowdBar::neighbours_index() const {
+const std::vector<CrowdBar::Neighbour>& CrowdBar::neighbours_index() const {
     CrowdIndex& index = world().local<CrowdIndex>();
     const uint64_t frame = world().time().frame_count();
     if (index.frame != frame) {
         index.frame = frame;
         index.by_x.clear();
         for (const bh::Ref<CrowdBar>& b : bh::EnabledRegistry<CrowdBar>::of(world()))
-            if (b && b->alive()) index.by_x.emplace_back(b->rest_point().x, b);
+            if (b && b->alive()) index.by_x.push_back({b->rest_point(), b->lane_, b.get()});
         std::sort(index.by_x.begin(), index.by_x.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+                  [](const Neighbour& a, const Neighbour& b) { return a.at.x < b.at.x; });
+        for (size_t i = 0; i < index.by_x.size(); ++i) {
+            index.by_x[i].bar->slot_ = i;
+            index.by_x[i].bar->slot_frame_ = frame;
+        }
     }
     return index.by_x;
 }
 
 CrowdBar::Crowding CrowdBar::crowding() const {
     constexpr float kLeave = kBarWidth * 1.25f;  // the wider reach a bar needs clear to step down
+    constexpr float kTopLane = static_cast<float>(kLanes - 1) * kLaneStep;
     Crowding c;
     const bh::Vec2 me = rest_point();
     const auto& by_x = neighbours_index();
-    auto it = std::lower_bound(by_x.begin(), by_x.end(), me.x - kLeave - kDrift,
-                               [](const auto& e, float x) { return e.first < x; });
-    for (; it != by_x.end() && it->first <= me.x + kLeave + kDrift; ++it) {
-        const bh::Ref<CrowdBar>& other = it->second;
-        if (!other || other.get() == this || !other->alive()) continue;
-        const bh::Vec2 them = other->rest_point();
-        const float dx = std::abs(them.x - me.x);
+    auto it = std::lower_bound(by_x.begin(), by_x.end(), me.x - kLeave,
+                               [](const Neighbour& e, float x) { return e.at.x < x; });
+    for (; it != by_x.end() && it->at.x < me.x + kLeave; ++it) {
+        if (it->bar == this) continue;
+        const float dx = std::abs(it->at.x - me.x);
         if (dx >= kLeave) continue;
-        const float their_y = them.y + static_cast<float>(other->lane_) * kLaneStep;
+        // How far their bar stands above lane 0 of this one's.
+        const float above = it->at.y + static_cast<float>(it->lane) * kLaneStep - me.y;
+        // Most of a crowd's neighbours along x fly or walk well above or below every lane.
+        if (above <= -kBarHeight || above >= kTopLane + kBarHeight * 1.01f) continue;
+        // Without branches, so the four lanes are counted side by side.
+        const int close = dx < kBarWidth;
         for (int lane = 0; lane < kLanes; ++lane) {
-            if (std::abs(their_y - (me.y + static_cast<float>(lane) * kLaneStep)) >= kBarHeight) continue;
-            ++c.wide[lane];
-            c.near[lane] += dx < kBarWidth;
+            const int covers = std::abs(above - static_cast<float>(lane) * kLaneStep) < kBarHeight;
+            c.wide[lane] += covers;
+            c.near[lane] += covers & close;
         }
     }
     return c;
@@ -120,7 +128,12 @@ void CrowdBar::choose_lane() {
 
 void CrowdBar::update() {
     if (!bar) return;
-    if (alive()) choose_lane();
+    if (alive()) {
+        choose_lane();
+        CrowdIndex& index = world().local<CrowdIndex>();
+        if (slot_frame_ == index.frame && slot_ < index.by_x.size() && index.by_x[slot_].bar == this)
+            index.by_x[slot_].lane = lane_;
+    }
     const float target = static_cast<float>(lane_) * kLaneStep;
     raised_ += (target - raised_) * std::min(1.0f, world().time().delta_time() * kEaseRate);
     bar->transform().set_local_position(rest + bh::Vec3{0, raised_, 0});

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,13 @@ class CrowdBar : public bh::Component {
     void update() override;
     void damaged_callback();
 
+    /// A living bar as its neighbours see it this frame.
+    struct Neighbour {
+        bh::Vec2 at;  // its centre in lane 0
+        int lane = 0;
+        CrowdBar* bar = nullptr;
+    };
+
   private:
     bool alive() const;
     /// The bar's centre in lane 0, in world units.
@@ -49,10 +58,13 @@ class CrowdBar : public bh::Component {
     Crowding crowding() const;
     /// The living bars of this world with their x, sorted by it, made anew at the first call of a
     /// frame.
-    const std::vector<std::pair<float, bh::Ref<CrowdBar>>>& neighbours_index() const;
+    const std::vector<Neighbour>& neighbours_index() const;
     void choose_lane();
 
     int lane_ = 0;
+    // This bar's entry in the frame's index, and the frame it was made for.
+    mutable size_t slot_ = 0;
+    mutable uint64_t slot_frame_ = ~uint64_t{0};
     float raised_ = 0;  // the drawn height above the rest, easing toward the lane's
 };
 
