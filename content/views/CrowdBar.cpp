@@ -93,14 +93,17 @@ CrowdBar::Crowding CrowdBar::crowding() const {
         if (dx >= kLeave) continue;
         // How far their bar stands above lane 0 of this one's.
         const float above = it->at.y + static_cast<float>(it->lane) * kLaneStep - me.y;
-        // Most of a crowd's neighbours along x fly or walk well above or below every lane.
+        // A neighbour flying above or below every lane counts for none.
         if (above <= -kBarHeight || above >= kTopLane + kBarHeight * 1.01f) continue;
         // Without branches, so the four lanes are counted side by side.
+        static_assert(kLanes == 4, "one test per lane");
         const int close = dx < kBarWidth;
+        const int covers[kLanes] = {std::abs(above) < kBarHeight, std::abs(above - kLaneStep) < kBarHeight,
+                                    std::abs(above - 2 * kLaneStep) < kBarHeight,
+                                    std::abs(above - 3 * kLaneStep) < kBarHeight};
         for (int lane = 0; lane < kLanes; ++lane) {
-            const int covers = std::abs(above - static_cast<float>(lane) * kLaneStep) < kBarHeight;
-            c.wide[lane] += covers;
-            c.near[lane] += covers & close;
+            c.wide[lane] += covers[lane];
+            c.near[lane] += covers[lane] & close;
         }
     }
     return c;

@@ -32,6 +32,20 @@ Collider* collider_of(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
 
+// A fixture carries its collider's layer in its filter data, which only Box2D's default contact
+// filter reads and this world has a filter of its own: the pair test, run for every pair the broad
+// phase finds, then reads nothing beyond the two fixtures. The group holds the layer plus one, so
+// Box2D's default of 0 (and a layer the matrix cannot hold) reads as no layer.
+b2Filter layer_filter(int layer) {
+    b2Filter f;
+    f.groupIndex = layer >= 0 && layer < PhysicsWorld::kLayerCount ? static_cast<int16_t>(layer + 1) : int16_t{0};
+    return f;
+}
+
+int layer_of(const b2Fixture* f) {
+    return f->GetFilterData().groupIndex - 1;
+}
+
 }  // namespace
 
 // Calls f on every active component of the collider's object; a destroyed or inactive object hears
@@ -342,6 +356,7 @@ void PhysicsWorld::Impl::attach(Collider& c, Rigidbody2D* owner) {
     fd.isSensor = c.is_trigger();
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     st.layer = c.game_object().layer();
+    fd.filter = layer_filter(st.layer);
     st.fixture = body->CreateFixture(&fd);
     st.owner = owner;
     if (owner) owner->state_->fixtures.push_back(&c);
@@ -586,7 +601,7 @@ void PhysicsWorld::Impl::sync_in(float dt) {
         int layer = c->game_object().layer();
         if (layer != st.layer || refilter_all) {
             st.layer = layer;
-            st.fixture->Refilter();
+            st.fixture->SetFilterData(layer_filter(layer));  // and looks again for its pairs
         }
     }
     refilter_all = false;
@@ -659,11 +674,9 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
 }
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-    Collider* ca = collider_of(fa);
-    Collider* cb = collider_of(fb);
-    if (!ca || !cb) return true;
-    int la = ca->state_->layer, lb = cb->state_->layer;
-    if (la < 0 || la >= kLayerCount || lb < 0 || lb >= kLayerCount) return true;
+    // A fixture without a layer collides with everything rather than silently with nothing.
+    const int la = layer_of(fa), lb = layer_of(fb);
+    if (la < 0 || lb < 0) return true;
     return (matrix[static_cast<size_t>(la)] >> lb) & 1u;
 }
 

@@ -66,6 +66,7 @@ void Animator::set_trigger(const std::string& name) {
     if (!clips_.count(name)) return;
     capture_rest();
     current_ = name;
+    found_ = nullptr;
     time_ = 0;
     playing_ = true;
     apply();
@@ -80,11 +81,21 @@ void Animator::update() {
     seek(time_ + world().time().delta_time());
 }
 
+const Clip* Animator::current_clip_bound() {
+    if (!found_) {
+        auto it = clips_.find(current_);
+        if (it == clips_.end()) return nullptr;
+        found_ = &it->second;
+        found_length_ = found_->length();
+    }
+    return found_;
+}
+
 void Animator::seek(float t) {
-    auto it = clips_.find(current_);
-    if (it == clips_.end()) return;
-    float len = it->second.length();
-    if (it->second.loop && len > 0) {
+    const Clip* clip = current_clip_bound();
+    if (!clip) return;
+    const float len = found_length_;
+    if (clip->loop && len > 0) {
         time_ = std::fmod(t, len);
     } else {
         time_ = std::min(t, len);
@@ -101,8 +112,8 @@ void Animator::capture_rest() {
 }
 
 void Animator::apply() {
-    auto it = clips_.find(current_);
-    if (it == clips_.end()) return;
+    const Clip* clip = current_clip_bound();
+    if (!clip) return;
     Vec3 offset{};
     float rotation = 0;
     Vec3 scale{1, 1, 1};
@@ -110,7 +121,7 @@ void Animator::apply() {
     bool scales = false, tints = false;
     // Per property, the tween that started last speaks; before any has started, the first one's start.
     const Tween* speaking[4] = {};
-    for (const Tween& tw : it->second.tweens) {
+    for (const Tween& tw : clip->tweens) {
         const Tween*& slot = speaking[static_cast<int>(tw.property)];
         if (!slot || (tw.start <= time_ && tw.start >= slot->start) ||
             (slot->start > time_ && tw.start < slot->start))

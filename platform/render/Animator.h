@@ -48,7 +48,10 @@ struct Clip {
 class Animator final : public Component {
   public:
     /// Binds a clip to a trigger name; a later binding of the same name replaces it.
-    void add_clip(std::string trigger, Clip clip) { clips_[std::move(trigger)] = std::move(clip); }
+    void add_clip(std::string trigger, Clip clip) {
+        clips_[std::move(trigger)] = std::move(clip);
+        found_ = nullptr;
+    }
     /// Records the trigger and restarts the clip bound to it, if any; an unbound trigger changes nothing.
     void set_trigger(const std::string& name);
 
@@ -68,10 +71,16 @@ class Animator final : public Component {
   private:
     void capture_rest();
     void apply();
+    /// The clip bound to the current trigger, or null; found once, not every frame.
+    const Clip* current_clip_bound();
 
     std::map<std::string, Clip> clips_;
     std::vector<std::string> triggers_;
     std::string current_;
+    // The current trigger's clip and its length, until the trigger or the bindings change (map
+    // entries stay where they are).
+    const Clip* found_ = nullptr;
+    float found_length_ = 0;
     float time_ = 0;
     bool playing_ = false;
     bool rest_captured_ = false;

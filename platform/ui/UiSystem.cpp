@@ -181,18 +181,31 @@ UiSystem& UiSystem::install(World& world) {
 // Canvases in drawing order: world canvases under screen canvases, each by sort order.
 // Ties keep the order in which the objects were made, persistent ones first, as a walk of the
 // scenes would meet them.
+UiSystem::CanvasKey UiSystem::canvas_key(const Canvas& c, const Scene* persistent) {
+    const GameObject& o = c.game_object();
+    return {c.mode == CanvasMode::Screen ? 1 : 0, c.sort_order, &o.scene() == persistent ? 0 : 1, o.id()};
+}
+
 void UiSystem::gather_canvases(World& world) {
+    // Canvases come, go and change their order now and then, not every frame: while the same ones
+    // are enabled with the same keys, last frame's order stands and nothing is sorted.
+    const Scene* persistent = &world.persistent_scene();
+    enabled_.clear();
+    for (const Ref<Canvas>& c : Canvas::enabled_canvases(world)) enabled_.push_back(c.get());
+    bool same = enabled_ == last_enabled_;
+    for (size_t i = 0; same && i < roots_.size(); ++i) same = canvas_key(*roots_[i], persistent) == keys_[i];
+    if (same) return;
+    keyed_.clear();
+    for (Canvas* c : enabled_) keyed_.push_back({canvas_key(*c, persistent), c});
+    std::sort(keyed_.begin(), keyed_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     roots_.clear();
-    for (const Ref<Canvas>& c : Canvas::enabled_canvases(world)) roots_.push_back(c.get());
-    Scene* persistent = &world.persistent_scene();
-    std::sort(roots_.begin(), roots_.end(), [persistent](Canvas* a, Canvas* b) {
-        auto key = [persistent](Canvas* c) {
-            const GameObject& o = c->game_object();
-            return std::tuple(c->mode == CanvasMode::Screen ? 1 : 0, c->sort_order,
-                              &o.scene() == persistent ? 0 : 1, o.id());
-        };
-        return key(a) < key(b);
-    });
+    keys_.clear();
+    for (const auto& [key, c] : keyed_) {
+        keys_.push_back(key);
+        roots_.push_back(c);
+    }
+    last_enabled_.swap(enabled_);
 }
 
 void UiSystem::layout(World& world) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -13,6 +15,7 @@ class Button;
 class Canvas;
 class RectTransform;
 class ScrollView;
+class Scene;
 class World;
 
 /// Lays out, drives and draws every canvas of a world. Fed the pointer once a frame through
@@ -54,6 +57,10 @@ class UiSystem {
         RectTransform* rect;
     };
 
+    /// What orders the canvases: screen ones over world ones, then sort order, the persistent
+    /// scene's first, then age.
+    using CanvasKey = std::tuple<int, int, int, uint64_t>;
+    static CanvasKey canvas_key(const Canvas& c, const Scene* persistent);
     void gather_canvases(World& world);
     void lay_out(World& world);
     void lay_out_canvas(Canvas& canvas, Walk& walk);
@@ -64,6 +71,10 @@ class UiSystem {
 
     // Kept between frames so a frame builds none of them anew.
     std::vector<Canvas*> roots_;
+    std::vector<CanvasKey> keys_;        // each root's key when it was sorted
+    std::vector<Canvas*> enabled_;       // this frame's enabled canvases, in the order they came on
+    std::vector<Canvas*> last_enabled_;  // the same when the roots were last sorted
+    std::vector<std::pair<CanvasKey, Canvas*>> keyed_;
     std::vector<Target<Button>> buttons_;
     std::vector<Target<ScrollView>> scrolls_;
     uint64_t passes_ = 0;

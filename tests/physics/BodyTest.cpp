@@ -165,6 +165,7 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhoTouches) {
         {10, 8, true, false},
         {31, 8, true, false},
         {8, 10, false, true},  // switching 10/8 off in the row above does not leak into other pairs
+        {40, 8, false, true},  // a layer the matrix cannot hold touches everything
     };
     for (const Case& c : cases) {
         Journal j;
