@@ -81,28 +81,25 @@ const std::vector<CrowdBar::Neighbour>& CrowdBar::neighbours_index() const {
 
 CrowdBar::Crowding CrowdBar::crowding() const {
     constexpr float kLeave = kBarWidth * 1.25f;  // the wider reach a bar needs clear to step down
-    constexpr float kTopLane = static_cast<float>(kLanes - 1) * kLaneStep;
     Crowding c;
     const bh::Vec2 me = rest_point();
     const auto& by_x = neighbours_index();
     auto it = std::lower_bound(by_x.begin(), by_x.end(), me.x - kLeave,
                                [](const Neighbour& e, float x) { return e.at.x < x; });
+    // Without branches past the walk itself: which neighbours count is a matter of height more
+    // than of place along x, and a crowd mixes heights too freely for a branch to guess.
+    static_assert(kLanes == 4, "one test per lane");
     for (; it != by_x.end() && it->at.x < me.x + kLeave; ++it) {
-        if (it->bar == this) continue;
         const float dx = std::abs(it->at.x - me.x);
-        if (dx >= kLeave) continue;
+        const int other = (it->bar != this) & (dx < kLeave);
+        const int close = other & (dx < kBarWidth);
         // How far their bar stands above lane 0 of this one's.
         const float above = it->at.y + static_cast<float>(it->lane) * kLaneStep - me.y;
-        // A neighbour flying above or below every lane counts for none.
-        if (above <= -kBarHeight || above >= kTopLane + kBarHeight * 1.01f) continue;
-        // Without branches, so the four lanes are counted side by side.
-        static_assert(kLanes == 4, "one test per lane");
-        const int close = dx < kBarWidth;
         const int covers[kLanes] = {std::abs(above) < kBarHeight, std::abs(above - kLaneStep) < kBarHeight,
                                     std::abs(above - 2 * kLaneStep) < kBarHeight,
                                     std::abs(above - 3 * kLaneStep) < kBarHeight};
         for (int lane = 0; lane < kLanes; ++lane) {
-            c.wide[lane] += covers[lane];
+            c.wide[lane] += covers[lane] & other;
             c.near[lane] += covers[lane] & close;
         }
     }
