@@ -113,7 +113,7 @@ bh::Template arrow_template(const std::string& name, bool players, bh::Color tin
 bh::Image& countdown_bar(bh::GameObject& parent, Vec3 local) {
     auto& bar = child(parent, "TimeBar", local);
     auto& canvas = bar.add_component<bh::Canvas>();
-    canvas.mode = bh::CanvasMode::World;
+    canvas.set_mode(bh::CanvasMode::World);
     canvas.world_units_per_pixel = 1.6f / 128.0f;
     bar.add_component<bh::RectTransform>().set_size_delta({128, 20});
     add_image(ui_fill(bar, "Frame"), "hpbar_frame");

@@ -188,7 +188,7 @@ Column_Script& build_column(bh::World& world) {
     auto& bar = world.create_object("HPBar", &column.transform());
     bar.transform().set_local_position({0, (420.0f - 110.0f) * kColumnScale / kScreenPixelsPerUnit, 0});
     auto& canvas = bar.add_component<bh::Canvas>();
-    canvas.mode = bh::CanvasMode::World;
+    canvas.set_mode(bh::CanvasMode::World);
     canvas.world_units_per_pixel = 124.0f / 128.0f / kScreenPixelsPerUnit;
     bar.add_component<bh::RectTransform>().set_size_delta({128, 20});
     add_image(ui_fill(bar, "Frame"), "hpbar_frame");

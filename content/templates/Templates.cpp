@@ -71,7 +71,7 @@ bh::Image& world_bar(bh::GameObject& parent, bh::Vec3 local, float screen_width,
                      const std::string& fill_art) {
     auto& canvas_obj = child(parent, "HPBar", local);
     auto& canvas = canvas_obj.add_component<bh::Canvas>();
-    canvas.mode = bh::CanvasMode::World;
+    canvas.set_mode(bh::CanvasMode::World);
     // 128 canvas pixels of the frame shown `screen_width` reference pixels wide.
     canvas.world_units_per_pixel = screen_width / 128.0f / kScreenPixelsPerUnit;
     auto& root = canvas_obj.add_component<bh::RectTransform>();
@@ -139,7 +139,7 @@ bh::Template archer_template() {
             // clear of the column's HP bar below and of the HUD's board above.
             auto& gauge = child(root, "Gauge", {1.9f, 1.5f, 0});
             auto& canvas = gauge.add_component<bh::Canvas>();
-            canvas.mode = bh::CanvasMode::World;
+            canvas.set_mode(bh::CanvasMode::World);
             canvas.world_units_per_pixel = 0.75f / kScreenPixelsPerUnit;
             gauge.add_component<bh::RectTransform>().set_size_delta({160, 32});
             add_image(ui_fill(gauge, "Frame"), "gauge_frame");
@@ -482,9 +482,9 @@ bh::Template floating_text_template() {
                 def.fixed_rotation = true;
                 root.add_component<bh::Rigidbody2D>(def);
                 auto& canvas = root.add_component<bh::Canvas>();
-                canvas.mode = bh::CanvasMode::World;
+                canvas.set_mode(bh::CanvasMode::World);
                 canvas.world_units_per_pixel = 0.009f;
-                canvas.sort_order = 5;
+                canvas.set_sort_order(5);
                 root.add_component<bh::RectTransform>().set_size_delta({600, 100});
                 // Child 0 carries the text the game sets; the root draws its shadow.
                 root.add_component<FloatingTextLook>().text = &add_shadowed_text(

@@ -37,7 +37,7 @@ bh::GameObject& modal_layer(bh::GameObject& parent, const std::string& name, flo
 
 bh::GameObject& screen_canvas(bh::World& world, const std::string& name, int order) {
     auto& o = world.create_object(name);
-    o.add_component<bh::Canvas>().sort_order = order;
+    o.add_component<bh::Canvas>().set_sort_order(order);
     o.add_component<bh::RectTransform>().set_size_delta(
         {static_cast<float>(bh::kReferenceWidth), static_cast<float>(bh::kReferenceHeight)});
     return o;

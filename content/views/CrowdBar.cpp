@@ -30,7 +30,7 @@ struct CrowdIndex {
 
 void set_order(const bh::Ref<bh::GameObject>& bar, int order) {
     if (!bar) return;
-    if (auto* canvas = bar->get_component<bh::Canvas>()) canvas->sort_order = order;
+    if (auto* canvas = bar->get_component<bh::Canvas>()) canvas->set_sort_order(order);
 }
 
 }  // namespace

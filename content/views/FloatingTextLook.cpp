@@ -52,7 +52,7 @@ void FloatingTextLook::dress() {
             shadow->alpha = 1.0f;
             shadow->outline = true;
         }
-        if (auto* canvas = get_component<bh::Canvas>()) canvas->sort_order -= 1;
+        if (auto* canvas = get_component<bh::Canvas>()) canvas->set_sort_order(canvas->sort_order() - 1);
         return;
     }
     if (std::optional<double> damage = damage_of_text(text->text)) {

@@ -206,6 +206,7 @@ std::unique_ptr<GameObject> World::take_object(GameObject& o) {
 void World::dont_destroy_on_load(GameObject& object) {
     GameObject& root = object.transform().root().game_object();
     if (&root.scene() == &persistent_) return;
+    ++scene_moves_;
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* g = stack.back();

@@ -74,6 +74,8 @@ class World {
     bool load_scene_now(const std::string& name);
     Scene& current_scene() { return *current_; }
     Scene& persistent_scene() { return persistent_; }
+    /// How many times objects were moved into the persistent scene, for those who order by scene.
+    uint64_t scene_moves() const { return scene_moves_; }
 
     // --- time, chance, frame ------------------------------------------------------------------
     Time& time() { return time_; }
@@ -202,6 +204,7 @@ class World {
     bool quit_done_ = false;
     bool tearing_down_ = false;
     uint64_t next_object_id_ = 1;
+    uint64_t scene_moves_ = 0;
     // Looked up many times a frame: by a number per type rather than by hashing the type's name.
     std::vector<void*> service_at_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;  // owns them

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/EnabledRegistry.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bh {
 
@@ -12,10 +13,24 @@ const OrderedRefs<Canvas>& Canvas::enabled_canvases(const World& world) {
 
 void Canvas::on_enable() {
     EnabledRegistry<Canvas>::add(*this);
+    if (auto* ui = world().service<UiSystem>()) ui->canvas_arrived(*this);
 }
 
 void Canvas::on_disable() {
     EnabledRegistry<Canvas>::remove(*this);
+    if (auto* ui = world().service<UiSystem>()) ui->canvas_left(*this);
+}
+
+void Canvas::set_mode(CanvasMode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    if (auto* ui = is_active_and_enabled() ? world().service<UiSystem>() : nullptr) ui->canvas_reranked(*this);
+}
+
+void Canvas::set_sort_order(int order) {
+    if (order == sort_order_) return;
+    sort_order_ = order;
+    if (auto* ui = is_active_and_enabled() ? world().service<UiSystem>() : nullptr) ui->canvas_reranked(*this);
 }
 
 }  // namespace bh

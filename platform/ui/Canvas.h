@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <compare>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -15,13 +17,26 @@ enum class CanvasMode {
     World,
 };
 
+/// Where a canvas stands in the drawing order: screen canvases over world ones, then by sort
+/// order, the persistent scene's before the loaded scene's, then the older first.
+struct CanvasRank {
+    int screen = 0;
+    int sort_order = 0;
+    int loaded_scene = 0;
+    uint64_t object_id = 0;
+    auto operator<=>(const CanvasRank&) const = default;
+};
+
 /// The root of a UI tree. Its children with a rect transform are laid out in it and drawn over the
-/// world: world canvases first, then screen canvases, each group by `sort_order`.
+/// world: world canvases first, then screen canvases, each group by its sort order.
 class Canvas final : public Component {
   public:
-    CanvasMode mode = CanvasMode::Screen;
     float world_units_per_pixel = 0.01f;
-    int sort_order = 0;
+
+    CanvasMode mode() const { return mode_; }
+    void set_mode(CanvasMode mode);
+    int sort_order() const { return sort_order_; }
+    void set_sort_order(int order);
 
     /// Every enabled canvas on an active object of `world`; the UI keeps this list instead of
     /// searching every object each frame.
@@ -42,6 +57,13 @@ class Canvas final : public Component {
     };
     Placement placed_;
     bool placed_known_ = false;
+    CanvasMode mode_ = CanvasMode::Screen;
+    int sort_order_ = 0;
+    // Whether the UI's drawing order holds this canvas, waits to put it in, or neither, and the rank
+    // it holds it under.
+    enum class Listed : uint8_t { No, Arriving, Ranked };
+    Listed listed_ = Listed::No;
+    CanvasRank listed_rank_;
 };
 
 }  // namespace bh

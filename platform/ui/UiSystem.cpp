@@ -178,34 +178,92 @@ UiSystem& UiSystem::install(World& world) {
     return ui;
 }
 
-// Canvases in drawing order: world canvases under screen canvases, each by sort order.
-// Ties keep the order in which the objects were made, persistent ones first, as a walk of the
-// scenes would meet them.
-UiSystem::CanvasKey UiSystem::canvas_key(const Canvas& c, const Scene* persistent) {
+namespace {
+
+// Ties of sort order keep the order in which the objects were made, persistent ones first, as a
+// walk of the scenes would meet them.
+CanvasRank rank_of(const Canvas& c) {
     const GameObject& o = c.game_object();
-    return {c.mode == CanvasMode::Screen ? 1 : 0, c.sort_order, &o.scene() == persistent ? 0 : 1, o.id()};
+    return {c.mode() == CanvasMode::Screen ? 1 : 0, c.sort_order(),
+            &o.scene() == &c.world().persistent_scene() ? 0 : 1, o.id()};
+}
+
+}  // namespace
+
+void UiSystem::canvas_arrived(Canvas& c) {
+    if (!ranks_known_) return;  // the first gathering ranks every enabled canvas
+    c.listed_ = Canvas::Listed::Arriving;
+    arriving_.push_back(&c);
+}
+
+void UiSystem::canvas_left(Canvas& c) {
+    if (!ranks_known_) return;
+    if (c.listed_ == Canvas::Listed::Ranked) {
+        // The ranks stay sorted with the gaps in them, so the canvas is found by its rank.
+        auto it = std::lower_bound(ranked_.begin(), ranked_.end(), c.listed_rank_,
+                                   [](const Ranked& r, const CanvasRank& k) { return r.rank < k; });
+        if (it != ranked_.end() && it->canvas == &c) {
+            it->canvas = nullptr;
+            ++ranked_gaps_;
+        } else {
+            ranks_known_ = false;  // never expected; rank everything afresh rather than draw a stray
+        }
+    } else if (c.listed_ == Canvas::Listed::Arriving) {
+        auto it = std::find(arriving_.rbegin(), arriving_.rend(), &c);
+        if (it != arriving_.rend()) arriving_.erase(std::next(it).base());
+    }
+    c.listed_ = Canvas::Listed::No;
+}
+
+void UiSystem::canvas_reranked(Canvas& c) {
+    canvas_left(c);
+    canvas_arrived(c);
+}
+
+void UiSystem::rank_all(World& world) {
+    ranked_.clear();
+    for (const Ref<Canvas>& c : Canvas::enabled_canvases(world)) ranked_.push_back({rank_of(*c), c.get()});
+    std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+    for (const Ranked& r : ranked_) {
+        r.canvas->listed_ = Canvas::Listed::Ranked;
+        r.canvas->listed_rank_ = r.rank;
+    }
+    arriving_.clear();
+    ranked_gaps_ = 0;
+    ranks_known_ = true;
+    scene_moves_ranked_ = world.scene_moves();
 }
 
 void UiSystem::gather_canvases(World& world) {
-    // Canvases come, go and change their order now and then, not every frame: while the same ones
-    // are enabled with the same keys, last frame's order stands and nothing is sorted.
-    const Scene* persistent = &world.persistent_scene();
-    enabled_.clear();
-    for (const Ref<Canvas>& c : Canvas::enabled_canvases(world)) enabled_.push_back(c.get());
-    bool same = enabled_ == last_enabled_;
-    for (size_t i = 0; same && i < roots_.size(); ++i) same = canvas_key(*roots_[i], persistent) == keys_[i];
-    if (same) return;
-    keyed_.clear();
-    for (Canvas* c : enabled_) keyed_.push_back({canvas_key(*c, persistent), c});
-    std::sort(keyed_.begin(), keyed_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    roots_.clear();
-    keys_.clear();
-    for (const auto& [key, c] : keyed_) {
-        keys_.push_back(key);
-        roots_.push_back(c);
+    // Canvases tell the UI when they come, go or change rank, so a frame in which none did sorts
+    // nothing and reads none of them; one in which some did merges those in and leaves the rest.
+    if (!ranks_known_ || world.scene_moves() != scene_moves_ranked_) {
+        rank_all(world);
+    } else if (!arriving_.empty() || ranked_gaps_ > 0) {
+        auto by_rank = [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; };
+        fresh_.clear();
+        for (Canvas* c : arriving_) {
+            fresh_.push_back({rank_of(*c), c});
+            c->listed_ = Canvas::Listed::Ranked;
+            c->listed_rank_ = fresh_.back().rank;
+        }
+        std::sort(fresh_.begin(), fresh_.end(), by_rank);
+        merged_.clear();
+        auto at = fresh_.begin();
+        for (const Ranked& r : ranked_) {
+            if (!r.canvas) continue;
+            for (; at != fresh_.end() && by_rank(*at, r); ++at) merged_.push_back(*at);
+            merged_.push_back(r);
+        }
+        merged_.insert(merged_.end(), at, fresh_.end());
+        ranked_.swap(merged_);
+        arriving_.clear();
+        ranked_gaps_ = 0;
+    } else {
+        return;
     }
-    last_enabled_.swap(enabled_);
+    roots_.clear();
+    for (const Ranked& r : ranked_) roots_.push_back(r.canvas);
 }
 
 void UiSystem::layout(World& world) {
@@ -223,13 +281,13 @@ void UiSystem::lay_out(World& world) {
 
 void UiSystem::lay_out_canvas(Canvas& canvas, Walk& walk) {
     Transform& t = canvas.transform();
-    const bool in_world = canvas.mode == CanvasMode::World;
+    const bool in_world = canvas.mode() == CanvasMode::World;
     if (in_world && !walk.cam) {
         canvas.placed_known_ = false;  // nowhere to place it; a camera that comes places it all
         return;
     }
     const WorldPose pose = walk.cam ? t.world_pose() : WorldPose{};
-    Canvas::Placement placed{walk.cam, canvas.mode, {}};
+    Canvas::Placement placed{walk.cam, canvas.mode(), {}};
     if (walk.cam) {
         const Vec3 c = walk.cam->transform().position();
         placed.figures = {c.x,

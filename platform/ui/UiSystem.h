@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/render/DrawContext.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/PointerState.h"
 
 namespace bh {
@@ -15,7 +14,6 @@ class Button;
 class Canvas;
 class RectTransform;
 class ScrollView;
-class Scene;
 class World;
 
 /// Lays out, drives and draws every canvas of a world. Fed the pointer once a frame through
@@ -41,6 +39,12 @@ class UiSystem {
     /// rects, activity and children are as they were, in a canvas that stands where it stood
     /// under the same camera, keeps its figures.
     void layout(World& world);
+    /// Told by canvases as they are enabled, disabled or change their rank, so that the drawing
+    /// order is kept up to date without sorting every canvas each frame.
+    void canvas_arrived(Canvas& c);
+    void canvas_left(Canvas& c);
+    void canvas_reranked(Canvas& c);
+
     /// How many rects the layout has worked out so far, for telling a steady frame from a busy one.
     uint64_t rects_laid_out() const { return rects_laid_out_; }
     void draw(World& world, DrawContext& ctx);
@@ -57,11 +61,9 @@ class UiSystem {
         RectTransform* rect;
     };
 
-    /// What orders the canvases: screen ones over world ones, then sort order, the persistent
-    /// scene's first, then age.
-    using CanvasKey = std::tuple<int, int, int, uint64_t>;
-    static CanvasKey canvas_key(const Canvas& c, const Scene* persistent);
+    /// Brings the drawing order up to date: arrivals merged in, departures taken out.
     void gather_canvases(World& world);
+    void rank_all(World& world);
     void lay_out(World& world);
     void lay_out_canvas(Canvas& canvas, Walk& walk);
     void lay_out_children(Transform& parent, const Place& at, const Frame& f, Walk& walk, bool all);
@@ -70,11 +72,17 @@ class UiSystem {
     void draw_tree(Transform& t, DrawContext& ctx);
 
     // Kept between frames so a frame builds none of them anew.
-    std::vector<Canvas*> roots_;
-    std::vector<CanvasKey> keys_;        // each root's key when it was sorted
-    std::vector<Canvas*> enabled_;       // this frame's enabled canvases, in the order they came on
-    std::vector<Canvas*> last_enabled_;  // the same when the roots were last sorted
-    std::vector<std::pair<CanvasKey, Canvas*>> keyed_;
+    struct Ranked {
+        CanvasRank rank;
+        Canvas* canvas;  // null once it left
+    };
+    std::vector<Canvas*> roots_;     // the enabled canvases in drawing order
+    std::vector<Ranked> ranked_;     // the same with their ranks, and the places of those that left
+    std::vector<Canvas*> arriving_;  // enabled since the order was last brought up to date
+    std::vector<Ranked> fresh_, merged_;
+    size_t ranked_gaps_ = 0;
+    bool ranks_known_ = false;  // until the first gathering, the canvases are ranked all at once
+    uint64_t scene_moves_ranked_ = 0;
     std::vector<Target<Button>> buttons_;
     std::vector<Target<ScrollView>> scrolls_;
     uint64_t passes_ = 0;

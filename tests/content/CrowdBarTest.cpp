@@ -33,7 +33,7 @@ struct Crowd {
         s.step(30);  // they land, and the bars settle into their lanes
     }
     static bh::Vec2 drawn(const CrowdBar* b) { return b->bar->transform().position().xy(); }
-    static int order(const CrowdBar* b) { return b->bar->get_component<bh::Canvas>()->sort_order; }
+    static int order(const CrowdBar* b) { return b->bar->get_component<bh::Canvas>()->sort_order(); }
 };
 
 TEST(CrowdBar, BarsOfACrowdStepApartAndReturnWhenItThins) {
@@ -74,7 +74,7 @@ TEST(CrowdBar, TheMonsterHitLastHasItsBarOnTopUnderTheDamageTexts) {
     c.bars[2]->monster->TakeDamage(1);
     EXPECT_EQ(front(), std::vector<size_t>{2});
     const bh::GameObject& text = c.s.h.world.instantiate(c.s.gm().DAMAGE_OBJ);
-    EXPECT_GT(text.get_component<bh::Canvas>()->sort_order, Crowd::order(c.bars[2]));
+    EXPECT_GT(text.get_component<bh::Canvas>()->sort_order(), Crowd::order(c.bars[2]));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct Screen {
         walker.transform().set_position({-2, 1});
         auto& bar = world.create_object("Bar", &walker.transform());
         auto& c = bar.add_component<bh::Canvas>();
-        c.mode = bh::CanvasMode::World;
+        c.set_mode(bh::CanvasMode::World);
         c.world_units_per_pixel = 0.01f;
         bar.add_component<bh::RectTransform>().set_size_delta({128, 20});
         element("Fill", bar, {0, 0}, {0, 0}, {4, 4}, {120, 12}).set_pivot({0, 0});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -159,11 +160,88 @@ TEST(ButtonClick, WhatAClickChangesIsLaidOutInTheSameFrame) {
     EXPECT_EQ(shown.screen_rect().y, 300) << "an element the click showed";
 }
 
+// The canvas drawn last takes a press on the spot all of them cover; the order follows sort
+// orders, arrivals and departures from one frame to the next.
+TEST(CanvasOrder, FollowsSortOrdersArrivalsAndDeparturesFrameByFrame) {
+    Ui u;
+    std::vector<std::string> taken;
+    auto canvas_with_button = [&](const char* name, int order) -> bh::Canvas& {
+        auto& o = u.world.create_object(name);
+        auto& canvas = o.add_component<bh::Canvas>();
+        canvas.set_sort_order(order);
+        o.add_component<bh::RectTransform>();
+        u.element(name, {0, 0}, {1280, 720}, &o.transform())
+            .game_object()
+            .add_component<bh::Button>()
+            .add_listener([&taken, name] { taken.emplace_back(name); });
+        return canvas;
+    };
+    auto press = [&] {
+        taken.clear();
+        u.frame({{640, 360}, true, false, true});
+        return taken.empty() ? std::string("none") : taken.back();
+    };
+    bh::Canvas& a = canvas_with_button("a", 0);
+    bh::Canvas& b = canvas_with_button("b", 1);
+    EXPECT_EQ(press(), "b");
+    a.set_sort_order(2);
+    EXPECT_EQ(press(), "a") << "a sort order raised between frames";
+    bh::Canvas& c = canvas_with_button("c", 3);
+    EXPECT_EQ(press(), "c") << "a canvas that arrived";
+    u.world.destroy(c.game_object());
+    u.world.step();  // gone at the end of the frame
+    EXPECT_EQ(press(), "a") << "a canvas that left";
+    a.game_object().set_active(false);
+    EXPECT_EQ(press(), "b");
+    canvas_with_button("d", 1);
+    EXPECT_EQ(press(), "d") << "of two with one sort order, the younger is on top";
+    a.game_object().set_active(true);
+    EXPECT_EQ(press(), "a") << "a canvas enabled again";
+    b.set_sort_order(5);
+    a.set_sort_order(-1);
+    EXPECT_EQ(press(), "b") << "two orders changed in one frame";
+    bh::Canvas& e = canvas_with_button("e", 7);
+    bh::Canvas& f = canvas_with_button("f", 7);
+    EXPECT_EQ(press(), "f");
+    u.world.dont_destroy_on_load(f.game_object());
+    EXPECT_EQ(press(), "e") << "the persistent scene's canvases come first among equals";
+    e.game_object().set_active(false);
+    e.set_sort_order(-5);  // while disabled
+    e.game_object().set_active(true);
+    f.set_sort_order(-6);
+    EXPECT_EQ(press(), "b") << "a rank changed while disabled counts once it is enabled";
+    bh::Canvas& g = canvas_with_button("g", 9);
+    g.game_object().set_active(false);
+    EXPECT_EQ(press(), "b") << "a canvas enabled and disabled between two frames";
+}
+
+TEST(CanvasOrder, CountsCanvasesEnabledBeforeTheUiWasInstalled) {
+    bh::World w;
+    std::string taken;
+    auto add = [&](const char* name, int order) {
+        auto& o = w.create_object(name);
+        o.add_component<bh::Canvas>().set_sort_order(order);
+        o.add_component<bh::RectTransform>();
+        auto& b = w.create_object(name, &o.transform());
+        auto& rt = b.add_component<bh::RectTransform>();
+        rt.set_anchors({0, 0});
+        rt.set_pivot({0, 0});
+        rt.set_size_delta({1280, 720});
+        b.add_component<bh::Button>().add_listener([&taken, name] { taken = name; });
+    };
+    add("early", 1);
+    bh::UiSystem& ui = bh::UiSystem::install(w);
+    add("late", 0);
+    ui.set_pointer({{640, 360}, true, false, true});
+    w.step();
+    EXPECT_EQ(taken, "early");
+}
+
 TEST(ModalWindow, TakesEveryPressWhileShownAndHidesWhatLiesUnderIt) {
     Ui u;
     // A second canvas under the first, as the HUD lies under a window.
     auto& lower = u.world.create_object("Lower");
-    lower.add_component<bh::Canvas>().sort_order = -1;
+    lower.add_component<bh::Canvas>().set_sort_order(-1);
     lower.add_component<bh::RectTransform>();
     auto& under =
         u.element("Under", {0, 0}, {1280, 720}, &lower.transform()).game_object().add_component<bh::Button>();
@@ -368,7 +446,7 @@ TEST(WorldCanvas, FollowsItsTransformThroughTheCamera) {
     Ui u;
     auto& bar = u.world.create_object("HpBar");
     auto& canvas = bar.add_component<bh::Canvas>();
-    canvas.mode = bh::CanvasMode::World;
+    canvas.set_mode(bh::CanvasMode::World);
     canvas.world_units_per_pixel = 0.01f;
     bar.add_component<bh::RectTransform>().set_size_delta({200, 20});
     auto& fill = u.element("Fill", {0, 0}, {100, 20}, &bar.transform());
