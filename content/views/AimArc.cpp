@@ -11,6 +11,13 @@ namespace content {
 std::vector<bh::Vec2> arc_points(const bh::TrajectoryPredictor& predictor, const bh::ThrowDef& shot,
                                  const ArcShape& shape) {
     std::vector<bh::Vec2> points;
+    arc_points(predictor, shot, shape, points);
+    return points;
+}
+
+void arc_points(const bh::TrajectoryPredictor& predictor, const bh::ThrowDef& shot, const ArcShape& shape,
+                std::vector<bh::Vec2>& points) {
+    points.clear();
     bh::Vec2 last = shot.position;
     float since_dot = 0;
     for (int n = 1; n <= shape.max_steps && static_cast<int>(points.size()) < shape.max_dots; ++n) {
@@ -22,19 +29,22 @@ std::vector<bh::Vec2> arc_points(const bh::TrajectoryPredictor& predictor, const
         points.push_back(p);
         since_dot = 0;
     }
-    return points;
 }
 
 void AimArc::update() {
     const Usercharacter_Controller* input = Usercharacter_Controller::instance.get();
     const std::optional<bh::Vec2> v = input ? input->launch_velocity() : std::nullopt;
-    std::vector<bh::Vec2> points;
+    std::vector<bh::Vec2>& points = points_;
+    points.clear();
     // A battle that ended in the middle of a drag leaves the guide shown, but no shot will come.
     if (v && from && input->isActivated) {
         const bh::ThrowDef shot{
             .position = from->transform().position().xy(), .velocity = *v, .gravity_scale = gravity_scale};
-        points = arc_points(bh::TrajectoryPredictor::of(world()), shot, shape);
+        arc_points(bh::TrajectoryPredictor::of(world()), shot, shape, points);
     }
+    // The dots hang under the guide: its pose is worked out once for all of them, not per dot.
+    const bh::WorldPose guide = transform().world_pose();
+    const bh::Rotation guide_back = guide.turn_back();
     // The fade runs over the longest arc, so a weak shot's short arc stays bright.
     for (size_t i = 0; i < dots.size(); ++i) {
         bh::SpriteRenderer* dot = dots[i].get();
@@ -43,7 +53,11 @@ void AimArc::update() {
         dot->game_object().set_active(used);
         if (!used) continue;
         const float along = static_cast<float>(i) / static_cast<float>(std::max<size_t>(dots.size() - 1, 1));
-        dot->transform().set_position(bh::Vec3(points[i]));
+        bh::Transform& t = dot->transform();
+        if (t.parent() == &transform())
+            t.set_position_under(guide, guide_back, bh::Vec3(points[i]));
+        else
+            t.set_position(bh::Vec3(points[i]));
         dot->color.a = 1.0f - 0.8f * along;
         const float s = 1.0f - 0.5f * along;
         dot->transform().set_local_scale({s, s, 1});

@@ -19,6 +19,9 @@ struct ArcShape {
 };
 std::vector<bh::Vec2> arc_points(const bh::TrajectoryPredictor& predictor, const bh::ThrowDef& shot,
                                  const ArcShape& shape);
+/// The same into `points`, which keeps its room from one frame to the next.
+void arc_points(const bh::TrajectoryPredictor& predictor, const bh::ThrowDef& shot, const ArcShape& shape,
+                std::vector<bh::Vec2>& points);
 
 /// The aim guide on the bow: shows, while a drag lasts, the arc the arrow would fly if let go now,
 /// at the present charge. The dots fade and shrink along the arc; those it does not need hide.
@@ -32,6 +35,9 @@ class AimArc : public bh::Component {
     std::vector<bh::Ref<bh::SpriteRenderer>> dots;
 
     void update() override;
+
+  private:
+    std::vector<bh::Vec2> points_;
 };
 
 }  // namespace content
