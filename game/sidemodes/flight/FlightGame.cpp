@@ -29,9 +29,14 @@ bh::Vec2 position_of(const bh::Component& c) {
 
 std::vector<MissileScript*> FlightGame::missiles() const {
     std::vector<MissileScript*> out;
+    gather_missiles(out);
+    return out;
+}
+
+void FlightGame::gather_missiles(std::vector<MissileScript*>& out) const {
+    out.clear();
     for (const auto& m : missiles_)
         if (m && !m->game_object().destroy_requested()) out.push_back(m.get());
-    return out;
 }
 
 void FlightGame::awake() {
@@ -71,7 +76,8 @@ void FlightGame::explode(bh::GameObject& missile) {
 }
 
 void FlightGame::check_missile_pairs() {
-    auto live = missiles();
+    std::vector<MissileScript*>& live = live_;  // kept from step to step, so a step allocates nothing
+    gather_missiles(live);
     for (size_t i = 0; i < live.size(); ++i)
         for (size_t j = i + 1; j < live.size(); ++j) {
             auto& a = live[i]->game_object();

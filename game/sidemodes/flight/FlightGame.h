@@ -67,12 +67,14 @@ class FlightGame : public bh::Component {
   private:
     void launch_missile();
     void check_missile_pairs();
+    void gather_missiles(std::vector<MissileScript*>& out) const;
     void end_run(bh::Vec2 at);
     void explode(bh::GameObject& missile);
     bool effects_on() const;
     void show_result();
 
     std::vector<bh::Ref<MissileScript>> missiles_;
+    std::vector<MissileScript*> live_;
     float seconds_ = 0;
     float since_launch_ = 0;
     float since_end_ = 0;
