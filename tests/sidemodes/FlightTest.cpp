@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Text.h"
 #include "tests/content/GameSceneHarness.h"
 
 namespace {
@@ -234,7 +236,19 @@ TEST(FlightScreen, AMissileReachesAStraightFlyerEndsTheRunAndKeepsTheBest) {
     GameSceneHarness h(1);
     QueuedInput& queue = queue_input(h);
     ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
-    ASSERT_TRUE(h.run_until([&] { return game_of(h.world)->ended(); }, 3000));
+    // All the way, the clock shows the time flown to the tenth.
+    int wrong_clock = 0;
+    ASSERT_TRUE(h.run_until(
+        [&] {
+            FlightGame* g = game_of(h.world);
+            if (g->ended()) return true;
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%.1f s", static_cast<double>(g->seconds()));
+            wrong_clock += g->clockText->text != shown;
+            return false;
+        },
+        3000));
+    EXPECT_EQ(wrong_clock, 0);
     FlightGame* game = game_of(h.world);
     EXPECT_GT(game->seconds(), 1.0f);
     h.world.step();

@@ -131,14 +131,23 @@ void FlightGame::fixed_update() {
     }
     const int allowed = std::min(maxMissiles, 1 + static_cast<int>(seconds_ / joinInterval));
     const bool due = launched_ == 0 ? seconds_ >= firstLaunch : since_launch_ >= relaunchDelay;
-    if (due && static_cast<int>(missiles().size()) < allowed) launch_missile();
+    if (due) {
+        gather_missiles(live_);
+        if (static_cast<int>(live_.size()) < allowed) launch_missile();
+    }
     seconds_ += dt;
     since_launch_ += dt;
 }
 
 void FlightGame::update() {
     if (!ended_) {
-        if (clockText) clockText->text = one_decimal(seconds_) + " s";
+        // The clock shows tenths, so its text is made anew only when the tenth it shows changes:
+        // the float's tenfold is exact in a double, and rounds as the formatting rounds it.
+        const double tenths = std::nearbyint(static_cast<double>(seconds_) * 10.0);
+        if (clockText && tenths != shown_tenths_) {
+            clockText->text = one_decimal(seconds_) + " s";
+            shown_tenths_ = tenths;
+        }
         return;
     }
     since_end_ += world().time().delta_time();

@@ -76,6 +76,7 @@ class FlightGame : public bh::Component {
     std::vector<bh::Ref<MissileScript>> missiles_;
     std::vector<MissileScript*> live_;
     float seconds_ = 0;
+    double shown_tenths_ = -1;  // what the clock shows, in tenths of a second
     float since_launch_ = 0;
     float since_end_ = 0;
     int launched_ = 0;
