@@ -60,7 +60,7 @@ void AimArc::update() {
             t.set_position(bh::Vec3(points[i]));
         dot->color.a = 1.0f - 0.8f * along;
         const float s = 1.0f - 0.5f * along;
-        dot->transform().set_local_scale({s, s, 1});
+        t.set_local_scale({s, s, 1});
     }
 }
 

@@ -38,7 +38,8 @@ Collider* collider_of(b2Fixture* f) {
 // Box2D's default of 0 (and a layer the matrix cannot hold) reads as no layer.
 b2Filter layer_filter(int layer) {
     b2Filter f;
-    f.groupIndex = layer >= 0 && layer < PhysicsWorld::kLayerCount ? static_cast<int16_t>(layer + 1) : int16_t{0};
+    f.groupIndex =
+        layer >= 0 && layer < PhysicsWorld::kLayerCount ? static_cast<int16_t>(layer + 1) : int16_t{0};
     return f;
 }
 

@@ -24,13 +24,19 @@ void Canvas::on_disable() {
 void Canvas::set_mode(CanvasMode mode) {
     if (mode == mode_) return;
     mode_ = mode;
-    if (auto* ui = is_active_and_enabled() ? world().service<UiSystem>() : nullptr) ui->canvas_reranked(*this);
+    reranked();
 }
 
 void Canvas::set_sort_order(int order) {
     if (order == sort_order_) return;
     sort_order_ = order;
-    if (auto* ui = is_active_and_enabled() ? world().service<UiSystem>() : nullptr) ui->canvas_reranked(*this);
+    reranked();
+}
+
+void Canvas::reranked() {
+    // A disabled canvas is ranked anew when it is enabled again.
+    if (!is_active_and_enabled()) return;
+    if (auto* ui = world().service<UiSystem>()) ui->canvas_reranked(*this);
 }
 
 }  // namespace bh

@@ -55,6 +55,8 @@ class Canvas final : public Component {
         std::array<float, 12> figures{};
         bool operator==(const Placement&) const;
     };
+    void reranked();
+
     Placement placed_;
     bool placed_known_ = false;
     CanvasMode mode_ = CanvasMode::Screen;

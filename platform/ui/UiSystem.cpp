@@ -188,6 +188,11 @@ CanvasRank rank_of(const Canvas& c) {
             &o.scene() == &c.world().persistent_scene() ? 0 : 1, o.id()};
 }
 
+template <class R>
+bool by_rank(const R& a, const R& b) {
+    return a.rank < b.rank;
+}
+
 }  // namespace
 
 void UiSystem::canvas_arrived(Canvas& c) {
@@ -223,7 +228,7 @@ void UiSystem::canvas_reranked(Canvas& c) {
 void UiSystem::rank_all(World& world) {
     ranked_.clear();
     for (const Ref<Canvas>& c : Canvas::enabled_canvases(world)) ranked_.push_back({rank_of(*c), c.get()});
-    std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
+    std::sort(ranked_.begin(), ranked_.end(), by_rank<Ranked>);
     for (const Ranked& r : ranked_) {
         r.canvas->listed_ = Canvas::Listed::Ranked;
         r.canvas->listed_rank_ = r.rank;
@@ -240,14 +245,13 @@ void UiSystem::gather_canvases(World& world) {
     if (!ranks_known_ || world.scene_moves() != scene_moves_ranked_) {
         rank_all(world);
     } else if (!arriving_.empty() || ranked_gaps_ > 0) {
-        auto by_rank = [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; };
         fresh_.clear();
         for (Canvas* c : arriving_) {
             fresh_.push_back({rank_of(*c), c});
             c->listed_ = Canvas::Listed::Ranked;
             c->listed_rank_ = fresh_.back().rank;
         }
-        std::sort(fresh_.begin(), fresh_.end(), by_rank);
+        std::sort(fresh_.begin(), fresh_.end(), by_rank<Ranked>);
         merged_.clear();
         auto at = fresh_.begin();
         for (const Ranked& r : ranked_) {
