@@ -206,6 +206,20 @@ double thread_seconds() {
 /// it against the plain frame just before, median of several rounds, in this thread's CPU time.
 /// The clock stands still meanwhile, so the frames around the act are the cheap ones without
 /// physics steps or walking and a busy machine hides nothing.
+///
+/// The two frames are functions of their own so a profiler can count each apart:
+/// `valgrind --tool=callgrind --toggle-collect='*plain_frame*'` (or `'*frame_with_departures*'`).
+__attribute__((noinline)) void plain_frame(bh::World& w) {
+    w.step();
+}
+template <class Act>
+__attribute__((noinline)) void frame_with_departures(bh::World& w,
+                                                     std::vector<bh::Ref<Monster_Controller>>& chosen,
+                                                     Act act) {
+    for (auto& c : chosen)
+        if (c) act(*c);
+    w.step();
+}
 template <class Act>
 double extra_per_monster(bh::World& world, int monsters, int k, Act act) {
     std::vector<double> extra;
@@ -217,7 +231,7 @@ double extra_per_monster(bh::World& world, int monsters, int k, Act act) {
         if (missing > 0) crowd(world, {missing, 0, 0});
         world.step();
         double t0 = thread_seconds();
-        world.step();
+        plain_frame(world);
         double plain = thread_seconds() - t0;
         auto& list = GameManager::instance->CurrentEnemyList;
         std::vector<bh::Ref<Monster_Controller>> chosen;
@@ -226,9 +240,7 @@ double extra_per_monster(bh::World& world, int monsters, int k, Act act) {
         for (auto it = list.begin(); it != list.end() && chosen.size() < static_cast<size_t>(k); ++it, ++i)
             if (i % stride == 0) chosen.push_back(*it);
         double t1 = thread_seconds();
-        for (auto& c : chosen)
-            if (c) act(*c);
-        world.step();
+        frame_with_departures(world, chosen, act);
         extra.push_back((thread_seconds() - t1 - plain) / static_cast<double>(chosen.size()));
     }
     world.time().set_time_scale(scale);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,17 @@ template <class T>
 const void* component_kind() {
     static const char key = 0;
     return &key;
+}
+
+/// Whether class T (or a class between it and Component) has a frame callback of its own: then
+/// `&T::update` names that class, else it names Component's empty default.
+template <class T>
+constexpr bool has_own_update() {
+    return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+}
+template <class T>
+constexpr bool has_own_fixed_update() {
+    return !std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>;
 }
 
 /// Behaviour attached to a scene object. The engine calls the virtuals below at fixed moments;
@@ -98,6 +110,13 @@ class Component {
     bool in_build_ = false;  // created inside a scene build or instantiate, callbacks pending
     bool destroy_requested_ = false;
     size_t slot_ = 0;  // index in the world's component list
+    // Whether its class has a frame or physics-step callback of its own (a component made by any
+    // other way than add_component is taken to have both), and its index in the world's list of
+    // those that do.
+    bool has_update_ = true;
+    bool has_fixed_update_ = true;
+    size_t update_slot_ = 0;
+    size_t fixed_slot_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<std::pair<std::string, std::function<void(const std::any&)>>> receivers_;
 };

@@ -106,6 +106,8 @@ T& GameObject::add_component(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     ref.made_as_ = component_kind<T>();
+    ref.has_update_ = has_own_update<T>();
+    ref.has_fixed_update_ = has_own_fixed_update<T>();
     attach(std::move(owned));
     return ref;
 }

@@ -64,6 +64,14 @@ void World::attach_component(GameObject& o, std::unique_ptr<Component> c) {
     ref.object_ = &o;
     ref.slot_ = components_.size();
     components_.push_back(&ref);
+    if (ref.has_update_) {
+        ref.update_slot_ = updaters_.size();
+        updaters_.push_back(&ref);
+    }
+    if (ref.has_fixed_update_) {
+        ref.fixed_slot_ = fixed_updaters_.size();
+        fixed_updaters_.push_back(&ref);
+    }
     o.components_.push_back(std::move(c));
     ++o.components_version_;
     if (building()) {
@@ -250,14 +258,26 @@ size_t World::object_count() const {
 
 // --- destruction ------------------------------------------------------------------------------
 
+void World::unlist(Component& c) {
+    components_[c.slot_] = nullptr;
+    ++blank_components_;
+    if (c.has_update_) {
+        updaters_[c.update_slot_] = nullptr;
+        ++blank_updaters_;
+    }
+    if (c.has_fixed_update_) {
+        fixed_updaters_[c.fixed_slot_] = nullptr;
+        ++blank_fixed_updaters_;
+    }
+}
+
 void World::destroy_component_now(Component& c) {
     if (!c.life_->alive) return;
     if (c.on_) set_on(c, false);
     stop_routines_of(c);
     if (c.awoken_) c.on_destroy();
     cancel_invoke(c, {});
-    components_[c.slot_] = nullptr;
-    ++blank_components_;
+    unlist(c);
     c.life_->alive = false;
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -299,8 +319,7 @@ void World::destroy_now(GameObject& root) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
         for (auto& c : g->components_) {
-            components_[c->slot_] = nullptr;
-            ++blank_components_;
+            unlist(*c);
             c->life_->alive = false;
         }
         g->life_->alive = false;
@@ -329,6 +348,14 @@ void World::compact() {
     if (worth_closing_up(blank_components_, components_.size())) {
         close_up(components_, [](Component* c, size_t, size_t i) { c->slot_ = i; });
         blank_components_ = 0;
+    }
+    if (worth_closing_up(blank_updaters_, updaters_.size())) {
+        close_up(updaters_, [](Component* c, size_t, size_t i) { c->update_slot_ = i; });
+        blank_updaters_ = 0;
+    }
+    if (worth_closing_up(blank_fixed_updaters_, fixed_updaters_.size())) {
+        close_up(fixed_updaters_, [](Component* c, size_t, size_t i) { c->fixed_slot_ = i; });
+        blank_fixed_updaters_ = 0;
     }
     for (Scene* scene : {current_.get(), &persistent_}) {
         if (!worth_closing_up(scene->blanks_, scene->objects_.size())) continue;
@@ -510,9 +537,9 @@ void World::run_starts() {
 void World::run_fixed_step() {
     run_starts();
     time_.in_fixed_step_ = true;
-    const size_t count = components_.size();
+    const size_t count = fixed_updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = fixed_updaters_[i];
         if (c && c->runnable_) c->fixed_update();
     }
     phases_.run(FramePhase::Physics);
@@ -548,9 +575,9 @@ void World::step_frame(float dt) {
 
     time_.time_ += time_.delta_time_;
     run_starts();
-    const size_t count = components_.size();
+    const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c && c->runnable_) c->update();
     }
     run_timed();

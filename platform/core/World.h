@@ -172,6 +172,7 @@ class World {
     void activation_changed(GameObject& root);
     void unload_current_scene();
     void compact();
+    void unlist(Component& c);
     std::unique_ptr<GameObject> take_object(GameObject& o);
 
     Scene persistent_{"DontDestroyOnLoad"};
@@ -180,7 +181,11 @@ class World {
     std::string pending_scene_;
     bool scene_load_pending_ = false;
 
-    std::vector<Component*> components_;         // every live component in creation order; null = gone
+    std::vector<Component*> components_;  // every live component in creation order; null = gone
+    // The same, of the components whose class has a frame or physics-step callback: the frame
+    // walks these, not every picture and collider.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixed_updaters_;
     std::vector<Ref<Component>> pending_start_;  // may be destroyed (a scene load) before they start
     std::vector<std::vector<Component*>> build_stack_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
@@ -189,7 +194,9 @@ class World {
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<Ref<GameObject>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;
-    size_t blank_components_ = 0;   // null entries of components_
+    size_t blank_components_ = 0;  // null entries of components_
+    size_t blank_updaters_ = 0;
+    size_t blank_fixed_updaters_ = 0;
     size_t finished_routines_ = 0;  // entries of routines_ that are done
     int activations_running_ = 0;   // activation walks under way, callbacks and all
 

@@ -41,6 +41,27 @@ class Phases : public bh::Component {
     bh::GameObject* victim_ = nullptr;
 };
 
+// Components with one frame callback, one inherited, or none.
+struct Named : bh::Component {
+    Named(Journal& j, std::string name) : j(&j), name(std::move(name)) {}
+    Journal* j;
+    std::string name;
+};
+struct OnlyUpdate : Named {
+    using Named::Named;
+    void update() override { j->add(name + ".update"); }
+};
+struct OnlyFixed : Named {
+    using Named::Named;
+    void fixed_update() override { j->add(name + ".fixed"); }
+};
+struct InheritsUpdate : OnlyUpdate {
+    using OnlyUpdate::OnlyUpdate;
+};
+struct Quiet : Named {
+    using Named::Named;
+};
+
 }  // namespace
 
 TEST(Frame, PhasesRunInTheDocumentedOrder) {
@@ -154,4 +175,58 @@ TEST(Frame, MessagesReachReceiversAndAreIgnoredWithoutOne) {
     t.cancel_invoke("Ping");
     for (int i = 0; i < 10; ++i) w.step();
     EXPECT_EQ(t.calls, 1);
+}
+
+// The frame walks only the components whose class has the callback, including one it inherits;
+// the order stays that of creation while departures open gaps, the lists close up and newcomers
+// join at the end.
+TEST(Frame, CallbacksReachWhatHasThemInCreationOrderThroughDepartures) {
+    Journal j;
+    bh::World w;
+    std::vector<bh::Ref<bh::GameObject>> made;
+    auto make = [&](int i) {
+        const std::string name = "o" + std::to_string(i);
+        auto& o = w.create_object(name);
+        o.add_component<Quiet>(j, name);
+        switch (i % 4) {
+            case 0:
+                o.add_component<OnlyUpdate>(j, name);
+                break;
+            case 1:
+                o.add_component<OnlyFixed>(j, name);
+                break;
+            case 2:
+                o.add_component<InheritsUpdate>(j, name);
+                break;
+            default:
+                o.add_component<Quiet>(j, name);
+                break;
+        }
+        made.emplace_back(&o);
+    };
+    auto expected = [&] {
+        Lines lines;
+        for (const char* kind : {".fixed", ".update"})
+            for (auto& o : made) {
+                if (!o) continue;
+                const int i = std::stoi(o->name().substr(1));
+                const bool fixed = i % 4 == 1, update = i % 4 == 0 || i % 4 == 2;
+                if (std::string(kind) == ".fixed" ? fixed : update) lines.push_back(o->name() + kind);
+            }
+        return lines;
+    };
+    int next = 0;
+    for (; next < 200; ++next) make(next);
+    w.step();
+    for (size_t every : {3, 2, 1000, 2, 5}) {
+        size_t n = 0;
+        for (auto& o : made)
+            if (o && n++ % every == 0) w.destroy(*o);
+        w.step();
+        for (int k = 0; k < 7; ++k) make(next++);
+        w.step();
+        j.clear();
+        w.step();
+        ASSERT_EQ(j.lines, expected()) << "after a wave of one in " << every;
+    }
 }
