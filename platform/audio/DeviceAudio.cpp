@@ -108,7 +108,9 @@ std::shared_ptr<AudioService> make_device_audio(std::string& error) {
     }
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem is left up until the process ends: shutting it down waits for SDL's
+        // device-watching thread to wake, up to a tenth of a second on a machine with ALSA and no
+        // sound card, at start-up or at exit, for nothing. The game plays silently either way.
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
