@@ -26,4 +26,12 @@ void close_up(List& list, Moved&& moved) {
     list.resize(w);
 }
 
+/// close_up, once the list's `blanks` are a fair share of it; the count starts again at none.
+template <class List, class Moved>
+void close_up_when_many(List& list, size_t& blanks, Moved&& moved) {
+    if (!worth_closing_up(blanks, list.size())) return;
+    close_up(list, moved);
+    blanks = 0;
+}
+
 }  // namespace bh

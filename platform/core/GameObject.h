@@ -59,6 +59,9 @@ class GameObject {
     template <class T>
     T* get_component_in_parent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// `c` as a T, or null; for a final class one address compared, as in get_component.
+    template <class T>
+    static T* as(Component* c);
     /// Changes whenever a component is added or removed, so what is worked out from the component
     /// list can be kept until it does.
     uint64_t components_version() const { return components_version_; }
@@ -74,8 +77,6 @@ class GameObject {
     friend class World;
     friend class Transform;
     void attach(std::unique_ptr<Component> c);
-    template <class T>
-    static T* as(Component* c);
     void hierarchy_changed();
     void refresh_active(bool parent_active);
 

@@ -92,12 +92,10 @@ class OrderedRefs {
     }
     /// Closes up the blanks once they are many. Moves entries: call it where no walk is under way.
     void tidy() {
-        if (!worth_closing_up(blanks_, slots_.size())) return;
-        close_up(slots_, [this](Slot& s, size_t from, size_t to) {
+        close_up_when_many(slots_, blanks_, [this](Slot& s, size_t from, size_t to) {
             auto at = at_.find(s.key);
             if (at != at_.end() && at->second == from) at->second = to;
         });
-        blanks_ = 0;
     }
 
   private:

@@ -9,6 +9,15 @@ namespace bh {
 
 class GameObject;
 
+/// Writes `v` into `field` unless the two are the same bit for bit (so even a zero's sign is kept
+/// as written); true if it wrote. For change marks: what is set again unchanged is no change.
+template <class T>
+bool write_if_different(T& field, const T& v) {
+    if (std::memcmp(&field, &v, sizeof v) == 0) return false;
+    field = v;
+    return true;
+}
+
 /// A transform's world position, rotation and scale, worked out once so a walk down the hierarchy
 /// can reuse a parent's instead of climbing its chain again for every child.
 struct WorldPose {
@@ -99,12 +108,10 @@ class Transform {
     friend class World;
     void detach_from_parent();
     /// Writes a local figure, marking a change only where it differs: views write the same value
-    /// every frame. Bit for bit, so even a zero's sign is kept as written.
+    /// every frame.
     template <class T>
     void set(T& field, const T& v) {
-        if (std::memcmp(&field, &v, sizeof v) == 0) return;
-        field = v;
-        note_change();
+        if (write_if_different(field, v)) note_change();
     }
     /// Marks this transform and its ancestors as having a change below them.
     void note_change_within();

@@ -345,24 +345,14 @@ void World::process_destructions() {
 // Each list closes up only once its blanks are a fair share of it, so a frame in which a few of
 // many objects go costs what they cost, not a walk over all the others.
 void World::compact() {
-    if (worth_closing_up(blank_components_, components_.size())) {
-        close_up(components_, [](Component* c, size_t, size_t i) { c->slot_ = i; });
-        blank_components_ = 0;
-    }
-    if (worth_closing_up(blank_updaters_, updaters_.size())) {
-        close_up(updaters_, [](Component* c, size_t, size_t i) { c->update_slot_ = i; });
-        blank_updaters_ = 0;
-    }
-    if (worth_closing_up(blank_fixed_updaters_, fixed_updaters_.size())) {
-        close_up(fixed_updaters_, [](Component* c, size_t, size_t i) { c->fixed_slot_ = i; });
-        blank_fixed_updaters_ = 0;
-    }
-    for (Scene* scene : {current_.get(), &persistent_}) {
-        if (!worth_closing_up(scene->blanks_, scene->objects_.size())) continue;
-        close_up(scene->objects_,
-                 [](std::unique_ptr<GameObject>& o, size_t, size_t i) { o->scene_slot_ = i; });
-        scene->blanks_ = 0;
-    }
+    close_up_when_many(components_, blank_components_, [](Component* c, size_t, size_t i) { c->slot_ = i; });
+    close_up_when_many(updaters_, blank_updaters_,
+                       [](Component* c, size_t, size_t i) { c->update_slot_ = i; });
+    close_up_when_many(fixed_updaters_, blank_fixed_updaters_,
+                       [](Component* c, size_t, size_t i) { c->fixed_slot_ = i; });
+    for (Scene* scene : {current_.get(), &persistent_})
+        close_up_when_many(scene->objects_, scene->blanks_,
+                           [](std::unique_ptr<GameObject>& o, size_t, size_t i) { o->scene_slot_ = i; });
     if (worth_closing_up(finished_routines_, routines_.size())) {
         std::erase_if(routines_, [](auto& r) { return r->finished; });
         finished_routines_ = 0;

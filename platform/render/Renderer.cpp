@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -753,13 +752,10 @@ void Renderer::draw(World& world) {
             if (!o.active_in_hierarchy()) return;
             // Both kinds are final, so an exact type test finds them at a fraction of a cast's cost.
             for (auto& c : o.components()) {
-                const Component& comp = *c;  // typeid of a plain reference, not of a call
-                const std::type_info& kind = typeid(comp);
-                if (kind == typeid(SpriteRenderer)) {
-                    auto* s = static_cast<SpriteRenderer*>(c.get());
+                if (auto* s = GameObject::as<SpriteRenderer>(c.get())) {
                     if (s->sprite && s->is_active_and_enabled()) sprites.push_back(s);
-                } else if (kind == typeid(LineRenderer) && c->is_active_and_enabled()) {
-                    lines.push_back(static_cast<LineRenderer*>(c.get()));
+                } else if (auto* l = GameObject::as<LineRenderer>(c.get()); l && l->is_active_and_enabled()) {
+                    lines.push_back(l);
                 }
             }
         });

@@ -39,10 +39,6 @@ void Canvas::reranked() {
     if (auto* ui = world().service<UiSystem>()) ui->canvas_reranked(*this);
 }
 
-}  // namespace bh
-
-namespace bh {
-
 // Bit for bit, so a layout is skipped only where it would give the very same figures.
 bool Canvas::Placement::operator==(const Placement& o) const {
     return camera == o.camera && mode == o.mode &&

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/EnabledRegistry.h"
+#include "platform/core/Transform.h"
 
 namespace bh {
 
@@ -40,10 +40,7 @@ std::array<float, 10> GridLayoutGroup::settings() const {
 }
 
 void GridLayoutGroup::note_if_changed() {
-    const std::array<float, 10> now = settings();
-    if (std::memcmp(now.data(), seen_.data(), sizeof now) == 0) return;
-    seen_ = now;
-    transform().note_change();
+    if (write_if_different(seen_, settings())) transform().note_change();
 }
 
 Vec2 GridLayoutGroup::grid_shape(int count, float width) const {

@@ -1,8 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
-#include <cstring>
-
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Graphic.h"
 
 namespace bh {
@@ -17,11 +16,8 @@ Rect RectTransform::compute(const Rect& parent) const {
 }
 
 void RectTransform::set(Vec2& field, Vec2 v) {
-    // Views set the same value every frame; that changes nothing (bit for bit, so even a zero's
-    // sign is kept as set).
-    if (std::memcmp(&field, &v, sizeof v) == 0) return;
-    field = v;
-    transform().note_change();
+    // Views set the same value every frame; that changes nothing.
+    if (write_if_different(field, v)) transform().note_change();
 }
 
 void RectTransform::awake() {
