@@ -144,6 +144,7 @@ int run_headless(const Options& opt, const Made& make) {
     auto world = make(renderer, true, error);
     if (!world) return fail(error);
     show_save_failures(*renderer);  // after the UI's overlay, so it lies above it
+    show_load_notices(*renderer);
     if (int rc = load_first_scene(*world, opt)) return rc;
     quit_on_signals(*world);
     bh::run_headless(*world, frames);
@@ -170,6 +171,7 @@ int run_windowed(const Options& opt, const Made& make) {
     }
     bh::Renderer& r = *renderer;
     show_save_failures(r);  // after the UI's overlay, so it lies above it
+    show_load_notices(r);
     if (!opt.screenshot.empty()) r.keep_last_frame(true);
     window->on_screenshot_key = [&r, &world] {
         r.request_screenshot("bowhold-" + std::to_string(world.time().frame_count()) + ".png");
