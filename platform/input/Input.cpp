@@ -12,7 +12,7 @@ Vec2 Input::pointer_world() const {
 }
 
 bool Input::key_held(std::string_view name) const {
-    return held_keys_.contains(name);
+    return key_holders_.contains(name);
 }
 bool Input::key_down(std::string_view name) const {
     return down_keys_.contains(name);
@@ -66,12 +66,23 @@ void Input::apply(const InputEvent& e) {
             }
             break;
         case InputEvent::Kind::Key:
-            if (e.key_down) {
-                if (held_keys_.insert(e.key).second) down_keys_.insert(e.key);
-            } else if (held_keys_.erase(e.key)) {
-                up_keys_.insert(e.key);
-            }
+            hold_key(e.key, this, e.key_down);  // the keyboard's own hold
             break;
+    }
+}
+
+void Input::hold_key(std::string_view name, const void* holder, bool held) {
+    auto it = key_holders_.find(name);
+    if (held) {
+        if (it == key_holders_.end()) {
+            key_holders_.emplace(std::string(name), std::set<const void*>{holder});
+            down_keys_.emplace(name);
+        } else {
+            it->second.insert(holder);
+        }
+    } else if (it != key_holders_.end() && it->second.erase(holder) && it->second.empty()) {
+        key_holders_.erase(it);
+        up_keys_.emplace(name);
     }
 }
 
