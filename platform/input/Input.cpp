@@ -12,7 +12,26 @@ Vec2 Input::pointer_world() const {
 }
 
 bool Input::key_held(std::string_view name) const {
-    return key_holders_.contains(name);
+    return key_holders_.contains(name) && !withheld_keys_.contains(name);
+}
+
+bool Input::pointer_cancelled() const {
+    return cancelled_frame_ != 0 && cancelled_frame_ == world_->time().frame_count();
+}
+
+void Input::pause_changed(bool paused) {
+    if (paused) {
+        cancel_pending_ = cancel_pending_ || held_;
+    } else if (cancel_pending_) {
+        cancel_pending_ = false;
+        cancelled_frame_ = world_->time().frame_count();
+    }
+    down_ = up_ = false;
+    pointer_withheld_ = held_;
+    withheld_keys_.clear();
+    for (const auto& held : key_holders_) withheld_keys_.insert(held.first);
+    down_keys_.clear();
+    up_keys_.clear();
 }
 bool Input::key_down(std::string_view name) const {
     return down_keys_.contains(name);
@@ -61,8 +80,9 @@ void Input::apply(const InputEvent& e) {
         case InputEvent::Kind::Up:
             position_ = e.position;
             if (held_) {
-                up_ = true;
-                held_ = false;
+                // Letting go of a press held across the pause ends it and nothing more.
+                up_ = !pointer_withheld_;
+                held_ = pointer_withheld_ = false;
             }
             break;
         case InputEvent::Kind::Key:
@@ -82,7 +102,11 @@ void Input::hold_key(std::string_view name, const void* holder, bool held) {
         }
     } else if (it != key_holders_.end() && it->second.erase(holder) && it->second.empty()) {
         key_holders_.erase(it);
-        up_keys_.emplace(name);
+        // Letting go of a key held across the pause ends it and nothing more.
+        if (auto w = withheld_keys_.find(name); w != withheld_keys_.end())
+            withheld_keys_.erase(w);
+        else
+            up_keys_.emplace(name);
     }
 }
 
@@ -91,6 +115,7 @@ Input& install_input(World& world) {
     Input* p = &input;  // the service lives as long as the world that runs the phase
     World* w = &world;
     world.phases().add(FramePhase::Input, "input", [p, w] { p->begin_frame(w->time().frame_count()); });
+    world.on_pause_changed([p](bool paused) { p->pause_changed(paused); });
     return input;
 }
 

@@ -30,6 +30,9 @@ void bow_character::update() {
             if (bowTrans) bowTrans->transform().set_euler_angles({0, 0, bh::angle_degrees(direct_Vec)});
             if (linerenderer) linerenderer->set_position(1, bh::Vec3(drag_.finger()));
             break;
+        case bh::DragPhase::Cancel:
+            show_aim(false);
+            break;
         case bh::DragPhase::None:
             break;
     }
