@@ -89,6 +89,8 @@ void parallax_layer(bh::World& world, const std::string& art, float px, float de
 Wing_Player& build_plane(bh::World& world) {
     auto& plane = world.create_object("Wing_Player");
     plane.set_tag(game_common::tag::Player);
+    // Nose up, the way it sets off, while it waits for the start.
+    plane.transform().set_euler_angles({0, 0, 90});
     auto& body = plane.add_component<bh::Rigidbody2D>(flying_body());
     add_sprite(plane, art_sprite("plane", {96, 80}, {48, 40}), kPlaneLayer);
     auto& engine = plane.add_component<bh::AudioSource>();
