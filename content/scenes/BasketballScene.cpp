@@ -145,7 +145,8 @@ void build_court(bh::World& world) {
                           .at = {kHoopX, kRimY, 0},
                           .layer = kNetLayer});
 
-    // Through the ring: the ball's centre must be this far under the rim, so it is all but through.
+    // Through the ring: the ball reaches it once it is well into the hoop, and counts only coming
+    // down from above the rim.
     auto& goal = world.create_object("GoalIn");
     goal.set_tag(game_common::tag::Goalin);
     goal.transform().set_position({kHoopX, kRimY - 0.2f, 0});
@@ -210,7 +211,6 @@ void build_before_start(bh::GameObject& root, basketball_manager& m) {
     auto& best = ui_at(before, "Best", {kPanelX, 470}, {760, 50});
     // On the canvas, not on the hidden screen, so that it sees every goal.
     auto& best_label = root.add_component<BasketBestLabel>();
-    best_label.hoop_x = kHoopX;
     best_label.text = &add_shadowed_text(best, {.size = 32, .offset = 2});
     add_shadowed_text(ui_at(before, "Hint", {kPanelX, 530}, {760, 40}),
                       {.text = "Press, drag away from the hoop and let go", .size = 26, .offset = 2});
@@ -238,7 +238,7 @@ void build_ui(bh::World& world, basketball_manager& m) {
 
     build_before_start(root, m);
     // Over the before-start screen, so it can be pressed there too.
-    back_to_main_button(screen_canvas(world, "BackUI", 12));
+    back_button(screen_canvas(world, "BackUI", 12));
 }
 
 void build_sounds(basketball_manager& m) {
@@ -273,6 +273,7 @@ void build_basketball_scene(bh::World& world) {
     m.whenFail_delaytime = 1.5f;
     m.SuccessComment = "Nice Shot!";
     m.whenSuccess_delaytime = 1.2f;
+    m.hoop_rim = {kHoopX, kRimY};
 
     build_court(world);
     build_ball(world, m);

@@ -50,10 +50,10 @@ bh::Button& load_scene_on_click(bh::GameObject& o, const std::string& scene) {
     return button;
 }
 
-bh::GameObject& back_to_main_button(bh::GameObject& canvas) {
+bh::GameObject& back_button(bh::GameObject& canvas, const std::string& scene) {
     auto& back = ui_at(canvas, "BackButton", {62, 58}, {84, 84});
     add_image(back, "icon_back");
-    load_scene_on_click(back, "GameScene");
+    load_scene_on_click(back, scene);
     return back;
 }
 
@@ -74,7 +74,7 @@ static void build_mode_list_scene(bh::World& world) {
         load_scene_on_click(entry, mode.scene);
         y += kEntryHeight + kEntryGap;
     }
-    back_to_main_button(root);
+    back_button(root, "GameScene");
 }
 
 bh::SceneDef mode_list_screen() {

@@ -26,15 +26,17 @@ void BasketDistanceLabel::update() {
 void BasketBestLabel::update() {
     basketball_manager* m = basketball_manager::instance.get();
     if (!m || !text) return;
-    if (m->state == basketball_manager::State::GoalIn) {
-        const float d = hoop_x - m->start_position().x;
-        if (d > best_distance) best_distance = d;
-    }
-    if (text.get() == shown_text_ && best_distance == shown_best_) return;
+    const float best = m->best_distance().value_or(0);
+    const bool error = !m->best_error().empty();
+    if (text.get() == shown_text_ && best == shown_best_ && error == shown_error_) return;
     shown_text_ = text.get();
-    shown_best_ = best_distance;
-    text->text = best_distance <= 0 ? "Score from farther and farther away"
-                                    : "BEST DISTANCE  " + BasketDistanceLabel::metres(best_distance);
+    shown_best_ = best;
+    shown_error_ = error;
+    if (error)
+        text->text = "BEST DISTANCE NOT SAVED";
+    else
+        text->text = best <= 0 ? "Score from farther and farther away"
+                               : "BEST DISTANCE  " + BasketDistanceLabel::metres(best);
 }
 
 }  // namespace content
