@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/DrawContext.h"
+#include "platform/text/Translate.h"
 
 namespace app {
 
@@ -9,11 +10,11 @@ namespace {
 
 void draw_veil(bh::DrawContext& ctx) {
     ctx.sprite(nullptr, {0, 0, 1280, 720}, 0, {0, 0}, {0, 0, 0, 0.6f});
-    ctx.text("Paused", 72, {1, 1, 1}, {0, 230, 1280, 100}, bh::TextAnchor::MiddleCenter);
-    ctx.text("Resume or Esc plays on; Quit saves and ends the game", 28, {0.9f, 0.9f, 0.9f},
+    ctx.text(bh::tr("Paused"), 72, {1, 1, 1}, {0, 230, 1280, 100}, bh::TextAnchor::MiddleCenter);
+    ctx.text(bh::tr("Resume or Esc plays on; Quit saves and ends the game"), 28, {0.9f, 0.9f, 0.9f},
              {0, 340, 1280, 50}, bh::TextAnchor::MiddleCenter);
-    draw_overlay_button(ctx, PauseVeil::kResumeButton, "Resume", bh::Color::rgb8(40, 110, 220));
-    draw_overlay_button(ctx, PauseVeil::kQuitButton, "Quit", bh::Color::rgb8(120, 124, 136));
+    draw_overlay_button(ctx, PauseVeil::kResumeButton, bh::tr("Resume"), bh::Color::rgb8(40, 110, 220));
+    draw_overlay_button(ctx, PauseVeil::kQuitButton, bh::tr("Quit"), bh::Color::rgb8(120, 124, 136));
 }
 
 }  // namespace

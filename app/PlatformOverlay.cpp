@@ -45,7 +45,7 @@ struct OverlayFrame {
 
 }  // namespace
 
-void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const char* label,
+void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const std::string& label,
                          bh::Color fill) {
     bh::Rect b = to_rect(rect);
     ctx.sprite(nullptr, b, 0, {}, bh::Color::rgb8(235, 235, 240));

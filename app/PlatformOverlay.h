@@ -40,7 +40,8 @@ inline bh::Rect to_rect(const bh::ScreenRect& r) {
 void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless);
 
 /// A button of an overlay: a light frame round `fill`, the label in the middle.
-void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const char* label, bh::Color fill);
+void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const std::string& label,
+                         bh::Color fill);
 
 /// Makes `service` (the ad network, the store) a world service and wires its overlay, the
 /// `(service.*display)()` that takes clicks and ticks, into the frame; headless frames settle on

@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -135,9 +136,9 @@ bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop, ShopScene
     bind(*out.back, shop, &ShopManager::Back);
 
     add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}),
-                      {.text = "BOW SHOP", .size = 60, .colour = colour::gold, .offset = 4});
+                      {.text = bh::tr("BOW SHOP"), .size = 60, .colour = colour::gold, .offset = 4});
 
-    auto& coins = ui_at(root, "Coins", {1112, 62}, {260, 76});
+    auto& coins = ui_at(root, "Coins", {1100, 62}, {300, 76});
     add_image(coins, "button");
     add_image(ui_child(coins, {.name = "Icon",
                                .anchor_min = {0, 0.46f},
@@ -195,7 +196,7 @@ bh::ScrollView& build_carousel(bh::GameObject& root, ShopManager& shop, const st
         });
     }
     add_shadowed_text(ui_at(root, "Hint", {640, 416}, {700, 30}),
-                      {.text = "Drag to browse, tap a bow to select or buy it",
+                      {.text = bh::tr("Drag to browse, tap a bow to select or buy it"),
                        .size = 22,
                        .colour = colour::cream,
                        .offset = 2});
@@ -208,12 +209,12 @@ void build_info_panel(bh::GameObject& root, ShopManager& shop) {
     shop.Character_Nametext = &add_shadowed_text(
         ui_at(panel, "Name", {280, 50}, {440, 50}),
         {.size = 40, .colour = colour::dark_red, .offset = 2, .shadow = colour::light_shadow});
-    shop.bow_tensiontext = &label_value(panel, "Tension", "Tension", {170, 108}, 220);
-    shop.bow_spdtext = &label_value(panel, "Speed", "Speed Lv.", {170, 152}, 220);
+    shop.bow_tensiontext = &label_value(panel, "Tension", bh::tr("Tension"), {170, 108}, 220);
+    shop.bow_spdtext = &label_value(panel, "Speed", bh::tr("Speed Lv."), {170, 152}, 220);
 
     auto& cost = ui_at(panel, "Cost", {410, 130}, {200, 100});
     add_text(ui_at(cost, "Label", {100, 22}, {200, 32}),
-             {.text = "Price", .size = 26, .colour = colour::outline});
+             {.text = bh::tr("Price"), .size = 26, .colour = colour::outline});
     add_image(ui_at(cost, "Coin", {44, 66}, {40, 40}), "icon_coin");
     shop.Character_CoinText =
         &add_text(ui_at(cost, "Value", {136, 66}, {128, 44}),
@@ -247,7 +248,7 @@ void build_buy_window(bh::GameObject& root, ShopManager& shop, bh::ScrollView& c
                       ShopSceneHandles& out) {
     auto& layer = modal_layer(root, "BuyWindow", 0.55f);
     auto& panel = window_panel(layer, {540, 340});
-    add_shadowed_text(ui_at(panel, "Title", {270, 50}, {460, 48}), {.text = "BUY THIS BOW?",
+    add_shadowed_text(ui_at(panel, "Title", {270, 50}, {460, 48}), {.text = bh::tr("BUY THIS BOW?"),
                                                                     .size = 36,
                                                                     .colour = colour::dark_red,
                                                                     .offset = 2,
@@ -265,9 +266,9 @@ void build_buy_window(bh::GameObject& root, ShopManager& shop, bh::ScrollView& c
     window.cointext =
         &add_text(ui_at(panel, "Price", {352, 170}, {180, 52}),
                   {.size = 40, .colour = colour::dark_red, .align = bh::TextAnchor::MiddleLeft});
-    out.buy_yes = art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36).button;
+    out.buy_yes = art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), bh::tr("YES"), 36).button;
     bind(*out.buy_yes, window, &Shop_Buywindow::yes_onclick);
-    out.buy_no = art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36).button;
+    out.buy_no = art_button(ui_at(panel, "No", {380, 262}, {200, 80}), bh::tr("NO"), 36).button;
     bind(*out.buy_no, window, &Shop_Buywindow::no_onclick);
     shop.shop_buywindow = &window;
     layer.set_active(false);
@@ -277,7 +278,7 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
     auto& layer = modal_layer(root, "CoinShop", 0.55f);
     auto& panel = window_panel(layer, {860, 500});
     auto& ui = layer.add_component<CoinShopUI>();
-    add_shadowed_text(ui_at(panel, "Title", {430, 50}, {700, 52}), {.text = "NEED MORE COINS?",
+    add_shadowed_text(ui_at(panel, "Title", {430, 50}, {700, 52}), {.text = bh::tr("NEED MORE COINS?"),
                                                                     .size = 42,
                                                                     .colour = colour::dark_red,
                                                                     .offset = 2,
@@ -305,7 +306,7 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
         label.price = &add_text(price, {.text = "-", .size = 30, .colour = colour::dark_red});
         x += 240;
     }
-    bh::Button& close = *art_button(ui_at(panel, "Close", {430, 436}, {200, 72}), "CLOSE", 32).button;
+    bh::Button& close = *art_button(ui_at(panel, "Close", {430, 436}, {200, 72}), bh::tr("CLOSE"), 32).button;
     bh::Ref<bh::GameObject> window = &layer;
     click_to(close, [window] {
         if (window) window->set_active(false);
@@ -317,7 +318,7 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
 std::vector<std::string> bow_names(bh::World& world) {
     std::vector<std::string> names;
     if (const auto* tables = world.service<DesignTables>())
-        for (const auto& row : tables->per_bowtable->param) names.push_back(row.Name);
+        for (const auto& row : tables->per_bowtable->param) names.push_back(bh::tr(row.Name));
     return names;
 }
 

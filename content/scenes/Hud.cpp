@@ -16,6 +16,7 @@
 #include "game/screens/UI_Manager.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Button.h"
 
 namespace content {
@@ -85,9 +86,9 @@ bh::Button& build_win_confirm(bh::World& world, UI_Manager& hud, bh::Button& fla
         {.name = "Panel", .anchor_min = {0.5f, 0.5f}, .anchor_max = {0.5f, 0.5f}, .size = {560, 260}});
     add_image(panel, "panel");
     add_text(ui_at(panel, "Question", {280, 80}, {500, 90}),
-             {.text = "Win this stage at once?", .size = 32, .colour = colour::outline});
-    const ArtButton yes = art_button(ui_at(panel, "YesButton", {150, 190}, {200, 76}), "WIN", 30);
-    const ArtButton no = art_button(ui_at(panel, "NoButton", {410, 190}, {200, 76}), "BACK", 30);
+             {.text = bh::tr("Win this stage at once?"), .size = 32, .colour = colour::outline});
+    const ArtButton yes = art_button(ui_at(panel, "YesButton", {150, 190}, {200, 76}), bh::tr("WIN"), 30);
+    const ArtButton no = art_button(ui_at(panel, "NoButton", {410, 190}, {200, 76}), bh::tr("BACK"), 30);
     bh::Ref<bh::GameObject> w = &window;
     auto show = [w](bool on) {
         return [w, on] {
@@ -146,24 +147,25 @@ bh::Text& board_text(bh::GameObject& board, const std::string& name, Vec2 left, 
 /// The board on the top left: coins, STR level and damage, stage.
 void build_board(bh::GameObject& root, UI_Manager& hud) {
     constexpr auto kLeft = bh::TextAnchor::MiddleLeft;
-    auto& board = ui_child(root, {.name = "Board", .pivot = {0, 0}, .pos = {kMargin, 8}, .size = {320, 128}});
+    // Three lines with room round them, the last one clear of the frame's lower edge.
+    auto& board = ui_child(root, {.name = "Board", .pivot = {0, 0}, .pos = {kMargin, 8}, .size = {340, 138}});
     add_image(board, "panel");
-    add_image(ui_at(board, "CoinIcon", {40, 36}, {40, 40}), "icon_coin");
-    hud.CoinText = &board_text(board, "Coins", {68, 36}, {236, 40},
+    add_image(ui_at(board, "CoinIcon", {40, 35}, {40, 40}), "icon_coin");
+    hud.CoinText = &board_text(board, "Coins", {68, 35}, {250, 40},
                                {.size = 34, .colour = colour::dark_red, .align = kLeft});
-    add_image(ui_at(board, "StrIcon", {40, 73}, {30, 30}), "icon_str");
-    board_text(board, "LvLabel", {66, 74}, {36, 30},
-               {.text = "Lv.", .size = 20, .colour = colour::outline, .align = kLeft});
-    hud.STRlV_TEXT = &board_text(board, "STRLevel", {100, 73}, {64, 32},
+    add_image(ui_at(board, "StrIcon", {40, 71}, {30, 30}), "icon_str");
+    board_text(board, "LvLabel", {66, 72}, {40, 30},
+               {.text = bh::tr("Lv."), .size = 20, .colour = colour::outline, .align = kLeft});
+    hud.STRlV_TEXT = &board_text(board, "STRLevel", {104, 71}, {70, 32},
                                  {.size = 26, .colour = colour::dark_red, .align = kLeft});
-    board_text(board, "DmgLabel", {166, 74}, {50, 30},
-               {.text = "DMG", .size = 20, .colour = colour::outline, .align = kLeft});
-    hud.dmg_text = &board_text(board, "Damage", {222, 73}, {88, 32},
+    board_text(board, "DmgLabel", {176, 72}, {54, 30},
+               {.text = bh::tr("DMG"), .size = 20, .colour = colour::outline, .align = kLeft});
+    hud.dmg_text = &board_text(board, "Damage", {232, 71}, {92, 32},
                                {.size = 26, .colour = colour::dark_red, .align = kLeft});
-    hud.stageText = &board_text(board, "Stage", {28, 104}, {92, 26},
+    hud.stageText = &board_text(board, "Stage", {28, 104}, {116, 26},
                                 {.size = 20, .colour = colour::outline, .align = kLeft});
     auto& column = board.add_component<ColumnLabel>();
-    column.text = &board_text(board, "Column", {118, 104}, {196, 26},
+    column.text = &board_text(board, "Column", {146, 104}, {180, 26},
                               {.size = 16, .colour = colour::outline, .align = kLeft});
 }
 
@@ -198,13 +200,13 @@ HudHandles build_hud(bh::World& world) {
     // Not on sale yet: drawn faded with a tag, so it reads as coming rather than broken. It still
     // takes its presses, as a button that does nothing does.
     out.no_ads->game_object().get_component<bh::Image>()->color = bh::Color(0.75f, 0.75f, 0.75f, 0.55f);
-    icon_tag(*out.no_ads, "SOON");
+    icon_tag(*out.no_ads, bh::tr("SOON"));
     bh::Button& flag = icon_slot(root, {.name = "VictoryButton", .art = "icon_victory", .slot = 1});
     bh::Ref<UI_Manager> h = &hud;
     flag.add_listener([h] {
         if (h) h->playbuttonsound();
     });
-    icon_tag(flag, "WIN");
+    icon_tag(flag, bh::tr("WIN"));
     out.victory = &flag;
     auto& shop = icon_button(
         root, hud,
@@ -240,14 +242,14 @@ HudHandles build_hud(bh::World& world) {
     out.column_up = upgrade_button(root, hud,
                                    {.name = "ColumnUpButton",
                                     .icon = "icon_column",
-                                    .title = "COLUMN",
+                                    .title = bh::tr("COLUMN"),
                                     .top_right = {-kMargin, row},
                                     .castle = true,
                                     .on_click = &UI_Manager::castleup_onclick});
     out.str_up = upgrade_button(root, hud,
                                 {.name = "StrUpButton",
                                  .icon = "icon_str",
-                                 .title = "STR UP",
+                                 .title = bh::tr("STR UP"),
                                  .top_right = {-(kMargin + kUpgradeSize.x + kIconGap), row},
                                  .on_click = &UI_Manager::strup_onclick});
     out.victory_yes = &build_win_confirm(world, hud, flag);

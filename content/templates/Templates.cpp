@@ -32,6 +32,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Canvas.h"
 
 namespace content {
@@ -155,7 +156,7 @@ bh::Template archer_template() {
                                                .pivot = {0.5f, 1},
                                                .pos = {0, -2},
                                                .size = {0, 30}}),
-                              {.text = "POWER",
+                              {.text = bh::tr("POWER"),
                                .size = 24,
                                .colour = colour::dark_red,
                                .offset = 2,

@@ -5,6 +5,7 @@
 #include "content/Art.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/screens/Shop_Buywindow.h"
+#include "platform/text/Translate.h"
 
 namespace content {
 
@@ -23,7 +24,7 @@ void OfferedBowView::show(int bow) {
     const Per_BowTable::Param* row = tables ? tables->getper_bowtable(bow) : nullptr;
     if (!row) return;
     shown_ = bow;
-    if (name) name->text = row->Name;
+    if (name) name->text = bh::tr(row->Name);
     if (picture) picture->sprite = ui_sprite("bow_" + std::to_string(bow));
 }
 

@@ -100,7 +100,7 @@ struct Hud {
 TEST(Hud, NewRecordShowsStageZeroLevelOneAndTheFirstRowsDamage) {
     Hud t;
     ASSERT_TRUE(t.hud);
-    EXPECT_EQ(t.hud->stageText->text, "stage: 0");
+    EXPECT_EQ(t.hud->stageText->text, "cleared: 0");
     EXPECT_EQ(t.hud->STRlV_TEXT->text, "1");
     EXPECT_EQ(t.hud->dmg_text->text, "10");  // STR_Value of the first ability row
     EXPECT_EQ(t.hud->CoinText->text, "0");
@@ -276,7 +276,7 @@ TEST(Hud, VictoryButtonWinsAndSetsTheNextStagesStartLevel) {
     const int32_t start = game_common::stage_row(1)->startSTRlv;
     EXPECT_GT(start, 1);
     EXPECT_EQ(t.rec->Get_STRlV(), start);
-    EXPECT_EQ(t.hud->stageText->text, "stage: 1");
+    EXPECT_EQ(t.hud->stageText->text, "cleared: 1");
     EXPECT_EQ(t.hud->STRlV_TEXT->text, std::to_string(start));
     // Pressed again while won: the stage stays, the level is set from the same row.
     t.rec->Set_STRlV(30);
