@@ -119,6 +119,7 @@ void build_audio(bh::World& world) {
     for (int i = 0; i < 10; ++i)
         am.eff_audio_list.emplace_back(&world.create_object("Effect" + std::to_string(i), &o.transform())
                                             .add_component<bh::AudioSource>());
+    am.tick_source = &world.create_object("Tick", &o.transform()).add_component<bh::AudioSource>();
 }
 
 void build_camera(bh::World& world) {

@@ -87,7 +87,7 @@ bh::Button& build_win_confirm(bh::World& world, UI_Manager& hud, bh::Button& fla
     add_image(panel, "panel");
     add_text(ui_at(panel, "Question", {280, 80}, {500, 90}),
              {.text = bh::tr("Win this stage at once?"), .size = 32, .colour = colour::outline});
-    const ArtButton yes = art_button(ui_at(panel, "YesButton", {150, 190}, {200, 76}), bh::tr("WIN"), 30);
+    const ArtButton yes = art_button(ui_at(panel, "YesButton", {150, 190}, {200, 76}), bh::tr("SKIP"), 30);
     const ArtButton no = art_button(ui_at(panel, "NoButton", {410, 190}, {200, 76}), bh::tr("BACK"), 30);
     bh::Ref<bh::GameObject> w = &window;
     auto show = [w](bool on) {
@@ -122,14 +122,15 @@ UpgradeButton upgrade_button(bh::GameObject& root, UI_Manager& hud, const Upgrad
                               .pivot = {1, 0},
                               .pos = def.top_right,
                               .size = kUpgradeSize});
-    add_image(o, "button");
+    bh::Image& face = add_image(o, "button");
     auto& button = o.add_component<bh::Button>();
     bind(button, hud, def.on_click);
-    add_image(ui_at(o, "Icon", {34, 38}, {44, 44}), def.icon);
+    bh::Image& icon = add_image(ui_at(o, "Icon", {34, 38}, {44, 44}), def.icon);
     add_shadowed_text(ui_at(o, "Title", {112, 24}, {112, 28}),
                       {.text = def.title, .size = 20, .colour = colour::cream, .offset = 2});
-    add_image(ui_at(o, "Coin", {72, 54}, {22, 22}), "icon_coin");
+    bh::Image& coin = add_image(ui_at(o, "Coin", {72, 54}, {22, 22}), "icon_coin");
     auto& label = o.add_component<UpgradePriceLabel>();
+    label.dimmed = {&face, &icon, &coin};
     label.castle = def.castle;
     label.price = &add_shadowed_text(
         ui_at(o, "Price", {131, 54}, {92, 28}),
@@ -173,9 +174,11 @@ void build_board(bh::GameObject& root, UI_Manager& hud) {
 
 void add_ad_button(HudHandles& hud, GameManager& manager) {
     if (!hud.manager) return;
-    // Left of the music switch, the first slot a player scans for extras.
+    // Left of the music switch, the first slot a player scans for extras. It shows an ad and
+    // gives nothing for it, so its tag says just that and its picture shows no coin.
     bh::Button& button =
-        icon_slot(hud.manager->game_object(), {.name = "AdButton", .art = "icon_adlook", .slot = 5});
+        icon_slot(hud.manager->game_object(), {.name = "AdButton", .art = "icon_adlook", .slot = 4});
+    icon_tag(button, bh::tr("AD"));
     bh::Ref<UI_Manager> h = hud.manager;
     bh::Ref<GameManager> m = &manager;
     button.add_listener([h] {
@@ -193,24 +196,19 @@ HudHandles build_hud(bh::World& world) {
     build_board(root, hud);
     HudHandles out{.manager = &hud};
 
-    // Top right, from the right: no ads, victory, shop | effects, music.
-    out.no_ads = &icon_button(
-        root, hud,
-        {.name = "NoAdsButton", .art = "icon_noads", .slot = 0, .on_click = &UI_Manager::noads_onclick});
-    // Not on sale yet: drawn faded with a tag, so it reads as coming rather than broken. It still
-    // takes its presses, as a button that does nothing does.
-    out.no_ads->game_object().get_component<bh::Image>()->color = bh::Color(0.75f, 0.75f, 0.75f, 0.55f);
-    icon_tag(*out.no_ads, bh::tr("SOON"));
-    bh::Button& flag = icon_slot(root, {.name = "VictoryButton", .art = "icon_victory", .slot = 1});
+    // Top right, from the right: the stage skip, apart from the shop and the ad, so it is not
+    // taken for a reward; then the shop | effects, music, the ad. The no-ads purchase is not on
+    // sale, so it has no button (its handler, which does nothing, stays for when it is).
+    bh::Button& flag = icon_slot(root, {.name = "VictoryButton", .art = "icon_skip", .slot = 0});
     bh::Ref<UI_Manager> h = &hud;
     flag.add_listener([h] {
         if (h) h->playbuttonsound();
     });
-    icon_tag(flag, bh::tr("WIN"));
+    icon_tag(flag, bh::tr("SKIP"));
     out.victory = &flag;
     auto& shop = icon_button(
         root, hud,
-        {.name = "ShopButton", .art = "icon_shop", .slot = 2, .on_click = &UI_Manager::shopbtn_onclick});
+        {.name = "ShopButton", .art = "icon_shop", .slot = 1, .on_click = &UI_Manager::shopbtn_onclick});
     out.shop = &shop;
     auto& marker = ui_child(
         shop.game_object(),
@@ -224,7 +222,7 @@ HudHandles build_hud(bh::World& world) {
     auto& sound = icon_button(root, hud,
                               {.name = "EffectSoundButton",
                                .art = "icon_sound_off",
-                               .slot = 3,
+                               .slot = 2,
                                .on_click = &UI_Manager::effectsound_onlick});
     out.effect_sound = &sound;
     auto& sound_on = ui_fill(sound.game_object(), "EffectOn");
@@ -232,7 +230,7 @@ HudHandles build_hud(bh::World& world) {
     hud.effectoff = &sound_on;  // shown while effect sounds are on
     auto& music = icon_button(
         root, hud,
-        {.name = "MusicButton", .art = "icon_music_on", .slot = 4, .on_click = &UI_Manager::bgm_onclick});
+        {.name = "MusicButton", .art = "icon_music_on", .slot = 3, .on_click = &UI_Manager::bgm_onclick});
     out.music = &music;
     auto& music_off = ui_fill(music.game_object(), "MusicOff");
     add_image(music_off, "icon_music_off");

@@ -20,7 +20,10 @@ void UpgradePriceLabel::update() {
         shown_ = true;
         shown_price_ = now;
     }
-    price->color = !now || *now <= rec->coin() ? colour::cream : bh::Color::rgb8(0xff, 0xb4, 0xa8);
+    const bool affordable = !now || *now <= rec->coin();
+    price->color = affordable ? colour::cream : bh::Color::rgb8(0xff, 0xb4, 0xa8);
+    for (const bh::Ref<bh::Image>& image : dimmed)
+        if (image) image->color = affordable ? bh::Color(1, 1, 1, 1) : kDimmed;
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@
 
 #include "content/GameScene.h"
 #include "content/Handles.h"
+#include "content/views/UpgradePriceLabel.h"
 #include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
@@ -212,6 +213,22 @@ TEST(Hud, UpgradePricesShowTheShortFormRoundedUpOnOneLine) {
             EXPECT_EQ(t.price(upgrade), c.text);
             fit.expect_one_line(*(t.handles().*upgrade).price);
         }
+    }
+}
+
+TEST(Hud, AnUpgradeOutOfReachIsDrawnDimmedUntilTheCoinsSuffice) {
+    Hud t;
+    t.prices({5, 7, 9});
+    for (Upgrade upgrade : {kStrUp, kColumnUp}) {
+        const bh::Image& face = *(t.handles().*upgrade).button->game_object().get_component<bh::Image>();
+        t.rec->coin(4);
+        t.price(upgrade);
+        EXPECT_EQ(face.color, content::UpgradePriceLabel::kDimmed);
+        t.click(upgrade);
+        EXPECT_EQ(t.rec->coin(), 4) << "a tap out of reach still does nothing";
+        t.rec->coin(5);
+        t.price(upgrade);
+        EXPECT_EQ(face.color, bh::Color(1, 1, 1, 1)) << "bright again once the coins are enough";
     }
 }
 

@@ -156,7 +156,7 @@ TEST(StoreRun, TheShopsCoinPackIsBoughtThroughTheSheetAsTheStoreWordSays) {
     fs::create_directories(dir);
     const fs::path script = dir / "buy.txt";
     std::ofstream(script) << "20 down 940 250\n21 up 940 250\n"   // the second bow's card
-                             "40 down 530 450\n41 up 530 450\n"   // yes: too few coins, the packs open
+                             "40 down 530 507\n41 up 530 507\n"   // yes: too few coins, the packs open
                              "60 down 640 360\n61 up 640 360\n";  // the 2000-coin pack
     for (auto [word, line] :
          {std::pair{"ok", "\"product\":\"coin2000\",\"result\":\"complete\",\"coins\":2000"},
