@@ -68,6 +68,7 @@ int run(int argc, char** argv) {
     add_content_tools(cli, tool);
     add_save_tools(cli, tool);
     add_simulate_tool(cli, tool);
+    add_look_tools(cli, tool);
     try {
         cli.parse(argc, argv);
         for (const std::string& s : shots_at) {

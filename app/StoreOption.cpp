@@ -26,8 +26,8 @@ void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
              bh::TextAnchor::MiddleCenter);
     ctx.text(v.price, 44, bh::Color::rgb8(34, 120, 60), {p.x + 20, p.y + 134, p.w - 40, 56},
              bh::TextAnchor::MiddleCenter);
-    draw_overlay_button(ctx, v.cancel_button, bh::tr("Cancel"), bh::Color::rgb8(120, 124, 136));
-    draw_overlay_button(ctx, v.buy_button, bh::tr("Buy"), bh::Color::rgb8(40, 110, 220));
+    draw_overlay_button(ctx, v.cancel_button, bh::tr("Cancel"), false);
+    draw_overlay_button(ctx, v.buy_button, bh::tr("Buy"), true);
 }
 
 void draw_notice(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
