@@ -69,7 +69,8 @@ bool in_state(SCENE_STATE s) {
 
 struct ShotsOptions {
     std::string dir;
-    int stage = -1;          // -1: a new record's first stage
+    int stage = -1;  // -1: a new record's first stage
+    int bow = 0;
     int battle_frame = 330;  // frames into the battle of the battle picture
     uint64_t seed = 3;
     std::string lang;
@@ -98,11 +99,15 @@ int write_shots(const ShotsOptions& o) {
     PauseVeil veil(*world);
     install_platform_overlay(*world, veil.overlay(), true);
     if (!world->load_scene_now("GameScene")) return 1;
-    if (o.stage >= 0) {
+    if (o.stage >= 0 || o.bow > 0) {
         // A later stage shows more kinds of monsters; give the archer a fitting strength.
         UserDataClass& rec = *Savedatamanager::instance->Userdata;
-        rec.Set_stageNum(o.stage);
-        rec.Set_STRlV(o.stage * 20 + 20);
+        if (o.stage >= 0) {
+            rec.Set_stageNum(o.stage);
+            rec.Set_STRlV(o.stage * 20 + 20);
+        }
+        rec.addBow(o.bow);
+        rec.Set_selectedBowNum(o.bow);
         GameManager::instance->to_TAPTOSTART();
     }
     int failures = 0;
@@ -176,6 +181,7 @@ void add_look_tools(CLI::App& cli, ToolAction& action) {
         ->check(CLI::NonNegativeNumber);
     s->add_option("--battle-frame", shots->battle_frame, "Frames into the battle of battle.png")
         ->check(CLI::PositiveNumber);
+    s->add_option("--bow", shots->bow, "Give the archer this bow (0 to 5)")->check(CLI::Range(0, 5));
     s->add_option("--seed", shots->seed, "Seed of the gameplay chance");
     s->add_option("--lang", shots->lang, "Language of the texts (default: the locale's)")
         ->check(CLI::IsMember(std::vector<std::string>(kLanguages.begin(), kLanguages.end())));

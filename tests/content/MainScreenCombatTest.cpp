@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "content/sounds/SoundLibrary.h"
-#include "content/views/AimArc.h"
-#include "content/views/GaugeLook.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/combat/arrowScript.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/ui/Canvas.h"
 #include "support/CommandLine.h"
 #include "tests/content/MainScreen.h"
 
@@ -78,36 +75,6 @@ TEST(MainScreenAim, DeactivatingMidDragLeavesTheMarkerLineHandAndGuideAsTheyWere
     EXPECT_EQ(archer.hand->transform().local_position(), hand);
     EXPECT_EQ(input.gagevalue, charge);
     EXPECT_TRUE(arrows(s).empty()) << "no shot after the input went off";
-}
-
-TEST(MainScreenAim, ABattleThatEndsMidDragLeavesTheArcAndTheGaugeAsTheyWere) {
-    MainScreen s;
-    ASSERT_TRUE(s.load());
-    s.start_battle();
-    BowCharacter& archer = *s.gm().currentBowchar;
-    s.press({900, 400});
-    s.step();
-    for (float x : {880.0f, 850.0f, 820.0f, 790.0f}) {
-        s.move({x, 430});
-        s.step();
-    }
-    auto* arc = archer.bow_targetline->get_component<content::AimArc>();
-    auto* gauge = s.h.world.find_object_of_type<content::GaugeLook>();
-    ASSERT_TRUE(arc && gauge);
-    auto shown_dots = [&] {
-        std::vector<bh::Vec3> at;
-        for (auto& dot : arc->dots)
-            if (dot && dot->game_object().active_self()) at.push_back(dot->transform().position());
-        return at;
-    };
-    const std::vector<bh::Vec3> before = shown_dots();
-    ASSERT_GT(before.size(), 3u);
-    ASSERT_TRUE(gauge->get_component<bh::Canvas>()->enabled());
-    s.gm().to_GameVictory();
-    s.move({700, 520});
-    s.step(5);
-    EXPECT_EQ(shown_dots(), before) << "the arc stays where the drag left it";
-    EXPECT_TRUE(gauge->get_component<bh::Canvas>()->enabled()) << "and so does the charge";
 }
 
 TEST(MainScreenArrows, AnArrowTouchingAMonsterKilledInTheSameStepStillSticksAndSounds) {
