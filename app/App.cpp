@@ -71,6 +71,7 @@ int run(int argc, char** argv) {
     add_look_tools(cli, tool);
     try {
         cli.parse(argc, argv);
+        opt.seed_given = cli.count("--seed") > 0;
         for (const std::string& s : shots_at) {
             uint64_t frame = 0;
             std::string path, error;

@@ -12,8 +12,6 @@
 #include "app/Autoplay.h"
 #include "app/GameWorld.h"
 #include "app/Language.h"
-#include "app/PauseVeil.h"
-#include "app/PlatformOverlay.h"
 #include "app/Tools.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"
@@ -95,9 +93,7 @@ int write_shots(const ShotsOptions& o) {
     }
     ThrowAwayData data;
     auto world = tool_world(o.seed, renderer);
-    install_autoplay(*world);
-    PauseVeil veil(*world);
-    install_platform_overlay(*world, veil.overlay(), true);
+    install_autoplay(*world);  // the world's own pause veil draws over paused.png
     if (!world->load_scene_now("GameScene")) return 1;
     if (o.stage >= 0 || o.bow > 0) {
         // A later stage shows more kinds of monsters; give the archer a fitting strength.
@@ -130,12 +126,10 @@ int write_shots(const ShotsOptions& o) {
     }
     for (int i = 0; i < o.battle_frame; ++i) world->step();
     shoot("battle.png");
-    world->application_pause(true);
-    veil.paused_changed(true);
+    world->set_paused(true);
     world->step();
     shoot("paused.png");
-    world->application_pause(false);
-    veil.paused_changed(false);
+    world->set_paused(false);
     if (!run_until(
             *world, [] { return !in_state(SCENE_STATE::INGAME); }, 3000)) {
         bh::log_line("shots: the battle did not end in 3000 frames");

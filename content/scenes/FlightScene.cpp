@@ -23,6 +23,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Button.h"
 
 namespace content {
@@ -152,7 +153,7 @@ void build_steer_pad(bh::GameObject& root, FlightGame& game) {
         b.add_component<HoldKeyButton>().key = a.key;
     }
     add_shadowed_text(ui_at(pad, "Hint", {260, 684}, {500, 40}),
-                      {.text = "Hold A W S D or the arrows to turn", .size = 24, .offset = 2});
+                      {.text = bh::tr("Hold A W S D or the arrows to turn"), .size = 24, .offset = 2});
     game.steerPad = &pad;
 }
 
@@ -163,7 +164,7 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
     auto& panel = ui_at(layer, "Panel", {640, 360}, {560, 400});
     add_image(panel, "result_panel");
     add_shadowed_text(ui_at(panel, "Title", {280, 62}, {460, 60}),
-                      {.text = "BOOM!", .size = 52, .colour = colour::red});
+                      {.text = bh::tr("BOOM!"), .size = 52, .colour = colour::red});
     game.resultText =
         &add_text(ui_at(panel, "Survived", {280, 140}, {480, 56}), {.size = 42, .colour = colour::dark_red});
     game.bestText =
@@ -171,14 +172,15 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
     bind_to(*art_button(ui_at(panel, "Again", {280, 284}, {260, 84}), "FLY AGAIN", 32).button, game,
             &FlightGame::again_onclick);
     add_text(ui_at(panel, "Keys", {280, 350}, {480, 32}),
-             {.text = "or press Space", .size = 24, .colour = colour::outline});
+             {.text = bh::tr("or press Space"), .size = 24, .colour = colour::outline});
     game.resultPanel = &layer;
 }
 
 void build_flight_ui(bh::World& world, FlightGame& game) {
     auto& root = screen_canvas(world, "FlightUI", 10);
-    game.clockText = &add_shadowed_text(ui_at(root, "Clock", {640, 58}, {400, 80}),
-                                        {.text = "0.0 s", .size = 56, .colour = colour::gold, .offset = 4});
+    game.clockText = &add_shadowed_text(
+        ui_at(root, "Clock", {640, 58}, {400, 80}),
+        {.text = bh::format_text(bh::tr("{0} s"), {"0.0"}), .size = 56, .colour = colour::gold, .offset = 4});
     build_steer_pad(root, game);
     build_result_panel(root, game);
     // Last, so it lies over the result panel's dimmed layer and home is always a tap away.

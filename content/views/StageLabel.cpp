@@ -21,7 +21,8 @@ void StageLabel::update() {
     const std::string done = std::to_string(stage);
     // The row after the last playable stage is the end of the road, not a stage to number.
     text->text = row && row->isLast ? bh::tr("ALL STAGES CLEARED")
-                                    : bh::format_text(bh::tr("STAGE {0}"), {std::to_string(stage + 1)});
+                                    : bh::format_text(bh::tr("STAGE {0}"),
+                                                      {std::to_string(static_cast<int64_t>(stage) + 1)});
     if (cleared)
         cleared->text =
             bh::format_text(stage == 1 ? bh::tr("{0} stage cleared") : bh::tr("{0} stages cleared"), {done});

@@ -114,6 +114,19 @@ TEST_P(TextPlaces, EveryTextOfTheMainScreenAndTheShopFitsOnOneLine) {
     expect_every_text_fits(h.world, fit);
 }
 
+TEST_P(TextPlaces, EveryTextOfTheSideModesFitsOnOneLine) {
+    test_support::InLanguage language{std::string(GetParam())};
+    test_support::TextFit fit;
+    content_tests::GameSceneHarness h;
+    for (const char* screen : {"ModeListScene", "BasketballScene", "BowDuelScene", "FlightScene"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(h.world.load_scene_now(screen));
+        h.world.step();
+        h.world.step();
+        EXPECT_GT(expect_every_text_fits(h.world, fit), 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachLanguage, TextPlaces,
                          ::testing::ValuesIn(app::kLanguages.begin(), app::kLanguages.end()),
                          [](const auto& info) { return std::string(info.param); });

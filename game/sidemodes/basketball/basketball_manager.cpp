@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Trajectory.h"
+#include "platform/text/Translate.h"
 
 using State = basketball_manager::State;
 
@@ -51,6 +52,12 @@ void basketball_manager::update() {
     const bh::Input* in = world().service<bh::Input>();
     const bool pressed = in && in->pointer_down();
     const bool released = in && in->pointer_up();
+    // A drag held when the game paused is over: back to waiting for a tap, nothing thrown.
+    if (in && in->pointer_cancelled() && (state == State::발사준비모드 || state == State::리얼발사준비모드)) {
+        if (state == State::리얼발사준비모드) show_previews(false);
+        to_tapwaitMode(curDistanceNum);
+        return;
+    }
     switch (state) {
         case State::게임시작전:
             if (pressed) to_tapwaitMode(0);
@@ -80,6 +87,11 @@ void basketball_manager::update() {
             }
             break;
         case State::지켜보기:
+            // Whatever the court catches, a throw always ends: one still in the air after this
+            // long has left the court and counts as missed.
+            flight_seconds_ += world().time().fixed_delta_time();
+            if (flight_seconds_ > kLongestFlightSeconds) start_routine(to_fail(FaileComment_notgoal));
+            break;
         case State::Fail:
         case State::GoalIn:
             break;
@@ -162,6 +174,7 @@ void basketball_manager::to_RealLaunchMode() {
 
 void basketball_manager::to_JustLookMode() {
     if (state == State::리얼발사준비모드) show_previews(false);
+    flight_seconds_ = 0;
     set_state(State::지켜보기);
 }
 
@@ -242,7 +255,7 @@ bh::Routine basketball_manager::StartTimebar() {
                 bh::trace(world(), "countdown_half");
             }
             if (lefttime < 0) {
-                start_routine(to_fail("Time is Up!", "time"));
+                start_routine(to_fail(bh::tr("Time is Up!"), "time"));
                 co_return;
             }
         }

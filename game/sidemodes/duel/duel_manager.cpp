@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/text/Translate.h"
 
 namespace {
 
@@ -102,21 +103,21 @@ void duel_manager::to_WIN(bool head) {
     bh::trace(world(), "duel_round", {{"result", "win"}, {"score", score}, {"round", round}});
     won_ = true;
     game_common::play_effect(winSound);
-    show_result(head ? "HEAD SHOT!" : "BODY SHOT!", "TAP FOR THE NEXT ROUND");
+    show_result(head ? bh::tr("HEAD SHOT!") : bh::tr("BODY SHOT!"), bh::tr("TAP FOR THE NEXT ROUND"));
 }
 
 void duel_manager::to_LOSS() {
     lost_ = true;
     bh::trace(world(), "duel_round", {{"result", "loss"}, {"score", score}, {"round", round}});
     game_common::play_effect(loseSound);
-    std::string title = "TOO SLOW!";
+    std::string title = bh::tr("TOO SLOW!");
     if (score > bestScore) {
         bestScore = score;
-        title = "NEW BEST: " + std::to_string(score);
+        title = bh::format_text(bh::tr("NEW BEST: {0}"), {std::to_string(score)});
         std::string error;
         if (!best_file_.save(score, error)) bh::log_line("duel best score not kept: " + error);
     }
-    show_result(title, "TAP TO PLAY AGAIN");
+    show_result(title, bh::tr("TAP TO PLAY AGAIN"));
 }
 
 bh::Routine duel_manager::enemy_shot_routine() {
@@ -157,7 +158,7 @@ void duel_manager::show_result(const std::string& title, const std::string& hint
 }
 
 void duel_manager::refresh_texts() {
-    set_text(roundText, "ROUND " + std::to_string(round));
-    set_text(scoreText, "SCORE " + std::to_string(score));
-    set_text(bestText, "BEST " + std::to_string(bestScore));
+    set_text(roundText, bh::format_text(bh::tr("ROUND {0}"), {std::to_string(round)}));
+    set_text(scoreText, bh::format_text(bh::tr("SCORE {0}"), {std::to_string(score)}));
+    set_text(bestText, bh::format_text(bh::tr("BEST {0}"), {std::to_string(bestScore)}));
 }
