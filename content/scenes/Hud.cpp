@@ -160,11 +160,11 @@ void build_board(bh::GameObject& root, UI_Manager& hud) {
     add_image(ui_at(board, "StrIcon", {40, 71}, {30, 30}), "icon_str");
     board_text(board, "LvLabel", {66, 72}, {40, 30},
                {.text = bh::tr("Lv."), .size = 20, .colour = colour::outline, .align = kLeft});
-    hud.STRlV_TEXT = &board_text(board, "STRLevel", {104, 71}, {70, 32},
+    hud.STRlV_TEXT = &board_text(board, "STRLevel", {104, 71}, {72, 32},
                                  {.size = 26, .colour = colour::dark_red, .align = kLeft});
-    board_text(board, "DmgLabel", {176, 72}, {54, 30},
+    board_text(board, "DmgLabel", {182, 72}, {50, 30},
                {.text = bh::tr("DMG"), .size = 20, .colour = colour::outline, .align = kLeft});
-    hud.dmg_text = &board_text(board, "Damage", {232, 71}, {92, 32},
+    hud.dmg_text = &board_text(board, "Damage", {234, 71}, {92, 32},
                                {.size = 26, .colour = colour::dark_red, .align = kLeft});
     hud.stageText = &board_text(board, "Stage", {28, 104}, {116, 26},
                                 {.size = 20, .colour = colour::outline, .align = kLeft});

@@ -20,7 +20,7 @@ void StageLabel::update() {
     const stage_Table::Param* row = game_common::stage_row(stage);
     const std::string done = std::to_string(stage);
     // The row after the last playable stage is the end of the road, not a stage to number.
-    text->text = row && row->isLast ? bh::tr("ALL STAGES CLEARED")
+    text->text = row && row->isLast ? bh::tr("ALL CLEAR!")
                                     : bh::format_text(bh::tr("STAGE {0}"),
                                                       {std::to_string(static_cast<int64_t>(stage) + 1)});
     if (cleared)

@@ -9,6 +9,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "game/battle/giftWindowScript.h"
+#include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/data/UserDataClass.h"
 #include "game/monetisation/CoinShopUI.h"
@@ -85,6 +86,14 @@ TEST_P(TextPlaces, EveryTextOfTheMainScreenAndTheShopFitsOnOneLine) {
         h.world.step();
     }
     UIs::instance->create_alarmtext(bh::format_text(bh::tr("Open At STAGE {0}"), {"50"}));
+    // The row after the last stage: the end of the road in the title.
+    for (const auto& row : ERDTable_Manager::instance->stageTable->param)
+        if (row.isLast) rec.Set_stageNum(row.stageNum);
+    GameManager::instance->to_TAPTOSTART();
+    h.world.step();
+    h.world.step();
+    expect_every_text_fits(h.world, fit);
+    rec.Set_stageNum(48);
     GameManager::instance->to_GameVictory();
     h.world.step();
     h.world.step();
