@@ -110,7 +110,7 @@ TEST(Catalogue, ALanguageNameNeverBecomesAPathOutsideTheCatalogueFolder) {
     }
 }
 
-TEST(Language, ComesFromTheLocaleVariablesInGettextsOrder) {
+TEST(Language, ComesFromTheLocaleVariablesLanguageFirst) {
     struct Case {
         std::map<std::string, std::string> env;
         const char* language;
