@@ -15,6 +15,7 @@
 #include "app/Tools.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"
+#include "game/screens/ShopManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -137,6 +138,13 @@ int write_shots(const ShotsOptions& o) {
     }
     for (int i = 0; i < 10; ++i) world->step();
     shoot("result.png");
+    // The shop, opened on the bow in use, and its window offering a bow beside that one.
+    if (!world->load_scene_now("CharacterShopScene") || !ShopManager::instance) return 1;
+    for (int i = 0; i < 10; ++i) world->step();
+    shoot("shop.png");
+    ShopManager::instance->bow_Onclick(o.bow == 2 ? 3 : 2);
+    for (int i = 0; i < 10; ++i) world->step();
+    shoot("buy.png");
     return failures ? 1 : 0;
 }
 
@@ -169,7 +177,8 @@ void add_look_tools(CLI::App& cli, ToolAction& action) {
     auto shots = std::make_shared<ShotsOptions>();
     auto* s = cli.add_subcommand("shots",
                                  "Write the main screen at tap-to-start, in battle, paused and at the "
-                                 "result as tap.png, battle.png, paused.png and result.png");
+                                 "result, then the shop and its buy window, as tap.png, battle.png, "
+                                 "paused.png, result.png, shop.png and buy.png");
     s->add_option("DIR", shots->dir, "Folder to write the pictures into")->required();
     s->add_option("--stage", shots->stage, "Play this stage (from 0), with a strength to match")
         ->check(CLI::NonNegativeNumber);

@@ -1,5 +1,6 @@
 // The tools that write what a person looks at and what a test replays:
-//   bowhold shots DIR [--stage N] [--lang ko]   tap.png, battle.png, paused.png, result.png
+//   bowhold shots DIR [--stage N] [--bow N] [--lang ko]   the main screen's moments, the shop and its
+//                                                        buy window as PNG
 //   bowhold record-first-win FILE              the bot's input up to its first victory
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,7 +38,7 @@ TEST(LookTools, ShotsWritesTheMainScreensFourMomentsAsPictures) {
     ToolFolder f;
     ASSERT_EQ(testing_support::run_app({"shots", f.dir.string(), "--lang", "en"}), 0);
     std::string battle, paused;
-    for (const char* name : {"tap.png", "battle.png", "paused.png", "result.png"}) {
+    for (const char* name : {"tap.png", "battle.png", "paused.png", "result.png", "shop.png", "buy.png"}) {
         const std::string png = bytes_of(f.dir / name);
         ASSERT_GT(png.size(), 1000u) << name;
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
