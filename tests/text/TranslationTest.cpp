@@ -1,13 +1,19 @@
 // The catalogues: read by our own reader, refused with a reason when broken, complete for every
 // text the code marks, and chosen from the locale variables the way a player sets them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "app/Language.h"
 #include "platform/text/Catalogue.h"
@@ -143,6 +149,57 @@ TEST(Language, FormatPutsEachValueWhereItsSentenceWantsIt) {
     EXPECT_EQ(bh::format_text("{1} of {0}", {"a", "b"}), "b of a");
     EXPECT_EQ(bh::format_text("{0}{0}", {"x"}), "xx");
     EXPECT_EQ(bh::format_text("{2} {x} {", {"a"}), "{2} {x} {") << "what is not a given value stays";
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Runs `bin` with `args` under `env` (NAME=value words before it); its exit code and what it said.
+std::pair<int, std::string> run_with(const std::string& env, const fs::path& bin, const std::string& args) {
+    std::string out;
+    FILE* p = ::popen((env + " " + bin.string() + " " + args + " 2>&1").c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The catalogues are found beside the program, as installed: share/bowhold/locale under its
+// parent folder. A copy of the game in a folder of its own shows what happens without them.
+TEST(Language, ACatalogueThatCannotBeReadIsNamedAndOnlyAnExplicitLanguageRefusesToStart) {
+    const char* bin = std::getenv("BOWHOLD_BIN");
+    if (!bin) GTEST_SKIP() << "BOWHOLD_BIN is set by ctest";
+    const fs::path root = fs::temp_directory_path() / ("bowhold-lang-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+    fs::copy_file(bin, root / "bin" / "bowhold");
+    fs::permissions(root / "bin" / "bowhold", fs::perms::owner_all);
+    const std::string run = "--headless --frames 3 --data-dir " + (root / "data").string();
+    const fs::path mo = root / "share/bowhold/locale/ko/LC_MESSAGES/bowhold.mo";
+
+    auto [rc, said] = run_with("LANGUAGE= LC_ALL= LC_MESSAGES= LANG=ko_KR.UTF-8", root / "bin/bowhold", run);
+    EXPECT_EQ(rc, 0) << said;
+    EXPECT_NE(said.find(mo.string() + ": cannot be read; the texts stay in English"), std::string::npos)
+        << said;
+    std::tie(rc, said) = run_with("", root / "bin/bowhold", "--lang ko " + run);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(said.find("--lang ko: " + mo.string() + ": cannot be read"), std::string::npos) << said;
+
+    fs::create_directories(mo.parent_path());
+    std::ofstream(mo, std::ios::binary)
+        << slurp(fs::path(bin).parent_path().parent_path() / "share/bowhold/locale/ko/LC_MESSAGES/bowhold.mo")
+               .substr(0, 100);
+    std::tie(rc, said) = run_with("", root / "bin/bowhold", "--lang ko " + run);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(said.find("lies outside the file"), std::string::npos) << said;
+    std::tie(rc, said) = run_with("", root / "bin/bowhold", "--lang de " + run);
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(said.find("--lang: unknown language \"de\"; expected en or ko"), std::string::npos) << said;
+    fs::remove_all(root);
 }
 
 }  // namespace
