@@ -164,7 +164,7 @@ void build_board(bh::GameObject& root, UI_Manager& hud) {
                                  {.size = 26, .colour = colour::dark_red, .align = kLeft});
     board_text(board, "DmgLabel", {182, 72}, {50, 30},
                {.text = bh::tr("DMG"), .size = 20, .colour = colour::outline, .align = kLeft});
-    hud.dmg_text = &board_text(board, "Damage", {234, 71}, {92, 32},
+    hud.dmg_text = &board_text(board, "Damage", {242, 71}, {88, 32},
                                {.size = 26, .colour = colour::dark_red, .align = kLeft});
     hud.stageText = &board_text(board, "Stage", {28, 104}, {116, 26},
                                 {.size = 20, .colour = colour::outline, .align = kLeft});
