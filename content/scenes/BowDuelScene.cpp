@@ -30,6 +30,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Canvas.h"
 
 namespace content {
@@ -258,7 +259,7 @@ DuelUi build_ui(bh::World& world) {
     back_button(root);
 
     add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}),
-                      {.text = "BOW DUEL", .size = 56, .colour = colour::gold, .offset = 4});
+                      {.text = bh::tr("BOW DUEL"), .size = 56, .colour = colour::gold, .offset = 4});
     const ShadowedTextDef counter{.size = 30, .offset = 2, .align = bh::TextAnchor::MiddleRight};
     out.round = &add_shadowed_text(ui_at(root, "Round", {1110, 40}, {300, 44}), counter);
     ShadowedTextDef score = counter;
@@ -268,7 +269,7 @@ DuelUi build_ui(bh::World& world) {
     best.size = 24;
     out.best = &add_shadowed_text(ui_at(root, "Best", {1110, 120}, {300, 40}), best);
     add_shadowed_text(ui_at(root, "Help", {640, 680}, {1100, 40}),
-                      {.text = "Drag back and let go before his time runs out: head 3 points, body 1",
+                      {.text = bh::tr("Drag back and let go before his time runs out: head 3 points, body 1"),
                        .size = 24,
                        .offset = 2});
 

@@ -27,6 +27,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Button.h"
 
 namespace content {
@@ -159,14 +160,14 @@ void build_steer_pad(bh::GameObject& root, FlightGame& game) {
         b.add_component<HoldKeyButton>().key = a.key;
     }
     add_shadowed_text(ui_at(pad, "Hint", {260, 684}, {500, 40}),
-                      {.text = "Hold A W S D or the arrows to turn", .size = 24, .offset = 2});
+                      {.text = bh::tr("Hold A W S D or the arrows to turn"), .size = 24, .offset = 2});
     game.steerPad = &pad;
 }
 
 void build_start_prompt(bh::GameObject& root, FlightGame& game) {
     auto& prompt = ui_at(root, "StartPrompt", {640, 250}, {1000, 70});
     add_shadowed_text(prompt,
-                      {.text = "Hold A W S D or the arrows: dodge the missiles", .size = 40, .offset = 3});
+                      {.text = bh::tr("Hold A W S D or the arrows: dodge the missiles"), .size = 40, .offset = 3});
     prompt.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     prompt.add_component<PlayOnEnable>("pulse");
     game.startPrompt = &prompt;
@@ -179,7 +180,7 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
     auto& panel = ui_at(layer, "Panel", {640, 360}, {560, 400});
     add_image(panel, "result_panel");
     add_shadowed_text(ui_at(panel, "Title", {280, 62}, {460, 60}),
-                      {.text = "BOOM!", .size = 52, .colour = colour::red});
+                      {.text = bh::tr("BOOM!"), .size = 52, .colour = colour::red});
     game.resultText =
         &add_text(ui_at(panel, "Survived", {280, 140}, {480, 56}), {.size = 42, .colour = colour::dark_red});
     game.bestText =
@@ -187,14 +188,15 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
     bind_to(*art_button(ui_at(panel, "Again", {280, 284}, {260, 84}), "FLY AGAIN", 32).button, game,
             &FlightGame::again_onclick);
     add_text(ui_at(panel, "Keys", {280, 350}, {480, 32}),
-             {.text = "or press Space", .size = 24, .colour = colour::outline});
+             {.text = bh::tr("or press Space"), .size = 24, .colour = colour::outline});
     game.resultPanel = &layer;
 }
 
 void build_flight_ui(bh::World& world, FlightGame& game) {
     auto& root = screen_canvas(world, "FlightUI", 10);
-    game.clockText = &add_shadowed_text(ui_at(root, "Clock", {640, 58}, {400, 80}),
-                                        {.text = "0.0 s", .size = 56, .colour = colour::gold, .offset = 4});
+    game.clockText = &add_shadowed_text(
+        ui_at(root, "Clock", {640, 58}, {400, 80}),
+        {.text = bh::format_text(bh::tr("{0} s"), {"0.0"}), .size = 56, .colour = colour::gold, .offset = 4});
     build_steer_pad(root, game);
     build_start_prompt(root, game);
     build_result_panel(root, game);

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "game/sidemodes/basketball/basketball_manager.h"
+#include "platform/text/Translate.h"
 
 namespace content {
 
 std::string BasketDistanceLabel::metres(float distance) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(distance));
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(distance));
+    return bh::format_text(bh::tr("{0} m"), {buf});
 }
 
 void BasketDistanceLabel::update() {
@@ -20,7 +21,8 @@ void BasketDistanceLabel::update() {
     shown_text_ = text.get();
     shown_step_ = m->curDistanceNum;
     shown_distance_ = distance;
-    text->text = "STEP " + std::to_string(m->curDistanceNum + 1) + "   " + metres(distance);
+    text->text =
+        bh::format_text(bh::tr("STEP {0}   {1}"), {std::to_string(m->curDistanceNum + 1), metres(distance)});
 }
 
 void BasketBestLabel::update() {
@@ -33,10 +35,10 @@ void BasketBestLabel::update() {
     shown_best_ = best;
     shown_error_ = error;
     if (error)
-        text->text = "BEST DISTANCE NOT SAVED";
+        text->text = bh::tr("BEST DISTANCE NOT SAVED");
     else
-        text->text = best <= 0 ? "Score from farther and farther away"
-                               : "BEST DISTANCE  " + BasketDistanceLabel::metres(best);
+        text->text = best <= 0 ? bh::tr("Score from farther and farther away")
+                               : bh::format_text(bh::tr("BEST DISTANCE  {0}"), {BasketDistanceLabel::metres(best)});
 }
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Trajectory.h"
+#include "platform/text/Translate.h"
 
 using State = basketball_manager::State;
 
@@ -290,7 +291,7 @@ bh::Routine basketball_manager::StartTimebar() {
                 bh::trace(world(), "countdown_half");
             }
             if (lefttime < 0) {
-                start_routine(to_fail("Time is Up!", "time"));
+                start_routine(to_fail(bh::tr("Time is Up!"), "time"));
                 co_return;
             }
         }

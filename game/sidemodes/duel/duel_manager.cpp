@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/text/Translate.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void duel_manager::to_WIN(bool head) {
     // A hit that lands after the bar ran out leaves the empty bar behind otherwise.
     if (currentEnemy && currentEnemy->timeleft_obj) currentEnemy->timeleft_obj->set_active(false);
     game_common::play_effect(winSound);
-    show_result(head ? "HEAD SHOT!" : "BODY SHOT!", "TAP FOR THE NEXT ROUND");
+    show_result(head ? bh::tr("HEAD SHOT!") : bh::tr("BODY SHOT!"), bh::tr("TAP FOR THE NEXT ROUND"));
 }
 
 void duel_manager::to_LOSS() {
@@ -153,12 +154,12 @@ void duel_manager::to_LOSS() {
     bh::trace(world(), "duel_round", {{"result", "loss"}, {"score", score}, {"round", round}});
     game_common::play_effect(loseSound);
     keep_best();
-    std::string title = "TOO SLOW!";
+    std::string title = bh::tr("TOO SLOW!");
     if (score > bestScore)
-        title = "BEST NOT SAVED";
+        title = bh::tr("BEST NOT SAVED");
     else if (run_best_kept_)
-        title = "NEW BEST: " + std::to_string(score);
-    show_result(title, "TAP TO PLAY AGAIN");
+        title = bh::format_text(bh::tr("NEW BEST: {0}"), {std::to_string(score)});
+    show_result(title, bh::tr("TAP TO PLAY AGAIN"));
 }
 
 bh::Routine duel_manager::enemy_shot_routine() {
@@ -199,7 +200,7 @@ void duel_manager::show_result(const std::string& title, const std::string& hint
 }
 
 void duel_manager::refresh_texts() {
-    set_text(roundText, "ROUND " + std::to_string(round));
-    set_text(scoreText, "SCORE " + std::to_string(score));
-    set_text(bestText, "BEST " + std::to_string(bestScore));
+    set_text(roundText, bh::format_text(bh::tr("ROUND {0}"), {std::to_string(round)}));
+    set_text(scoreText, bh::format_text(bh::tr("SCORE {0}"), {std::to_string(score)}));
+    set_text(bestText, bh::format_text(bh::tr("BEST {0}"), {std::to_string(bestScore)}));
 }

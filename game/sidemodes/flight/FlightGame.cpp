@@ -11,6 +11,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/text/Translate.h"
 
 namespace {
 
@@ -142,11 +143,11 @@ void FlightGame::show_result() {
         bh::Transform* holder = clockText->transform().parent();
         (holder ? holder->game_object() : clockText->game_object()).set_active(false);
     }
-    if (resultText) resultText->text = "SURVIVED " + one_decimal(seconds_) + " s";
+    if (resultText) resultText->text = bh::format_text(bh::tr("SURVIVED {0} s"), {one_decimal(seconds_)});
     if (bestText)
-        bestText->text = new_best_              ? "NEW BEST!"
-                         : !best_error_.empty() ? "BEST NOT SAVED"
-                                                : "BEST " + one_decimal(best_.value_or(0)) + " s";
+        bestText->text = new_best_              ? bh::tr("NEW BEST!")
+                         : !best_error_.empty() ? bh::tr("BEST NOT SAVED")
+                                                : bh::format_text(bh::tr("BEST {0} s"), {one_decimal(best_.value_or(0))});
     if (resultPanel) resultPanel->set_active(true);
 }
 
@@ -182,7 +183,7 @@ void FlightGame::update() {
         // the float's tenfold is exact in a double, and rounds as the formatting rounds it.
         const double tenths = std::nearbyint(static_cast<double>(seconds_) * 10.0);
         if (clockText && tenths != shown_tenths_) {
-            clockText->text = one_decimal(seconds_) + " s";
+            clockText->text = bh::format_text(bh::tr("{0} s"), {one_decimal(seconds_)});
             shown_tenths_ = tenths;
         }
         return;
