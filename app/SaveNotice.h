@@ -7,7 +7,8 @@ class Renderer;
 namespace app {
 
 /// Shows the player, over everything, that progress could not be saved and why, for as long as
-/// the last save failed.
+/// the last save failed; and for the first seconds of the run, where a save that could not be
+/// used was kept.
 void show_save_failures(bh::Renderer& renderer);
 
 /// True (after a line saying why) when the run's last save failed, so a headless run can end

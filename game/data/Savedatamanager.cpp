@@ -1,7 +1,9 @@
 #include "game/data/Savedatamanager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
@@ -308,39 +310,98 @@ std::unique_ptr<UserDataClass> Savedatamanager::read_file(const std::string& pat
     return record;
 }
 
+std::optional<std::string> Savedatamanager::save_unopenable() {
+    for (const std::string& file : {save_path(), save_path() + ".bak"})
+        if (auto why = bh::storage::cannot_open(file)) return why;
+    return std::nullopt;
+}
+
+std::vector<std::string> Savedatamanager::make_sound(UserDataClass& u) {
+    std::vector<std::string> notes;
+    for (auto [value, name] : {std::pair{&u.Coin, "Coin"}, std::pair{&u.STRExp, "STRExp"}}) {
+        if (std::isfinite(*value)) continue;
+        notes.push_back(std::string(name) + " was " + std::to_string(*value) + "; it is now 0");
+        *value = 0;
+    }
+    if (!u.CurrentBowList) return notes;  // an absent list reads as bow 0 alone already
+    std::vector<int32_t>& bows = *u.CurrentBowList;
+    if (bows.empty()) {
+        bows.push_back(0);
+        u.selectedBowNum = 0;
+        notes.push_back("CurrentBowList was empty; bow 0 is owned and selected again");
+        return notes;
+    }
+    std::set<int32_t> seen;
+    const size_t before = bows.size();
+    std::erase_if(bows, [&seen](int32_t bow) { return !seen.insert(bow).second; });
+    if (bows.size() != before)
+        notes.push_back("CurrentBowList held " + std::to_string(before - bows.size()) +
+                        " duplicate bows; each is kept once");
+    return notes;
+}
+
 void Savedatamanager::Load() {
     const std::string path = save_path();
     const std::string backup = path + ".bak";
     std::string error;
     file_good_ = false;
+    load_notice_.clear();
+    load_refused_.clear();
+    if (auto why = save_unopenable()) {
+        load_refused_ = *why;
+        log(*why + "; the save is not corrupt, so it is left as it is");
+        Userdata = std::make_unique<UserDataClass>();
+        excelEnsure();
+        return;
+    }
     for (const std::string& left : bh::storage::remove_leftovers(path))
         log("removed " + left + ", left by an interrupted save");
+    std::string loaded_from, kept;
     if (bh::storage::file_exists(path)) {
         Userdata = read_file(path, error);
         if (Userdata) {
             file_good_ = true;
+            loaded_from = path;
         } else {
             log(path + " cannot be read: " + error);
             // Kept aside, never deleted: the player or a later version may still recover it.
             auto moved = bh::storage::move_aside(path, ".unreadable");
             log(moved ? "moved the unreadable file to " + *moved : moved.error);
+            kept = moved ? *moved : path;
         }
     }
     if (!Userdata && bh::storage::file_exists(backup)) {
         Userdata = read_file(backup, error);
-        if (Userdata)
+        if (Userdata) {
             log("loaded the backup " + backup);
-        else
+            loaded_from = backup;
+        } else {
             log("the backup " + backup + " cannot be read either: " + error);
+        }
     }
+    if (!kept.empty())
+        load_notice_ = "The save could not be read and was kept as " + kept +
+                       (Userdata ? "; the backup was loaded." : "; a new game has started.");
+    bool resave = false;
     if (!Userdata) {
         if (!error.empty()) log("starting a first-run record");
         shapes_ = {};
         Userdata = std::make_unique<UserDataClass>();
         auto& bows = Userdata->currentBowList();
         if (std::find(bows.begin(), bows.end(), 0) == bows.end()) bows.push_back(0);
+    } else if (auto notes = make_sound(*Userdata); !notes.empty()) {
+        for (const std::string& n : notes) log(loaded_from + ": " + n);
+        // The original stays beside the save, and never becomes the backup of the mended one.
+        auto copy = bh::storage::copy_aside(loaded_from, ".unsound");
+        log(copy ? "kept the original as " + *copy : copy.error);
+        file_good_ = false;
+        resave = true;
+        if (!load_notice_.empty()) load_notice_ += ' ';
+        load_notice_ += "The save held values that cannot be right; they were reset" +
+                        (copy ? " and the original was kept as " + *copy + "." : ".");
     }
     excelEnsure();
+    if (resave) save();  // so the file on disk is sound from now on, not only the record in memory
 }
 
 void Savedatamanager::excelEnsure() {
@@ -365,6 +426,7 @@ void Savedatamanager::excelEnsure() {
 }
 
 void Savedatamanager::save() {
+    if (!load_refused_.empty()) return;  // the file we could not open is left exactly as it is
     const std::string folder = save_folder();
     if (auto made = bh::storage::create_directory(folder); !made) {
         last_save_error_ = made.error;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,9 @@ namespace bh {
 /// Frames start at 1 and never go back. The events when the whole text is good, else a failure
 /// "<name>:<line>: <what is wrong>" for the first bad line.
 Result<std::vector<InputEvent>> parse_input_script(std::string_view text, std::string_view name);
-/// Reads and parses a script file; an unreadable file is a failure naming it.
+/// The largest script read: hours of recorded play, far from what would exhaust memory.
+inline constexpr size_t kMaxInputScriptBytes = 16u << 20;
+/// Reads and parses a script file; an unreadable or larger file is a failure naming it.
 Result<std::vector<InputEvent>> load_input_script(const std::string& path);
 /// One event as a script line (no newline); positions keep every bit, so a replay is exact.
 std::string format_input_event(const InputEvent& e);

@@ -155,6 +155,7 @@ TEST_F(SaveFixture, PauseAndResumeEachWriteAndKeepTheBackup) {
 TEST_F(SaveFixture, UnreadableSaveIsMovedAsideAndTheBackupLoaded) {
     UserDataClass good;
     good.Coin = 77;
+    good.currentBowList().push_back(0);
     Savedatamanager::Shapes shapes;
     auto bytes = Savedatamanager::encode(good, shapes);
     auto path = dir / "savefolder/SaveData.dat";
@@ -168,6 +169,9 @@ TEST_F(SaveFixture, UnreadableSaveIsMovedAsideAndTheBackupLoaded) {
     EXPECT_NE(log[0].find("cannot be read"), std::string::npos);
     EXPECT_NE(log[1].find("moved the unreadable file"), std::string::npos);
     EXPECT_NE(log[2].find("loaded the backup"), std::string::npos) << log[2];
+    // The player is told too, with where the old file is.
+    EXPECT_EQ(m.load_notice(), "The save could not be read and was kept as " + path.string() +
+                                   ".unreadable; the backup was loaded.");
 
     // No good backup either: a first-run record, and a second bad file does not overwrite the first.
     world.reset();
@@ -177,6 +181,11 @@ TEST_F(SaveFixture, UnreadableSaveIsMovedAsideAndTheBackupLoaded) {
     EXPECT_EQ(again.Userdata->coin(), 0);
     EXPECT_EQ(read(path.string() + ".unreadable"), corrupt);
     EXPECT_EQ(read(path.string() + ".unreadable.1"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(again.load_notice(), "The save could not be read and was kept as " + path.string() +
+                                       ".unreadable.1; a new game has started.");
+    // A record that loads as it is says nothing.
+    world.reset();
+    EXPECT_EQ(start_game().load_notice(), "");
 }
 
 TEST_F(SaveFixture, CountdownDropsAtOnceThenOncePerSecondAndStopsAtZero) {
