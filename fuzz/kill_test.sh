@@ -24,18 +24,24 @@ saved_field() {
 }
 
 # Reads a run's trace; kills the run at the Nth coin credited after its battle's payout was saved,
-# reads on to the end, and prints the coin total after the last such coin (0 if none) and whether
-# it killed.
+# reads on to the end, and prints the coin total after the last such coin that the run outlived
+# (a frame of its own: the save of a coin's frame is written within that frame), then whether it
+# killed.
 watch_coins() {
     awk -v pid="$1" -v nth="$2" '
+        match($0, /^\{"frame":[0-9]+/) {
+            frame = substr($0, 10, RLENGTH - 9) + 0
+            if (pending_frame >= 0 && frame > pending_frame) { settled = pending; pending_frame = -1 }
+        }
         /"event":"state"/ && /"INGAME"/ { ticks = 0; paid = 0 }
         /"event":"exp_tick"/ { ticks++ }
         /"event":"save"/ && ticks >= 30 { paid = 1 }
         /"event":"coin"/ && paid {
-            if (match($0, /"total":[0-9]+/)) late = substr($0, RSTART + 8, RLENGTH - 8) + 0
+            if (match($0, /"total":[0-9]+/)) { pending = substr($0, RSTART + 8, RLENGTH - 8) + 0; pending_frame = frame }
             if (!killed && ++seen >= nth) { system("kill -KILL " pid " 2>/dev/null"); killed = 1 }
         }
-        END { print late + 0, killed + 0 }'
+        BEGIN { pending_frame = -1 }
+        END { print settled + 0, killed + 0 }'
 }
 
 best=-1

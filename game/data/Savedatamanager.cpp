@@ -311,9 +311,10 @@ std::unique_ptr<UserDataClass> Savedatamanager::read_file(const std::string& pat
 }
 
 std::optional<std::string> Savedatamanager::save_unopenable() {
-    for (const std::string& file : {save_path(), save_path() + ".bak"})
-        if (auto why = bh::storage::cannot_open(file)) return why;
-    return std::nullopt;
+    if (auto why = bh::storage::cannot_open(save_path())) return why;
+    // With no save, the backup is what the player's progress is in.
+    if (bh::storage::file_exists(save_path())) return std::nullopt;
+    return bh::storage::cannot_open(save_path() + ".bak");
 }
 
 std::vector<std::string> Savedatamanager::make_sound(UserDataClass& u) {

@@ -55,7 +55,7 @@ class Savedatamanager : public bh::Component {
     void save();
     /// Why the last save failed; empty when it succeeded (or none was tried).
     const std::string& last_save_error() const { return last_save_error_; }
-    /// Why the save (or its backup) on disk cannot be opened at all, or nothing. Such a file (one
+    /// Why the save on disk (or, without one, its backup) cannot be opened at all, or nothing. Such a file (one
     /// of another user, or one we may not read) says nothing about its contents: it is left as it
     /// is and the game does not start, rather than begin again over a good record.
     static std::optional<std::string> save_unopenable();
