@@ -63,6 +63,7 @@ int run(int argc, char** argv) {
     add_simulate_tool(cli, tool);
     try {
         cli.parse(argc, argv);
+        opt.seed_given = cli.count("--seed") > 0;
         for (const std::string& s : shots_at) {
             uint64_t frame = 0;
             std::string path, error;

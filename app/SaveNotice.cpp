@@ -17,23 +17,10 @@ const std::string* save_error() {
     return m && !m->last_save_error().empty() ? &m->last_save_error() : nullptr;
 }
 
-/// How long the word of a save kept aside stays up: long enough to read twice.
-constexpr uint64_t kLoadNoticeFrames = 600;
-
-void show_load_notice(bh::World& world, bh::DrawContext& ctx) {
-    Savedatamanager* m = Savedatamanager::instance.get();
-    if (!m || m->load_notice().empty() || world.time().frame_count() > kLoadNoticeFrames) return;
-    ctx.sprite(nullptr, {0, 530, 1280, 70}, 0, {0, 0}, bh::Color::rgb8(150, 100, 20));
-    ctx.text("Your save could not be used as it was", 28, {1, 1, 1}, {20, 532, 1240, 36},
-             bh::TextAnchor::MiddleCenter);
-    ctx.text(m->load_notice(), 18, {1, 0.95f, 0.85f}, {20, 568, 1240, 28}, bh::TextAnchor::MiddleCenter);
-}
-
 }  // namespace
 
 void show_save_failures(bh::Renderer& renderer) {
-    renderer.add_overlay([](bh::World& world, bh::DrawContext& ctx) {
-        show_load_notice(world, ctx);
+    renderer.add_overlay([](bh::World&, bh::DrawContext& ctx) {
         const std::string* why = save_error();
         if (!why) return;
         // Over the ground, just above the banner: the HUD's buttons stay in sight and in reach.
@@ -41,6 +28,25 @@ void show_save_failures(bh::Renderer& renderer) {
         ctx.text("Progress could not be saved", 28, {1, 1, 1}, {20, 602, 1240, 36},
                  bh::TextAnchor::MiddleCenter);
         ctx.text(*why, 18, {1, 0.9f, 0.9f}, {20, 638, 1240, 28}, bh::TextAnchor::MiddleCenter);
+    });
+}
+
+void show_load_notices(bh::Renderer& renderer) {
+    constexpr double kShownSeconds = 6;
+    renderer.add_overlay([since = -1.0](bh::World& world, bh::DrawContext& ctx) mutable {
+        Savedatamanager* m = Savedatamanager::instance.get();
+        if (!m || m->load_notices().empty()) return;
+        const double now = world.time().unscaled_time();
+        if (since < 0) since = now;
+        if (now - since > kShownSeconds) return;
+        // Across the top, under nothing the player needs in the first seconds.
+        const float h = 44.0f * static_cast<float>(m->load_notices().size()) + 12;
+        ctx.sprite(nullptr, {0, 96, 1280, h}, 0, {0, 0}, bh::Color::rgb8(30, 60, 120));
+        float y = 102;
+        for (const std::string& line : m->load_notices()) {
+            ctx.text(line, 26, {1, 1, 1}, {20, y, 1240, 40}, bh::TextAnchor::MiddleCenter);
+            y += 44;
+        }
     });
 }
 

@@ -55,21 +55,28 @@ class Savedatamanager : public bh::Component {
     void save();
     /// Why the last save failed; empty when it succeeded (or none was tried).
     const std::string& last_save_error() const { return last_save_error_; }
-    /// Why the save on disk (or, without one, its backup) cannot be opened at all, or nothing. Such a file (one
-    /// of another user, or one we may not read) says nothing about its contents: it is left as it
-    /// is and the game does not start, rather than begin again over a good record.
+    /// Why the save on disk (or, without one, its backup) cannot be opened at all, or nothing. Such a file
+    /// (one of another user, or one we may not read) says nothing about its contents: it is left as it is and
+    /// the game does not start, rather than begin again over a good record.
     static std::optional<std::string> save_unopenable();
     /// Set when Load met such a file: nothing is written for the rest of the run, which must end.
     const std::string& load_refused() const { return load_refused_; }
-    /// What the player is told once about this start (a save kept aside, values reset); empty when
-    /// the record loaded as it was.
-    const std::string& load_notice() const { return load_notice_; }
     /// Brings the values no record may hold to sound ones: a coin count or EXP that is not a finite
     /// number becomes 0, an empty bow list owns and selects bow 0 again, and a bow owned twice is
     /// kept once. Every other value stays as it was. Returns one line per change.
     static std::vector<std::string> make_sound(UserDataClass& record);
     /// Appends the stage and defeat-event entries the tables have and the record lacks.
     void excelEnsure();
+    /// A stage the stage table has no row for (a record from another version, a hand-edited
+    /// file) would leave the main screen unable to start any battle: such a stage becomes the
+    /// nearest one the table has (the first for a stage below it, the last playable one past its
+    /// end), with a notice for the player. True when it changed the stage.
+    bool fit_stage_to_table();
+    /// Likewise STR and column levels past the ability table's last row, where arrows would deal
+    /// nothing: they become the last row's level. True when one changed.
+    bool fit_levels_to_table();
+    /// What loading the record changed that the player should be told of, once, on screen.
+    const std::vector<std::string>& load_notices() const { return load_notices_; }
     /// Counts left_rewardad_time down by one at once and then once a second, stopping at 0.
     bh::Routine timeleftCor();
 
@@ -92,7 +99,7 @@ class Savedatamanager : public bh::Component {
     bool file_good_ = false;  // the file on disk is one we read or wrote successfully
     std::string last_save_error_;
     std::string load_refused_;
-    std::string load_notice_;
+    std::vector<std::string> load_notices_;
     Shapes shapes_;
 
     std::unique_ptr<UserDataClass> read_file(const std::string& path, std::string& error);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "platform/core/Excerpt.h"
@@ -101,6 +102,26 @@ Result<std::vector<InputEvent>> load_input_script(const std::string& path) {
     if (!bytes) return fail("the input script: " + bytes.error);
     return parse_input_script(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
                               path);
+}
+
+std::optional<uint64_t> recorded_seed(const std::string& path) {
+    // The recorder writes it second; a few lines are plenty and a huge file is not read for it,
+    // nor a huge first line.
+    std::ifstream file(path, std::ios::binary);
+    std::string head(1024, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(file.gcount()));
+    std::istringstream in(head);
+    std::string line;
+    for (int n = 0; n < 4 && std::getline(in, line) && line.size() < 200; ++n) {
+        const std::vector<std::string> w = split_words(line);
+        uint64_t seed = 0;
+        if (w.size() == 3 && w[0] == "#" && w[1] == "seed") {
+            auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), seed);
+            if (ec == std::errc{} && end == w[2].data() + w[2].size()) return seed;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string format_input_event(const InputEvent& e) {

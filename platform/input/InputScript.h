@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,8 @@ Result<std::vector<InputEvent>> parse_input_script(std::string_view text, std::s
 inline constexpr size_t kMaxInputScriptBytes = 16u << 20;
 /// Reads and parses a script file; an unreadable or larger file is a failure naming it.
 Result<std::vector<InputEvent>> load_input_script(const std::string& path);
+/// The gameplay seed a recording names in its comment line `# seed N`, if its first lines have one.
+std::optional<uint64_t> recorded_seed(const std::string& path);
 /// One event as a script line (no newline); positions keep every bit, so a replay is exact.
 std::string format_input_event(const InputEvent& e);
 

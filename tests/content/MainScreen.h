@@ -45,6 +45,7 @@ struct MainScreen {
     /// starts from it the way a returning player's game does; loading repairs it against the tables.
     void save_record(const std::function<void(UserDataClass&)>& setup) {
         UserDataClass record;
+        record.currentBowList() = {0};  // as every saved record owns the first bow
         setup(record);
         Savedatamanager::Shapes shapes;
         auto bytes = Savedatamanager::encode(record, shapes);
@@ -64,6 +65,16 @@ struct MainScreen {
     void press(bh::Vec2 at) { queue(bh::InputEvent::Kind::Down, at); }
     void move(bh::Vec2 at) { queue(bh::InputEvent::Kind::Move, at); }
     void release(bh::Vec2 at) { queue(bh::InputEvent::Kind::Up, at); }
+    /// Esc pressed and let go in the next frame's input, as a player pauses and plays on.
+    void escape() {
+        for (bool down : {true, false}) {
+            bh::InputEvent e;
+            e.kind = bh::InputEvent::Kind::Key;
+            e.key = "escape";
+            e.key_down = down;
+            input->queued.push_back(e);
+        }
+    }
     /// A press on one frame and its release on the next, at one point (reference pixels).
     void tap(bh::Vec2 at) {
         press(at);

@@ -207,10 +207,12 @@ TEST_F(Interop, ValuesNoRecordMayHoldAreMadeSoundAndTheOriginalKeptWhileASoundFi
                 EXPECT_EQ(nrbf_test::load(save.string()), original)
                     << "a sound record is written back unchanged";
                 EXPECT_FALSE(fs::exists(kept));
-                EXPECT_EQ(m.load_notice(), "");
+                EXPECT_TRUE(m.load_notices().empty());
             } else {
                 EXPECT_EQ(nrbf_test::load(kept.string()), original) << "the original is kept as it was";
-                EXPECT_NE(m.load_notice().find(kept.string()), std::string::npos) << m.load_notice();
+                EXPECT_EQ(m.load_notices(), (std::vector<std::string>{
+                                                "The save held values that cannot be right: they were reset.",
+                                                "The original is kept as " + kept.string()}));
                 EXPECT_NE(nrbf_test::load(save.string()), original);
                 EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
                     return l.find("kept the original as") != std::string::npos;
