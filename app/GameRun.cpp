@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/GameWorld.h"
+#include "app/Language.h"
 #include "app/Options.h"
 #include "app/PauseVeil.h"
 #include "app/PlatformOverlay.h"
@@ -29,6 +30,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlWindow.h"
 #include "platform/storage/Storage.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -128,10 +130,14 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
 /// A save the game may not open is not corrupt: say so and end, leaving it as it is. A player who
 /// started the game from a menu sees no log, so a window gets a message box too.
 int refuse_save(const std::string& why, bool windowed) {
-    const std::string text =
-        "the save cannot be read (" + why + "); it is left as it is, and the game will not start over it";
-    bh::log_line(text);
-    if (windowed) bh::show_error_box("Bowhold cannot read its save", text);
+    bh::log_line("the save cannot be read (" + why +
+                 "); it is left as it is, and the game will not start over it");
+    if (windowed)
+        bh::show_error_box(
+            bh::tr("Bowhold cannot read its save"),
+            bh::format_text(bh::tr("The save cannot be read ({0}). It is left as it is, and the "
+                                   "game will not start over it."),
+                            {why}));
     return 2;
 }
 
@@ -239,6 +245,11 @@ int run_game(const Options& given) {
     const auto problems = content::check_tables_at_startup(*tables);
     for (const auto& p : problems) bh::log_line(p.text());
     if (!problems.empty()) return 1;
+    // A broken catalogue would show half a language; say which file and stop.
+    if (auto language = choose_language(opt.lang); !language) {
+        bh::log_line(language.error);
+        return 1;
+    }
     // An unknown screen is a bad argument: refuse it before a window opens or a file is written.
     if (const auto names = content::scene_names();
         std::find(names.begin(), names.end(), opt.scene) == names.end())

@@ -15,6 +15,7 @@
 #include "platform/nrbf/Reader.h"
 #include "platform/nrbf/Writer.h"
 #include "platform/storage/Storage.h"
+#include "platform/text/Translate.h"
 
 using namespace bh::nrbf;
 
@@ -382,9 +383,9 @@ void Savedatamanager::Load() {
         }
     }
     if (!kept.empty()) {
-        load_notices_.push_back(std::string("The save could not be read: ") +
-                                (Userdata ? "the backup was loaded." : "a new game has started."));
-        load_notices_.push_back("The old file is kept as " + kept);
+        load_notices_.push_back(Userdata ? bh::tr("The save could not be read: the backup was loaded.")
+                                         : bh::tr("The save could not be read: a new game has started."));
+        load_notices_.push_back(bh::format_text(bh::tr("The old file is kept as {0}"), {kept}));
     }
     bool resave = false;
     if (!Userdata) {
@@ -400,8 +401,8 @@ void Savedatamanager::Load() {
         log(copy ? "kept the original as " + *copy : copy.error);
         file_good_ = false;
         resave = true;
-        load_notices_.push_back("The save held values that cannot be right: they were reset.");
-        if (copy) load_notices_.push_back("The original is kept as " + *copy);
+        load_notices_.push_back(bh::tr("The save held values that cannot be right: they were reset."));
+        if (copy) load_notices_.push_back(bh::format_text(bh::tr("The original is kept as {0}"), {*copy}));
     }
     excelEnsure();
     const bool stage_fitted = fit_stage_to_table();
@@ -421,8 +422,11 @@ bool Savedatamanager::fit_levels_to_table() {
         if (*level <= top) continue;
         log(std::string("the record's ") + name + " level " + std::to_string(*level) +
             " is past the ability table's last row; it is now " + std::to_string(top));
-        load_notices_.push_back(std::string("The saved ") + name +
-                                " level is past this game's last one: it is now Lv " + std::to_string(top));
+        load_notices_.push_back(bh::format_text(
+            level == &Userdata->STRLv
+                ? bh::tr("The saved STR level is past this game's last one: it is now Lv {0}")
+                : bh::tr("The saved column level is past this game's last one: it is now Lv {0}"),
+            {std::to_string(top)}));
         *level = top;
         changed = true;
     }
@@ -446,8 +450,9 @@ bool Savedatamanager::fit_stage_to_table() {
     log("the record's stage " + std::to_string(stage) +
         " has no row in the stage table; playing on from stage " + std::to_string(fitted));
     Userdata->stageNum = fitted;  // before any screen listens: nothing to raise yet
-    load_notices_.push_back("The saved stage is not in this game: you play on from STAGE " +
-                            std::to_string(static_cast<int64_t>(fitted) + 1));
+    load_notices_.push_back(
+        bh::format_text(bh::tr("The saved stage is not in this game: you play on from STAGE {0}"),
+                        {std::to_string(static_cast<int64_t>(fitted) + 1)}));
     return true;
 }
 
