@@ -87,7 +87,7 @@ bh::Button& build_win_confirm(bh::World& world, UI_Manager& hud, bh::Button& fla
         {.name = "Panel", .anchor_min = {0.5f, 0.5f}, .anchor_max = {0.5f, 0.5f}, .size = {560, 260}});
     add_image(panel, "panel");
     add_text(ui_at(panel, "Question", {280, 62}, {500, 60}),
-             {.text = bh::tr("Win this stage at once?"), .size = 32, .colour = colour::outline});
+             {.text = bh::tr("Skip to the next stage?"), .size = 32, .colour = colour::outline});
     window.add_component<WinQuestionView>().strength = &add_text(
         ui_at(panel, "Strength", {280, 112}, {500, 40}), {.text = "", .size = 28, .colour = colour::outline});
     const ArtButton yes = art_button(ui_at(panel, "YesButton", {150, 190}, {200, 76}), bh::tr("SKIP"), 30);
