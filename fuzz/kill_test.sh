@@ -117,4 +117,6 @@ if ((losing_kills > 0)); then
     echo "kill test failed: $losing_kills of $kills kills lost $lost_coins coins of battles already paid" >&2
     exit 1
 fi
-echo "kill test passed: $kills kills ($when) in $rounds rounds, stage $best reached and never lost, no coin lost"
+coins_said=""
+[[ $when == coins ]] && coins_said=", no coin of a paid battle lost"
+echo "kill test passed: $kills kills ($when) in $rounds rounds, stage $best reached and never lost$coins_said"
