@@ -1,7 +1,7 @@
 #include "app/GameWorld.h"
 
 #include "app/AdsOption.h"
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "app/StoreOption.h"
 #include "content/Content.h"
 #include "content/Tables.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Autoplay.h"
-#include "app/Simulator.h"
+#include "app/bots/Autoplay.h"
+#include "app/sim/Simulator.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "game/battle/GameManager.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "content/GameScene.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "content/Layers.h"

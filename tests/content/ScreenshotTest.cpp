@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "app/PauseVeil.h"
 #include "app/PlatformOverlay.h"
 #include "game/battle/GameManager.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "game/sidemodes/flight/CameraScript.h"
 #include "game/sidemodes/flight/FlightBestTime.h"
 #include "game/sidemodes/flight/FlightGame.h"

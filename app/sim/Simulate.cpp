@@ -13,7 +13,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/Simulator.h"
+#include "app/sim/Simulator.h"
 #include "app/Tools.h"
 #include "content/Tables.h"
 #include "game/data/Savedatamanager.h"

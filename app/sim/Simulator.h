@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 
 namespace app {
 

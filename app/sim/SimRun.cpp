@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/GameWorld.h"
-#include "app/Simulator.h"
+#include "app/sim/Simulator.h"
 #include "content/Content.h"
 #include "content/Tables.h"
 #include "game/battle/GameManager.h"

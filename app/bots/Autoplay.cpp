@@ -1,11 +1,11 @@
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 
 #include <cmath>
 #include <memory>
 
-#include "app/BasketballBot.h"
-#include "app/DuelBot.h"
-#include "app/FlightBot.h"
+#include "app/bots/BasketballBot.h"
+#include "app/bots/DuelBot.h"
+#include "app/bots/FlightBot.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "content/ShopScene.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/Simulator.h"
+#include "app/sim/Simulator.h"
 #include "content/Tables.h"
 #include "game/data/Per_BowTable.h"
 #include "game/data/stageDefeatEvent_Table.h"
