@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/bots/BotChoice.h"
 #include "content/Content.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/purchasing/StoreSettings.h"
@@ -18,6 +19,7 @@ struct Options {
     uint64_t seed = 1;
     std::string input_script;
     bool autoplay = false;
+    BotChoice bot{};  // how the bot plays, with --autoplay
     std::string record;
     std::string trace;
     bool trace_objects = false;
