@@ -113,9 +113,17 @@ std::string bows_json() {
              ",\"tension\":" + std::to_string(static_cast<int>(row.장력)) +
              ",\"spdLv\":" + std::to_string(row.spdLv) + "}";
     }
+    // Each stage's monster letters in line order, to see the kinds change as the stages rise.
     int playable = 0;
-    for (const auto& row : tables.stageTable->param) playable += row.isLast ? 0 : 1;
-    return s + "],\n\"playable_stages\":" + std::to_string(playable);
+    std::string kinds;
+    for (const auto& row : tables.stageTable->param) {
+        if (row.isLast) continue;
+        ++playable;
+        std::string letters = row.monsterAppearString;
+        std::erase(letters, ' ');
+        kinds += (kinds.empty() ? "" : ",") + json_string(letters);
+    }
+    return s + "],\n\"playable_stages\":" + std::to_string(playable) + ",\n\"stage_letters\":[" + kinds + "]";
 }
 
 std::string settings_json(const SimSettings& s, const std::vector<uint64_t>& seeds) {

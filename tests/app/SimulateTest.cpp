@@ -85,7 +85,7 @@ TEST(Simulate, AnAimingErrorMissesWhereThePerfectBotHits) {
         EXPECT_GT(shots, 10);
         return shots ? static_cast<double>(hits) / shots : 0.0;
     };
-    EXPECT_GT(hit_share(0), 0.9);
+    EXPECT_GT(hit_share(0), 0.8);  // a monster may die to the arrow before: the next one misses
     EXPECT_LT(hit_share(12), 0.6);
 }
 

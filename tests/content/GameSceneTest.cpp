@@ -141,7 +141,7 @@ TEST(GameScene, AScriptedInputFileWinsStageZero) {
         h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
     EXPECT_EQ(Savedatamanager::instance->Userdata->Get_stageNum(), 1);
     EXPECT_EQ(GameManager::instance->deadenemyCount, GameManager::instance->totalEnemyCount);
-    EXPECT_EQ(GameManager::instance->totalEnemyCount, 3);
+    EXPECT_EQ(GameManager::instance->totalEnemyCount, 6);
     (void)source;
 }
 

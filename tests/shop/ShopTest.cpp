@@ -31,10 +31,10 @@ namespace {
 
 using content_tests::GameSceneHarness;
 
-// Shipped bows: 1 "Cool Bow" costs 40; 4 is given at stage 9 (shown as stage 10), 5 at stage 24.
+// Shipped bows: 1 "Cool Bow" costs 40; 2 is given at stage 9 (shown as stage 10), 5 at stage 299.
 constexpr int kCoolBow = 1;
 constexpr int kCoolBowCost = 40;
-constexpr int kGiftBow = 4;
+constexpr int kGiftBow = 2;
 
 struct ShopScreen {
     std::string trace_path =
@@ -143,7 +143,7 @@ TEST(BowShop, GiftOnlyBowsShowTheirStageAndCannotBeBought) {
     ShopManager& shop = s.shop();
     EXPECT_TRUE(s.shown(shop.eventbow_block_objlist[kGiftBow]));
     EXPECT_EQ(shop.eventbow_stage_textlist[kGiftBow]->text, "STAGE 10");
-    EXPECT_EQ(shop.eventbow_stage_textlist[5]->text, "STAGE 25");
+    EXPECT_EQ(shop.eventbow_stage_textlist[5]->text, "STAGE 300");
     EXPECT_FALSE(s.shown(shop.eventbow_block_objlist[kCoolBow])) << "a buyable bow has no gift overlay";
 
     shop.bow_Onclick(kGiftBow);
