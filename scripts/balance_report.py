@@ -189,9 +189,8 @@ def chart_defeats(ax, stages):
     ax.plot(xs, [max(r["defeats"] for r in rs) for rs in stages.values()], color="black", lw=0.6,
             label="longest losing streak (defeats before the win)")
     walls = [(s, sum(r["unfinished"] for r in rs)) for s, rs in stages.items() if any(r["unfinished"] for r in rs)]
-    for s, n in walls:
-        ax.axvline(s, color="tab:red", lw=2)
-        ax.text(s, ax.get_ylim()[1] * 0.9, f" WALL: {int(n)} unfinished", color="tab:red", fontsize=8)
+    for i, (s, n) in enumerate(walls):
+        ax.axvline(s, color="tab:red", lw=2, label="WALL: a battle that never ended" if i == 0 else None)
     ax.set_title("Defeats and losing streaks per stage")
     ax.set_xlabel("stage")
     ax.set_ylabel("defeats")

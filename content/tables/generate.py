@@ -44,9 +44,9 @@ PUT_BY = 0.5                # the share of coins kept for the next bow
 EASY_STAGES = 3             # one arrow kills anything on stages 0..2
 WALL_EVERY = 5              # every fifth stage is a little harder
 WALL_AT = 2                 # from stage 2 on (7, 12, ...), clear of the gift stages
-WALL_BUMP = 1.1
+WALL_BUMP = 1.05
 # Monster HP over the expected damage, by block of 50 stages (fitted to measured retry rates).
-DIFFICULTY = [0.95, 1.0, 1.75, 1.05, 1.1, 0.9, 0.85, 0.9]
+DIFFICULTY = [0.88, 1.0, 2.5, 1.05, 0.95, 0.75, 0.7, 0.75]
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits, first stage.
 KINDS = [
