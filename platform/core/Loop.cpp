@@ -18,21 +18,9 @@ void run_realtime(World& world, LoopHost& host) {
     // Longer frames than this (a debugger stop, a dragged window) play as if slowed down.
     constexpr double kMaxFrameSeconds = 0.1;
     double last = host.now_seconds();
-    bool paused = false;
     while (!world.quit_requested()) {
         double frame_start = host.now_seconds();
-        HostEvents ev = host.poll_events();
-        if (ev.close) break;
-        if (ev.focus_lost && !paused) {
-            paused = true;
-            world.application_pause(true);
-            host.paused_changed(true);
-        }
-        if (ev.focus_gained && paused) {
-            paused = false;
-            world.application_pause(false);
-            host.paused_changed(false);
-        }
+        if (host.poll_events().close) break;
         double now = host.now_seconds();
         double dt = std::clamp(now - last, 0.0, kMaxFrameSeconds);
         last = now;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/input/InputSource.h"
@@ -20,6 +21,9 @@ class SdlInputSource final : public InputSource {
     void set_window_size(float width, float height);
 
     void handle(const SDL_Event& e);
+    /// Queues a press and release of a key as if typed, for the window's own doings (leaving the
+    /// window pauses as Esc does), so that a recording replays them.
+    void tap_key(const std::string& name);
     void poll(uint64_t frame, std::vector<InputEvent>& out) override;
 
     /// Window coordinates to reference-screen pixels through the viewport.

@@ -51,6 +51,12 @@ void basketball_manager::update() {
     const bh::Input* in = world().service<bh::Input>();
     const bool pressed = in && in->pointer_down();
     const bool released = in && in->pointer_up();
+    // A drag held when the game paused is over: back to waiting for a tap, nothing thrown.
+    if (in && in->pointer_cancelled() && (state == State::발사준비모드 || state == State::리얼발사준비모드)) {
+        if (state == State::리얼발사준비모드) show_previews(false);
+        to_tapwaitMode(curDistanceNum);
+        return;
+    }
     switch (state) {
         case State::게임시작전:
             if (pressed) to_tapwaitMode(0);
