@@ -15,8 +15,8 @@ How the balance hangs together:
   (30 equal ticks, at most one level a tick), the coins it wins (drops and an ad now and then),
   half of them put by for bows until the last bow is bought, the rest spent on STR levels first
   and on column levels with what is left. Monster HP on a stage is that player's damage times a
-  number of hits per kind, times DIFFICULTY of the stage's block of 50, times a small bump on
-  every WALL_EVERY-th stage so that retries come now and then in every block.
+  number of hits per kind, times the DIFFICULTY curve at the stage, times a small bump on every
+  WALL_EVERY-th stage so that retries come now and then in every block.
 - Damage grows DAMAGE_GROWTH a level, so a defeat's 70 % payout and the levels its coins buy make
   the retry a little stronger; every value stays far below the float limit (check-content says so).
 - Lines grow from 3 monsters to LINE_AT_60 by stage 60, then slowly to LINE_LAST: battles grow
@@ -45,8 +45,13 @@ EASY_STAGES = 3             # one arrow kills anything on stages 0..2
 WALL_EVERY = 5              # every fifth stage is a little harder
 WALL_AT = 2                 # from stage 2 on (7, 12, ...), clear of the gift stages
 WALL_BUMP = 1.05
-# Monster HP over the expected damage, by block of 50 stages (fitted to measured retry rates).
-DIFFICULTY = [0.88, 1.0, 2.5, 1.05, 0.95, 0.75, 0.7, 0.75]
+# Monster HP over the expected damage: (stage, factor) points, straight between them (fitted to
+# measured retry rates). A defeat pays 70 % of its EXP, so a player who falls behind grinds back
+# up: a step in this curve is one wall followed by easy stages, and what sets the retries of a
+# stretch is the curve's slope there. It climbs through the Bomb Bow's stages, which its blasts
+# would otherwise make easy, and slopes gently down over the last two hundred, where the measured
+# player stays a few levels behind the expected one.
+DIFFICULTY = [(0, 0.9), (100, 0.9), (150, 1.8), (200, 1.8), (400, 1.1)]
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits, first stage.
 KINDS = [
@@ -157,6 +162,13 @@ def pay(level, exp, total, prices):
     return level, exp
 
 
+def difficulty_at(stage):
+    for (s0, f0), (s1, f1) in zip(DIFFICULTY, DIFFICULTY[1:]):
+        if stage <= s1:
+            return f0 + (f1 - f0) * (stage - s0) / (s1 - s0)
+    return DIFFICULTY[-1][1]
+
+
 def tower_hp(level):
     return float(10 + math.floor(2 * math.sqrt(level - 1)))
 
@@ -213,7 +225,7 @@ def main():
         damage = damage_at(level)
         easy = s < EASY_STAGES
         factor = max(LATE_HITS_FACTOR, 1.0 - (1.0 - LATE_HITS_FACTOR) * s / HITS_FALL_STAGES)
-        difficulty = DIFFICULTY[min(len(DIFFICULTY) - 1, s // 50)]
+        difficulty = difficulty_at(s)
         if s % WALL_EVERY == WALL_AT and not easy:
             difficulty *= WALL_BUMP
         for _, _, attacked, hits, _ in KINDS:
