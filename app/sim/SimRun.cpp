@@ -224,7 +224,9 @@ void StageRecorder::after_frame() {
         if (state == SCENE_STATE::INGAME)
             begin_battle(*gm, *rec);
         else if (in_battle_ && last_state_ == SCENE_STATE::INGAME)
-            end_battle(*gm, *rec, state == SCENE_STATE::GAMEVICTORY);
+            // A last monster and a last strike in one frame can end a battle both ways: the
+            // stage moves on under a defeat's panel. The stage was passed, so it counts as won.
+            end_battle(*gm, *rec, state == SCENE_STATE::GAMEVICTORY || rec->Get_stageNum() > battle_stage_);
         last_state_ = state;
     }
     const stage_Table::Param* next = game_common::stage_row(rec->Get_stageNum());

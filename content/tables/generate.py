@@ -44,14 +44,14 @@ PUT_BY = 0.5                # the share of coins kept for the next bow
 EASY_STAGES = 3             # one arrow kills anything on stages 0..2
 WALL_EVERY = 5              # every fifth stage is a little harder
 WALL_AT = 2                 # from stage 2 on (7, 12, ...), clear of the gift stages
-WALL_BUMP = 1.05
+WALL_BUMP = 1.0             # measured: any bump became the stage most runs lost four times
 # Monster HP over the expected damage: (stage, factor) points, straight between them (fitted to
 # measured retry rates). A defeat pays 70 % of its EXP, so a player who falls behind grinds back
 # up: a step in this curve is one wall followed by easy stages, and what sets the retries of a
 # stretch is the curve's slope there. It climbs through the Bomb Bow's stages, which its blasts
 # would otherwise make easy, and slopes gently down over the last two hundred, where the measured
 # player stays a few levels behind the expected one.
-DIFFICULTY = [(0, 0.9), (100, 0.9), (150, 1.8), (200, 1.8), (400, 1.1)]
+DIFFICULTY = [(0, 0.85), (100, 0.9), (150, 1.8), (200, 1.8), (400, 0.7)]
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits, first stage.
 KINDS = [
@@ -70,8 +70,8 @@ MIXED = [
 THEMES = [
     "aab",      # 0-49: slimes, bats, the first birds and soldiers
     "dcr",      # 50-99: soldiers and fliers
-    "eax",      # 100-149: yetis and walkers
-    "rbc",      # 150-199: skies full of wings
+    "rbc",      # 100-149: skies full of wings, which the Bomb Bow's blasts reach less
+    "eax",      # 150-199: yetis and walkers
     "dex",      # 200-249: heavy walkers
     "xrd",      # 250-299: anything
     "ecr",      # 300-349: yetis under fliers
