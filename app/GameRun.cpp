@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "app/GameWorld.h"
 #include "app/Options.h"
@@ -114,7 +116,8 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
     w.renderer = std::move(renderer);
     auto world = make_world(std::move(w));
     if (!opt.record.empty()) {
-        auto recording = world->service<bh::Input>()->start_recording(opt.record);
+        auto recording =
+            world->service<bh::Input>()->start_recording(opt.record, "seed " + std::to_string(opt.seed));
         if (!recording) {
             error = recording.error;
             return nullptr;
@@ -194,7 +197,30 @@ int run_windowed(const Options& opt, const Made& make) {
 
 }  // namespace
 
-int run_game(const Options& opt) {
+namespace {
+
+/// A windowed game plays a fresh gameplay seed each time it starts, unless one is given; a replay
+/// plays the seed it was recorded with; a headless run plays seed 1, so that a check repeats.
+/// True when the seed was made here, so that the trace can say it.
+bool choose_seed(Options& opt, bool headless) {
+    if (opt.seed_given) return false;
+    if (!opt.input_script.empty())
+        if (auto recorded = bh::recorded_seed(opt.input_script)) {
+            opt.seed = *recorded;
+            return false;
+        }
+    if (headless) return false;
+    std::random_device device;
+    const auto clock = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // 48 bits: a whole number any reader of the trace's JSON keeps exactly.
+    opt.seed = ((static_cast<uint64_t>(device()) << 16) ^ clock) & ((uint64_t{1} << 48) - 1);
+    return true;
+}
+
+}  // namespace
+
+int run_game(const Options& given) {
+    Options opt = given;
     // A broken table would misbehave deep inside a battle; refuse to start instead.
     auto tables = std::make_shared<content::DesignTables>();
     const auto problems = content::check_tables_at_startup(*tables);
@@ -210,13 +236,15 @@ int run_game(const Options& opt) {
         if (auto usable = bh::storage::prepare_writable_folder(dir); !usable)
             return fail("--data-dir: " + usable.error);
 
+    const bool headless = opt.headless || !bh::display_available();
+    const bool fresh_seed = choose_seed(opt, headless);
     std::shared_ptr<bh::Trace> trace;
     if (!opt.trace.empty()) {
         trace = std::make_shared<bh::Trace>();
         if (auto opened = trace->open(opt.trace); !opened) return fail("--trace: " + opened.error);
         trace->object_counts = opt.trace_objects;
     }
-    const bool headless = opt.headless || !bh::display_available();
+    if (trace && fresh_seed) trace->event("seed", {{"seed", opt.seed}});
     Made make = [&](std::shared_ptr<bh::Renderer> renderer, bool offscreen, std::string& error) {
         return world_for(opt, headless, tables, trace, std::move(renderer), offscreen, error);
     };

@@ -39,12 +39,13 @@ bool Input::key_up(std::string_view name) const {
     return up_keys_.contains(name);
 }
 
-Status Input::start_recording(const std::string& path) {
+Status Input::start_recording(const std::string& path, const std::string& note) {
     stop_recording();
     record_.open(path, std::ios::out | std::ios::trunc);
     if (!record_) return fail("cannot write the input recording " + path);
     record_path_ = path;
     record_ << "# input of one run: <frame> down|move|up <x> <y>, or <frame> key <name> down|up\n";
+    if (!note.empty()) record_ << "# " << note << '\n';
     return ok();
 }
 

@@ -53,8 +53,9 @@ class Input {
         source_ = std::move(source);
         return ref;
     }
-    /// Starts writing every applied event to an input script at `path`; a failure names the file.
-    Status start_recording(const std::string& path);
+    /// Starts writing every applied event to an input script at `path`, after a comment line
+    /// `# <note>` if one is given (the run's seed); a failure names the file.
+    Status start_recording(const std::string& path, const std::string& note = {});
     void stop_recording();
 
     /// Clears the last frame's edges, then applies the source's events for `frame`. The world's

@@ -86,6 +86,11 @@ void basketball_manager::update() {
             }
             break;
         case State::지켜보기:
+            // Whatever the court catches, a throw always ends: one still in the air after this
+            // long has left the court and counts as missed.
+            flight_seconds_ += world().time().fixed_delta_time();
+            if (flight_seconds_ > kLongestFlightSeconds) start_routine(to_fail(FaileComment_notgoal));
+            break;
         case State::Fail:
         case State::GoalIn:
             break;
@@ -168,6 +173,7 @@ void basketball_manager::to_RealLaunchMode() {
 
 void basketball_manager::to_JustLookMode() {
     if (state == State::리얼발사준비모드) show_previews(false);
+    flight_seconds_ = 0;
     set_state(State::지켜보기);
 }
 
