@@ -82,7 +82,8 @@ class StageRecorder {
     StageRow& row(int stage);
     int next_stage() const;
     void begin_battle(const GameManager& gm, const UserDataClass& rec);
-    void end_battle(const GameManager& gm, const UserDataClass& rec, bool won);
+    enum class Outcome { won, lost, unfinished };
+    void end_battle(const GameManager& gm, const UserDataClass& rec, Outcome outcome);
 
   public:
     /// Writes the battle under way as the stage's unfinished attempt.
@@ -170,8 +171,9 @@ void StageRecorder::begin_battle(const GameManager& gm, const UserDataClass& rec
     r.column_price = upgrade_price(rec.Get_CastlelV());
 }
 
-void StageRecorder::end_battle(const GameManager& gm, const UserDataClass& rec, bool won) {
+void StageRecorder::end_battle(const GameManager& gm, const UserDataClass& rec, Outcome outcome) {
     in_battle_ = false;
+    const bool won = outcome == Outcome::won;
     StageRow& r = row(battle_stage_);
     if (r.attempts == 0) {
         r.monsters = spawns_;
@@ -189,8 +191,10 @@ void StageRecorder::end_battle(const GameManager& gm, const UserDataClass& rec, 
         r.win_damage = battle_damage_;
         r.win_shots = shots;
         r.win_kills = kills_;
-    } else {
+    } else if (outcome == Outcome::lost) {
         ++r.defeats;
+    } else {
+        r.unfinished = 1;
     }
     r.shots += shots;
     r.hits += hits_;
@@ -226,7 +230,10 @@ void StageRecorder::after_frame() {
         else if (in_battle_ && last_state_ == SCENE_STATE::INGAME)
             // A last monster and a last strike in one frame can end a battle both ways: the
             // stage moves on under a defeat's panel. The stage was passed, so it counts as won.
-            end_battle(*gm, *rec, state == SCENE_STATE::GAMEVICTORY || rec->Get_stageNum() > battle_stage_);
+            end_battle(*gm, *rec,
+                       state == SCENE_STATE::GAMEVICTORY || rec->Get_stageNum() > battle_stage_
+                           ? Outcome::won
+                           : Outcome::lost);
         last_state_ = state;
     }
     const stage_Table::Param* next = game_common::stage_row(rec->Get_stageNum());
@@ -234,15 +241,9 @@ void StageRecorder::after_frame() {
 }
 
 void StageRecorder::give_up_battle() {
-    StageRow& r = row(battle_stage_);
-    r.unfinished = 1;
-    ++r.attempts;
-    r.seconds += seconds_now() - battle_start_;
-    r.shots += bot_.shots() - shots_at_start_;
-    r.hits += hits_;
-    r.kills += kills_;
-    r.play_seconds = seconds_now();
-    in_battle_ = false;
+    const UserDataClass* rec = game_common::record();
+    const GameManager* gm = GameManager::instance.get();
+    if (rec && gm) end_battle(*gm, *rec, Outcome::unfinished);
 }
 
 std::string StageRecorder::end(const SimSettings& settings) const {

@@ -156,6 +156,7 @@ TEST(Simulate, ABattleThatNeverEndsStopsTheRunAndIsWrittenAsUnfinished) {
     EXPECT_EQ(run.rows[0].unfinished, 1);
     EXPECT_EQ(run.rows[0].attempts, 1);
     EXPECT_EQ(run.rows[0].wins + run.rows[0].defeats, 0);
+    EXPECT_EQ(run.rows[0].column_hp, 2000000000);  // the column it held, as for any battle
     EXPECT_GT(run.rows[0].seconds, 20);
     EXPECT_LT(run.play_seconds, 40);
     const auto fields = app::stage_csv_fields(app::stage_csv_line(0, 1, run.rows[0]));
