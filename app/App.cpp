@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AdsOption.h"
+#include "app/Language.h"
 #include "app/Options.h"
 #include "app/StoreOption.h"
 #include "app/Tools.h"
@@ -24,6 +25,14 @@ const CLI::Validator kWholeNumber(
     },
     "N");
 
+const CLI::Validator kLanguage(
+    [](std::string& s) -> std::string {
+        for (std::string_view l : kLanguages)
+            if (s == l) return {};
+        return "unknown language \"" + s + "\"; expected " + bh::or_list(kLanguages);
+    },
+    "LANG");
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -37,7 +46,10 @@ int run(int argc, char** argv) {
         ->type_name("NAME");
     cli.add_flag("--headless", opt.headless, "Run without a window; each frame lasts one physics step");
     cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(kWholeNumber);
-    cli.add_option("--seed", opt.seed, "Seed of the gameplay chance (default: 1 headless, a fresh one in a window, the recorded one with --input)")->check(kWholeNumber);
+    cli.add_option("--seed", opt.seed,
+                   "Seed of the gameplay chance (default: 1 headless, a fresh one in a window, the recorded "
+                   "one with --input)")
+        ->check(kWholeNumber);
     cli.add_option("--input", opt.input_script, "Play an input script instead of the mouse")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", opt.autoplay, "Let the bot play, through the same input a player uses")
@@ -49,12 +61,18 @@ int run(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG");
     cli.add_option("--screenshot-at", shots_at, "Write frame FRAME as PNG (repeatable)")
         ->type_name("FRAME:FILE");
+    cli.add_option("--lang", opt.lang,
+                   "Language of the texts: " + bh::or_list(kLanguages) +
+                       " (if not given: LANGUAGE, LC_ALL, LC_MESSAGES or LANG)")
+        ->type_name("LANG")
+        ->check(kLanguage);
     add_ads_option(cli, opt.ads);
     add_store_option(cli, opt.store);
     ToolAction tool;
     add_content_tools(cli, tool);
     add_save_tools(cli, tool);
     add_simulate_tool(cli, tool);
+    add_look_tools(cli, tool);
     try {
         cli.parse(argc, argv);
         opt.seed_given = cli.count("--seed") > 0;

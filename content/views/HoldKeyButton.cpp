@@ -3,24 +3,22 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace content {
 
 void HoldKeyButton::set_held(bool held) {
     if (held == held_) return;
     held_ = held;
-    bh::Input* input = world().service<bh::Input>();
-    if (!input) return;
-    bh::InputEvent e;
-    e.kind = bh::InputEvent::Kind::Key;
-    e.key = key;
-    e.key_down = held;
-    input->apply(e);
+    if (bh::Input* input = world().service<bh::Input>()) input->hold_key(key, this, held);
 }
 
 void HoldKeyButton::update() {
+    const bh::Input* input = world().service<bh::Input>();
+    const auto* rect = get_component<bh::RectTransform>();
     const bh::Button* button = get_component<bh::Button>();
-    set_held(button && button->pressed());
+    set_held(input && rect && button && button->interactable && input->pointer_held() &&
+             rect->screen_rect().contains(input->pointer_position()));
 }
 
 void HoldKeyButton::on_disable() {

@@ -5,8 +5,9 @@
 
 namespace content {
 
-/// Holds a key down for as long as the button on its object is pressed, so a finger on the screen
-/// steers as the keyboard does. It releases only what it pressed itself.
+/// Holds a key down for as long as the finger is down on the button's rectangle, so a finger on the
+/// screen steers as the keyboard does; a finger slid onto another button lets go of this one. It
+/// holds the key as a source of its own, so the keyboard's hold of the same key is left alone.
 class HoldKeyButton : public bh::Component {
   public:
     std::string key;

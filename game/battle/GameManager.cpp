@@ -18,6 +18,7 @@
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -192,7 +193,7 @@ void GameManager::TAPTOSTART_ONCLICK() {
         return game_common::content_fault("GameManager: no stage row for stage " +
                                           std::to_string(ud->Get_stageNum()));
     if (row->isLast) {
-        game_common::create_alarmtext("LAST STAGE!");
+        game_common::create_alarmtext(bh::tr("LAST STAGE!"));
         return;
     }
     if (Scenestate == SCENE_STATE::TAPTOSTART) to_INGAME();
