@@ -166,8 +166,8 @@ void build_steer_pad(bh::GameObject& root, FlightGame& game) {
 
 void build_start_prompt(bh::GameObject& root, FlightGame& game) {
     auto& prompt = ui_at(root, "StartPrompt", {640, 250}, {1000, 70});
-    add_shadowed_text(
-        prompt, {.text = bh::tr("Hold A W S D or the arrows: dodge the missiles"), .size = 40, .offset = 3});
+    add_shadowed_text(prompt,
+                      {.text = bh::tr("Hold A W S D or the arrows: dodge the missiles"), .size = 40, .offset = 3});
     prompt.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     prompt.add_component<PlayOnEnable>("pulse");
     game.startPrompt = &prompt;

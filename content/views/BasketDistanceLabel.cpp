@@ -37,9 +37,8 @@ void BasketBestLabel::update() {
     if (error)
         text->text = bh::tr("BEST DISTANCE NOT SAVED");
     else
-        text->text = best <= 0
-                         ? bh::tr("Score from farther and farther away")
-                         : bh::format_text(bh::tr("BEST DISTANCE  {0}"), {BasketDistanceLabel::metres(best)});
+        text->text = best <= 0 ? bh::tr("Score from farther and farther away")
+                               : bh::format_text(bh::tr("BEST DISTANCE  {0}"), {BasketDistanceLabel::metres(best)});
 }
 
 }  // namespace content

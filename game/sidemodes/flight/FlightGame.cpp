@@ -145,10 +145,9 @@ void FlightGame::show_result() {
     }
     if (resultText) resultText->text = bh::format_text(bh::tr("SURVIVED {0} s"), {one_decimal(seconds_)});
     if (bestText)
-        bestText->text = new_best_ ? bh::tr("NEW BEST!")
-                         : !best_error_.empty()
-                             ? bh::tr("BEST NOT SAVED")
-                             : bh::format_text(bh::tr("BEST {0} s"), {one_decimal(best_.value_or(0))});
+        bestText->text = new_best_              ? bh::tr("NEW BEST!")
+                         : !best_error_.empty() ? bh::tr("BEST NOT SAVED")
+                                                : bh::format_text(bh::tr("BEST {0} s"), {one_decimal(best_.value_or(0))});
     if (resultPanel) resultPanel->set_active(true);
 }
 
