@@ -65,6 +65,7 @@ int run(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", opt.autoplay, "Let the bot play, through the same input a player uses")
         ->excludes("--input");
+    add_bot_options(cli, opt.bot);
     cli.add_option("--record", opt.record, "Write this run's input as an input script");
     cli.add_option("--trace", opt.trace, "Write game events as JSON Lines");
     cli.add_flag("--trace-objects", opt.trace_objects, "Also trace the object count every frame");
@@ -102,6 +103,13 @@ int run(int argc, char** argv) {
                                                                   std::to_string(last));
             opt.screenshots_at.emplace_back(frame, path);
         }
+        const BotChoice plain;
+        const bool bot_asked = opt.bot.skill != plain.skill || opt.bot.aim_error != plain.aim_error ||
+                               opt.bot.reaction != plain.reaction || opt.bot.buy != plain.buy ||
+                               opt.bot.watch_ads != plain.watch_ads;
+        if (bot_asked && !opt.autoplay && !tool)
+            throw CLI::ValidationError("--skill, --aim-error, --reaction, --buy and --watch-ads",
+                                       "they say how the bot plays, so they need --autoplay");
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
     } catch (const CLI::CallForVersion& e) {

@@ -102,6 +102,8 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
         w.input_source = std::make_unique<bh::ScriptInputSource>(std::move(*events));
     }
     w.autoplay = opt.autoplay;
+    w.bot = bot_options(opt.bot);
+    w.bot.seed = bot_seed(opt.seed);
     w.headless = headless;
     w.ads = opt.ads;
     w.store = opt.store;

@@ -1,9 +1,9 @@
 #include "app/GameWorld.h"
 
 #include "app/AdsOption.h"
-#include "app/Autoplay.h"
 #include "app/PauseVeil.h"
 #include "app/StoreOption.h"
+#include "app/bots/Autoplay.h"
 #include "content/Content.h"
 #include "content/Tables.h"
 #include "platform/core/Trace.h"
@@ -41,7 +41,7 @@ std::unique_ptr<bh::World> make_world(WorldOptions o) {
     if (o.input) {
         bh::Input& input = bh::install_input(w);
         if (o.input_source) input.set_source(std::move(o.input_source));
-        if (o.autoplay) install_autoplay(w);
+        if (o.autoplay) install_autoplay(w, o.bot);
     }
     // Overlays see presses in the order they were installed: the store's sheet lies above the ads'.
     if (o.ads) install_ads(w, *o.ads, o.headless);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/bots/Autoplay.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/audio/AudioService.h"
 #include "platform/input/InputSource.h"
@@ -37,8 +38,9 @@ struct WorldOptions {
     /// The input service; its source, if given (an input script), else none until one is set.
     bool input = true;
     std::unique_ptr<bh::InputSource> input_source;
-    /// The bot plays through the input (it replaces any source).
+    /// The bot plays through the input (it replaces any source), as `bot` says.
     bool autoplay = false;
+    BotOptions bot{};
     /// Headless: the stand-ins' overlays answer by themselves, and each frame settles on their workers.
     bool headless = true;
     /// The ad network and the store stand-ins with their overlays; none: not installed.

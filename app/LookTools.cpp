@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Autoplay.h"
 #include "app/GameWorld.h"
 #include "app/Language.h"
 #include "app/Tools.h"
+#include "app/bots/Autoplay.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/screens/ShopManager.h"

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/bots/BotChoice.h"
 #include "content/Content.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/purchasing/StoreSettings.h"
@@ -19,6 +20,7 @@ struct Options {
     bool seed_given = false;  // else a windowed run takes a fresh one, a replay the one it recorded
     std::string input_script;
     bool autoplay = false;
+    BotChoice bot{};  // how the bot plays, with --autoplay
     std::string record;
     std::string trace;
     bool trace_objects = false;

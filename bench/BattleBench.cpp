@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "bench/AllocCount.h"
 #include "bench/BattleWorld.h"
 #include "content/Layers.h"

@@ -412,6 +412,18 @@ void check_monster_lines(Checker& ck, const All& a) {
     }
 }
 
+/// Damage, HP and prices are doubles, but a value near the float limit (about 3.4e38) leaves no
+/// room for anything that narrows it, and a table grown that far has lost its shape: every value a
+/// level or a stage holds stays eight orders below.
+constexpr double kFarBelowFloatLimit = 1e30;
+
+std::string too_large(const std::string& what, double value) {
+    std::ostringstream s;
+    s << what << " " << value << " is too close to the float limit; keep every value below 1e30 (grow "
+      << "damage and HP more slowly, or end the table sooner)";
+    return s.str();
+}
+
 void check_letters_and_hp(Checker& ck, const All& a) {
     const auto& m = a.letters;
     for (size_t r = 0; r < m.rows.size(); ++r) {
@@ -432,6 +444,9 @@ void check_letters_and_hp(Checker& ck, const All& a) {
         },
         "this stageNum and monster_attackedCount");
     for (size_t r = 0; r < h.rows.size(); ++r) {
+        if (!(std::max(std::fabs(h.rows[r].Hpmin), std::fabs(h.rows[r].HpMax)) < kFarBelowFloatLimit))
+            ck.report(h.file, h.cell(r, "HpMax"),
+                      too_large("monster HP", std::max(h.rows[r].Hpmin, h.rows[r].HpMax)));
         if ((h.rows[r].Hpmin + h.rows[r].HpMax) * 0.5 <= 0)
             ck.report(h.file, h.cell(r, "HpMax"),
                       "the monster's HP, (Hpmin + HpMax) / 2, is not above 0; such a monster could never be "
@@ -450,6 +465,10 @@ void check_ability(Checker& ck, const All& a, int32_t reached) {
         if (!(t.rows[r].upgradeCoin > 0))
             ck.report(t.file, t.cell(r, "upgradeCoin"),
                       "upgradeCoin must be above 0; otherwise levels would come for free");
+        if (!(std::fabs(t.rows[r].STR_Value) < kFarBelowFloatLimit))
+            ck.report(t.file, t.cell(r, "STR_Value"), too_large("STR_Value", t.rows[r].STR_Value));
+        if (!(t.rows[r].upgradeCoin < kFarBelowFloatLimit))
+            ck.report(t.file, t.cell(r, "upgradeCoin"), too_large("upgradeCoin", t.rows[r].upgradeCoin));
         if (!(t.rows[r].TowerHp >= 1 && t.rows[r].TowerHp < 2.0e9f))
             ck.report(t.file, t.cell(r, "TowerHp"),
                       "TowerHp must be a whole number of 1 or more; the column starts a battle with it");
@@ -474,6 +493,10 @@ void check_ability(Checker& ck, const All& a, int32_t reached) {
                           std::to_string(count - 1) + ")");
         const float tension = b.rows[r].장력;
         const double lv = std::trunc(static_cast<double>(tension));
+        if (static_cast<double>(tension) != lv)
+            ck.report(b.file, b.cell(r, "장력"),
+                      "장력 must be a whole number: the shop shows it as it stands, but the bow plays at its "
+                      "whole part");
         if (lv < 1 || lv > static_cast<double>(count))
             ck.report(b.file, b.cell(r, "장력"),
                       "장력 selects ability level " + std::to_string(static_cast<int64_t>(lv)) +

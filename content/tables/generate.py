@@ -7,25 +7,22 @@ the result with `bowhold simulate` and `scripts/balance-report` (see README.md).
 
 How the balance hangs together:
 - One ability column, upgradeCoin, is both the EXP that leaves a STR level and the coin price of a
-  STR or column level. Every kill gives at least 1 EXP (its share is rounded up) but a coin only
-  40 times in 100, so EXP buys levels at least 2.5 times as fast as coins do. The price is set
-  against the coins: about half of what a battle drops at that point, so a player buys a level
-  after most battles and keeps the rest toward a bow. EXP then gives several levels a stage, so
-  damage grows only DAMAGE_GROWTH a level: a defeat's 70 % payout and a bought level make the
-  retry clearly stronger without clearing it in one shot.
-- Each monster gives 1 EXP (gotcoin is the stage's monster count), so the levels a stage pays
-  fall as the price rises and STR cannot run away from the stages.
-- The script plays the result panel's payout (30 equal ticks, at most one level a tick) through
-  every stage in order, so it knows the STR level a player has on reaching each stage by winning
-  the earlier ones, without buying. Monster HP on a stage is the damage at that level times a
-  number of hits per kind, falling from early stages (few monsters, time to aim) to late ones
-  (long lines, one or two hits each), for a player who also buys a STR level every other battle;
-  buying more makes the stages easier, buying none harder (the defeats' EXP makes up for it).
-- Lines grow by MONSTERS_PER_STAGE and faster late (MONSTERS_GROWTH, quadratic), so battles grow
-  from about 15 s to over a minute, while the hits a monster needs fall over the first
-  HITS_FALL_STAGES stages: the middle stages, before the gift bows, must not outrun a bow that
-  draws slowly.
-- The column's HP (TowerHp) grows COLUMN_HP_PER_LEVEL a level from 10 at level 1.
+  STR or column level. Every monster gives 1 EXP (gotcoin is the stage's monster count) and a coin
+  40 times in 100. A level's price is PRICE_FACTOR times the monsters of the stage where the
+  expected player reaches it, so a won battle pays about 1 / PRICE_FACTOR levels wherever it is,
+  and the coins buy a share of that again.
+- The script plays an expected player through every stage in order: the result panel's payout
+  (30 equal ticks, at most one level a tick), the coins it wins (drops and an ad now and then),
+  half of them put by for bows until the last bow is bought, the rest spent on STR levels first
+  and on column levels with what is left. Monster HP on a stage is that player's damage times a
+  number of hits per kind, times the DIFFICULTY curve at the stage, times a small bump on every
+  WALL_EVERY-th stage so that retries come now and then in every block.
+- Damage grows DAMAGE_GROWTH a level, so a defeat's 70 % payout and the levels its coins buy make
+  the retry a little stronger; every value stays far below the float limit (check-content says so).
+- Lines grow from 3 monsters to LINE_AT_60 by stage 60, then slowly to LINE_LAST: battles grow
+  from about 15 s to a minute or more and stay there. The kinds on a line change with the block.
+- The column's HP (TowerHp) grows with the square root of its level, so the cheap early column
+  levels do not make it unbreakable; sutable_tower_hp is what the expected player's column holds.
 """
 import csv
 import math
@@ -33,52 +30,76 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-STAGES = 50                 # playable stages 0..49; stage 50 is the isLast row
-ABILITY_LEVELS = 1500       # far past what winning every stage reaches, for grinding and purchases
-DAMAGE_GROWTH = 1.06        # per STR level
+STAGES = 400                # playable stages 0..399; stage 400 is the isLast row
+ABILITY_LEVELS = 2200       # past what the expected player reaches, for grinding and purchases
+DAMAGE_GROWTH = 1.03        # per STR level
 BASE_DAMAGE = 10.0
-PRICE_BASE = 0.6            # upgradeCoin of level 1, before rounding up to whole coins
-PRICE_PER_LEVEL = 0.045     # upgradeCoin grows by this a level
-COLUMN_HP_PER_LEVEL = 1
-MONSTERS_FIRST = 3
-MONSTERS_PER_STAGE = 0.7
-MONSTERS_GROWTH = 0.025     # per stage squared
-BOUGHT_STR_PER_STAGE = 0.5  # STR levels bought with coins, which monster HP allows for
-HITS_FALL_STAGES = 20       # hits per monster reach LATE_HITS_FACTOR of the first stage's here
+PRICE_FACTOR = 0.3          # upgradeCoin: this share of the monsters where the level is reached
+PRICE_LATE_GROWTH = 1.004   # upgradeCoin a level past the expected player's last
+LINE_AT_60 = 93
+LINE_LAST = 117
+COIN_SHARE = 0.4            # coins per monster (coinprob)
+AD_COINS_PER_BATTLE = 10    # 30 coins a rewarded ad, about every third battle
+PUT_BY = 0.5                # the share of coins kept for the next bow
+EASY_STAGES = 3             # one arrow kills anything on stages 0..2
+WALL_EVERY = 5              # every fifth stage is a little harder
+WALL_AT = 2                 # from stage 2 on (7, 12, ...), clear of the gift stages
+WALL_BUMP = 1.0             # measured: any bump became the stage most runs lost four times
+# Monster HP over the expected damage: (stage, factor) points, straight between them (fitted to
+# measured retry rates). A defeat pays 70 % of its EXP, so a player who falls behind grinds back
+# up: a step in this curve is one wall followed by easy stages, and what sets the retries of a
+# stretch is the curve's slope there. It climbs through the Bomb Bow's stages, which its blasts
+# would otherwise make easy, and slopes gently down over the last two hundred, where the measured
+# player stays a few levels behind the expected one.
+DIFFICULTY = [(0, 0.85), (100, 0.9), (150, 1.8), (200, 1.8), (400, 0.7)]
 
-# Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits early, first stage.
+# Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits, first stage.
 KINDS = [
-    ("a", 0, 1, 1.5, 0),    # walk
-    ("b", 1, 2, 1.0, 3),    # wing
-    ("c", 2, 3, 1.5, 8),    # onewing
-    ("d", 3, 4, 2.0, 14),   # humanwalk
-    ("e", 4, 5, 3.0, 22),   # yetiwalk
+    ("a", 0, 1, 1.5, 0),    # walk (Slime)
+    ("b", 1, 2, 1.0, 3),    # wing (Bat)
+    ("c", 2, 3, 1.5, 8),    # onewing (Bird)
+    ("d", 3, 4, 2.0, 14),   # humanwalk (Soldier)
+    ("e", 4, 5, 3.0, 22),   # yetiwalk (Yeti)
 ]
 # Letters that stand for one of several kinds, drawn anew for every place in every battle.
 MIXED = [
     ("r", [1, 2], 10),      # any flyer
     ("x", [0, 3, 4], 30),   # any walker
 ]
-LATE_HITS_FACTOR = 0.8      # hits per monster on the last stage, relative to the first
+# What each block of 50 stages leans on: the letters a line draws most, in turn.
+THEMES = [
+    "aab",      # 0-49: slimes, bats, the first birds and soldiers
+    "dcr",      # 50-99: soldiers and fliers
+    "rbc",      # 100-149: skies full of wings, which the Bomb Bow's blasts reach less
+    "eax",      # 150-199: yetis and walkers
+    "dex",      # 200-249: heavy walkers
+    "xrd",      # 250-299: anything
+    "ecr",      # 300-349: yetis under fliers
+    "xre",      # 350-399: the last stand
+]
+LATE_HITS_FACTOR = 0.8      # hits per monster on late stages, relative to the first
+HITS_FALL_STAGES = 60
 
 BOWS = [
-    # bowNum, Name, Cost, Damage, 장력, spdLv
+    # bowNum, Name, Cost, Damage, 장력 (whole: the whole part is what plays), spdLv
     (0, "Wooden Bow", 0, 1, 1, 0),
     (1, "Cool Bow", 40, 2, 3, 1),
     (2, "Black Bow", 250, 3, 4, 3),
-    (3, "Fire Bow", 900, 4, 5, 4),
-    (4, "Bomb Bow", 30000, 5, 6, 5),
-    (5, "Thunder Bow", 50000, 6, 7.5, 6),
+    (3, "Fire Bow", 600, 4, 5, 4),
+    (4, "Bomb Bow", 2000, 5, 6, 5),
+    (5, "Thunder Bow", 50000, 6, 7, 6),
 ]
-# Gift-only bows: stage, defeats on it, bow given.
-GIFTS = [(9, 2, 4), (24, 2, 5)]
+# Gift-only bows: stage, defeats on it, bow given (and given anyway once the player is past the
+# stage). The Black Bow comforts the first hard stage, after the Cool Bow has been bought; the
+# Thunder Bow crowns the last hundred, long after the last bow on sale, and the stages after it
+# are tuned for it.
+GIFTS = [(9, 2, 2), (299, 2, 5)]
 
 CHARACTERS = [
     (0, "Archer", "Holds the column with whatever bow is at hand.", 0, 14.0, 1),
     (1, "Ranger", "Light on her feet and quick on the string.", 800, 16.0, 2),
     (2, "Warden", "Slow to draw, hard to stop.", 2400, 18.0, 3),
 ]
-
 
 def sig(x, digits=4):
     """Rounds to a few significant digits so the numbers read well in a spreadsheet."""
@@ -104,71 +125,131 @@ class Lcg:
         return (self.state >> 33) % n
 
 
-def ability_rows():
-    rows = []
-    for lv in range(1, ABILITY_LEVELS + 1):
-        damage = sig(BASE_DAMAGE * DAMAGE_GROWTH ** (lv - 1))
-        if damage < 1e6:
-            damage = float(round(damage))
-        # Whole coins: a column level costs the price cut down, so a fraction would give it away.
-        upgrade = float(math.ceil(PRICE_BASE + PRICE_PER_LEVEL * (lv - 1)))
-        spd = round(min(0.06, 0.015 + 0.005 * (lv - 1)), 3)
-        tension = float(min(30, 14 + 2 * (lv - 1)))
-        rows.append({"level": lv, "STR_Value": damage, "TowerHp": float(10 + COLUMN_HP_PER_LEVEL * (lv - 1)), "upgradeCoin": upgrade,
-                     "SPD": spd, "tensionVal": tension})
-    return rows
+def line_length(stage):
+    if stage < EASY_STAGES:
+        return 6 + stage  # slimes that die at one arrow, enough of them for a first battle
+    if stage <= 60:
+        first = 6 + EASY_STAGES
+        return first + round((LINE_AT_60 - first) * ((stage - EASY_STAGES) / (60 - EASY_STAGES)) ** 1.25)
+    return LINE_AT_60 + round((LINE_LAST - LINE_AT_60) * (stage - 60) / (STAGES - 60))
 
 
 def monster_line(stage, rng):
     kinds = [k[0] for k in KINDS if k[4] <= stage] + [m[0] for m in MIXED if m[2] <= stage]
-    count = MONSTERS_FIRST + round(MONSTERS_PER_STAGE * stage + MONSTERS_GROWTH * stage * stage)
+    theme = [c for c in THEMES[min(len(THEMES) - 1, stage // 50)] if c in kinds] or ["a"]
+    count = line_length(stage)
     # Groups stay small: a slow bow must keep up with the line, and late lines are long instead.
-    biggest = 1 if stage < 3 else min(4, 1 + stage // 12)
+    biggest = 1 if stage < EASY_STAGES else min(4, 1 + stage // 12)
     groups, left = [], count
     while left > 0:
         size = min(left, 1 + rng.below(biggest))
-        # Early on the newest kinds stay rare; walkers carry the line.
-        groups.append("".join(kinds[rng.below(len(kinds))] if rng.below(3) else "a" for _ in range(size)))
+        # Half the places come from the block's theme, the rest from every kind met so far.
+        groups.append("".join(theme[rng.below(len(theme))] if rng.below(2) else kinds[rng.below(len(kinds))]
+                              for _ in range(size)))
         left -= size
     return " ".join(groups)
 
 
-def pay(level, exp, total, ability):
+def pay(level, exp, total, prices):
     """The result panel: 30 equal ticks, each may gain one level."""
     tick = total / 30.0
     for _ in range(30):
         exp += tick
-        need = ability[level - 1]["upgradeCoin"]
+        need = prices[level - 1]
         if exp >= need:
             exp -= need
             level += 1
     return level, exp
 
 
+def difficulty_at(stage):
+    for (s0, f0), (s1, f1) in zip(DIFFICULTY, DIFFICULTY[1:]):
+        if stage <= s1:
+            return f0 + (f1 - f0) * (stage - s0) / (s1 - s0)
+    return DIFFICULTY[-1][1]
+
+
+def tower_hp(level):
+    return float(10 + math.floor(2 * math.sqrt(level - 1)))
+
+
+def damage_at(level):
+    d = sig(BASE_DAMAGE * DAMAGE_GROWTH ** (level - 1))
+    return float(round(d)) if d < 1e6 else d
+
+
+class Prices:
+    """upgradeCoin by level, set as the expected player first needs each one."""
+
+    def __init__(self):
+        self.by_level = []
+        self.stage_monsters = 3
+
+    def __getitem__(self, i):
+        while len(self.by_level) <= i:
+            self.by_level.append(float(math.ceil(PRICE_FACTOR * self.stage_monsters)))
+        return self.by_level[i]
+
+    def finish(self):
+        last = self.by_level[-1]
+        while len(self.by_level) < ABILITY_LEVELS:
+            last = float(math.ceil(last * PRICE_LATE_GROWTH))
+            self.by_level.append(last)
+        return self.by_level[:ABILITY_LEVELS]
+
+
 def main():
-    ability = ability_rows()
     rng = Lcg(20240611)
+    prices = Prices()
+    lines = [monster_line(s, rng) for s in range(STAGES)] + ["a"]
     stages, hp_rows = [], []
-    level, exp = 1, 0.0
+    level, exp, column, coins, put_by = 1, 0.0, 1, 0.0, 0.0
+    sold = sorted((b for b in BOWS if b[2] > 0 and b[0] not in {g[2] for g in GIFTS}), key=lambda b: b[2])
+    bows_bought = []
     for s in range(STAGES + 1):
         last = s == STAGES
-        line = "a" if last else monster_line(s, rng)
-        monsters = len(line.replace(" ", ""))
+        monsters = len(lines[s].replace(" ", ""))
+        prices.stage_monsters = monsters
+        # The expected player's visit before the battle: the next bow, then STR, then the column.
+        if sold and coins >= sold[0][2]:
+            coins -= sold[0][2]
+            bows_bought.append((sold.pop(0)[1], s))
+            put_by = 0.0
+        while coins - prices[level - 1] >= put_by:
+            coins -= prices[level - 1]
+            level += 1
+        while coins - prices[column - 1] >= put_by:
+            coins -= prices[column - 1]
+            column += 1
         start = level
-        gotcoin = 0.0 if last else float(monsters)  # 1 EXP a monster
-        if not last:
-            share = math.ceil(1.0 * (gotcoin / monsters))
-            level, exp = pay(level, exp, share * monsters, ability)
-        # A player who buys a STR level every other battle, as the report's bot does.
-        damage = ability[start + int(BOUGHT_STR_PER_STAGE * s) - 1]["STR_Value"]
+        damage = damage_at(level)
+        easy = s < EASY_STAGES
         factor = max(LATE_HITS_FACTOR, 1.0 - (1.0 - LATE_HITS_FACTOR) * s / HITS_FALL_STAGES)
+        difficulty = difficulty_at(s)
+        if s % WALL_EVERY == WALL_AT and not easy:
+            difficulty *= WALL_BUMP
         for _, _, attacked, hits, _ in KINDS:
-            hp = damage * hits * factor * 0.98  # a hair under, so rounding never adds a hit
+            # A hair under, so rounding never adds a hit; on the first stages one arrow kills.
+            hp = damage * 0.98 * (0.8 if easy else hits * factor * difficulty)
             hp_rows.append({"stageNum": s, "monster_attackedCount": attacked,
-                            "Hpmin": sig(hp * 0.8), "HpMax": sig(hp * 1.2)})
-        stages.append({"stageNum": s, "gotcoin": gotcoin, "startSTRlv": start, "endSTRlv": level,
-                       "coin_defactor": 1.0, "monsterAppearString": line, "sutable_tower_hp": 10,
-                       "isLast": "true" if last else "false"})
+                            "Hpmin": sig(hp * 0.9), "HpMax": sig(hp * 1.1)})
+        stages.append({"stageNum": s, "gotcoin": 0.0 if last else float(monsters), "startSTRlv": start,
+                       "endSTRlv": start, "coin_defactor": 1.0, "monsterAppearString": lines[s],
+                       "sutable_tower_hp": int(tower_hp(column)), "isLast": "true" if last else "false"})
+        if last:
+            break
+        level, exp = pay(level, exp, float(monsters), prices)
+        stages[-1]["endSTRlv"] = level
+        won = COIN_SHARE * monsters + AD_COINS_PER_BATTLE
+        coins += won
+        put_by = min(sold[0][2], put_by + won * PUT_BY) if sold else 0.0
+
+    ability = []
+    for lv, price in enumerate(prices.finish(), start=1):
+        spd = round(min(0.06, 0.015 + 0.005 * (lv - 1)), 3)
+        tension = float(min(30, 14 + 2 * (lv - 1)))
+        ability.append({"level": lv, "STR_Value": damage_at(lv), "TowerHp": tower_hp(lv), "upgradeCoin": price,
+                        "SPD": spd, "tensionVal": tension})
 
     letters = [{"monsterSpelling": k[0], "monsterNum": k[1], "attackedCount": k[2]} for k in KINDS]
     for letter, members, _ in MIXED:
@@ -187,7 +268,8 @@ def main():
     write("Per_CharacterTable", ["charNum", "charName", "charExplane", "Cost", "arrowVelocity", "arrowDamage"],
           [dict(zip(["charNum", "charName", "charExplane", "Cost", "arrowVelocity", "arrowDamage"], c))
            for c in CHARACTERS])
-    print(f"stages 0..{STAGES - 1} reach STR level {level}; ability table ends at {ABILITY_LEVELS}")
+    print(f"{STAGES} stages; the expected player ends at STR {level}, column {column}; "
+          f"bows bought {bows_bought}; damage at the table's end {ability[-1]['STR_Value']:.3g}")
 
 
 def write(name, columns, rows):

@@ -258,9 +258,10 @@ TEST_F(RunEnding, ATraceIntoAClosedPipeIsReportedOnceAndTheRunPlaysOnAndSaves) {
 
 TEST_F(RunEnding, ATraceCutByAFileSizeLimitIsReportedAndTheRunEndsWithThree) {
     std::string out;
-    // Room for the save (under 3 KiB) but not for the trace.
+    // Room for the save (a record of every stage: about 10 KiB) but not for the trace (about 80 KiB);
+    // 40 blocks are 20 or 40 KiB, as the shell counts them.
     int status =
-        shell("ulimit -f 8 && exec " + std::string(bin) + " --headless --autoplay --frames 1500 --data-dir " +
+        shell("ulimit -f 40 && exec " + std::string(bin) + " --headless --autoplay --frames 6000 --data-dir " +
                   dir.string() + " --trace " + (dir / "t.jsonl").string(),
               out);
     ASSERT_TRUE(WIFEXITED(status)) << out;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
-#include "app/Autoplay.h"
-#include "app/Simulator.h"
+#include "app/bots/Autoplay.h"
+#include "app/sim/Simulator.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
+#include "content/Tables.h"
 #include "game/battle/GameManager.h"
 #include "game/combat/Column_Script.h"
 #include "game/data/ERDTable_Manager.h"
@@ -112,7 +114,7 @@ TEST(Simulate, AnAimingErrorMissesWhereThePerfectBotHits) {
         s.frames = 2500;
         s.bot.aim_error_degrees = aim_error;
         std::string error;
-        auto rows = app::simulate_run(s, 3, {}, error);
+        auto rows = app::simulate_run(s, 3, {}, error).rows;
         EXPECT_EQ(error, "");
         int shots = 0, hits = 0;
         for (const auto& r : rows) {
@@ -122,40 +124,100 @@ TEST(Simulate, AnAimingErrorMissesWhereThePerfectBotHits) {
         EXPECT_GT(shots, 10);
         return shots ? static_cast<double>(hits) / shots : 0.0;
     };
-    EXPECT_GT(hit_share(0), 0.9);
+    EXPECT_GT(hit_share(0), 0.8);  // a monster may die to the arrow before: the next one misses
     EXPECT_LT(hit_share(12), 0.6);
 }
 
-// The bot buys through the HUD and the shop as a player would; the column level it bought sets
-// the column's HP in the next battle.
-TEST(Simulate, TheBuyingBotBuysABowALevelAndAColumnLevelAndTheColumnHoldsMore) {
+/// Lets the buying bot visit the HUD and the shop with `coins` (given the price of bow 1) until the
+/// first battle starts.
+bool first_visit_with(content_tests::GameSceneHarness& h, double (*coins)(double bow_cost)) {
+    app::BotOptions bot;
+    bot.purchases = app::BotOptions::Purchases::WhenAffordable;
+    app::install_autoplay(h.world, bot);
+    if (!h.load()) return false;
+    rec().coin(coins(ERDTable_Manager::instance->getper_bowtable(1)->Cost));
+    return h.run_until(
+        [] { return GameManager::instance && GameManager::instance->Scenestate == SCENE_STATE::INGAME; },
+        4000);
+}
+
+// The bot buys through the HUD and the shop as a player would: the next stronger bow first, then
+// as many levels as the coins pay; the column level it bought sets the column's HP in the battle.
+TEST(Simulate, TheBuyingBotBuysABowThenLevelsUntilTheCoinsRunShort) {
+    content_tests::GameSceneHarness h(7);
+    ASSERT_TRUE(first_visit_with(h, [](double cost) { return cost + 60.0; }));
+    EXPECT_EQ(rec().Get_selectedBowNum(), 1);
+    EXPECT_GT(rec().Get_STRlV(), 1);
+    EXPECT_GT(rec().Get_CastlelV(), 1);
+    // The table holder lives with its screen, and the bot has been to the shop and back since.
+    const auto* tables = ERDTable_Manager::instance.get();
+    const double str = tables->getAbilitylvRowdata(rec().Get_STRlV())->upgradeCoin;
+    const double column = tables->getAbilitylvRowdata(rec().Get_CastlelV())->upgradeCoin;
+    EXPECT_LT(rec().coin(), std::min(str, column));
+    Column_Script& battle_column = *GameManager::instance->columnScript;
+    EXPECT_EQ(battle_column.TotalHp,
+              static_cast<int32_t>(tables->getAbilitylvRowdata(rec().Get_CastlelV())->TowerHp));
+    EXPECT_EQ(battle_column.CurrentHp, battle_column.TotalHp);
+}
+
+// Saving for a bow it cannot pay yet, the bot keeps half of its coins from levels.
+TEST(Simulate, TheBuyingBotPutsHalfByTowardABowItCannotPayYet) {
     content_tests::GameSceneHarness h(7);
     app::BotOptions bot;
     bot.purchases = app::BotOptions::Purchases::WhenAffordable;
     app::install_autoplay(h.world, bot);
     ASSERT_TRUE(h.load());
-    rec().coin(1000);
-    auto in_battle = [] {
-        return GameManager::instance && GameManager::instance->Scenestate == SCENE_STATE::INGAME;
+    const double cost = ERDTable_Manager::instance->getper_bowtable(1)->Cost;
+    ASSERT_GE(cost, 4);
+    rec().coin(cost - 1);
+    ASSERT_TRUE(h.run_until(
+        [] { return GameManager::instance && GameManager::instance->Scenestate == SCENE_STATE::INGAME; },
+        4000));
+    EXPECT_EQ(rec().Get_selectedBowNum(), 0);
+    EXPECT_GT(rec().Get_STRlV() + rec().Get_CastlelV(), 2);
+    EXPECT_GE(rec().coin(), std::floor((cost - 1) * 0.5));
+}
+
+// A battle that never ends (monsters that cannot die at a column that cannot fall) ends the run
+// at the limit, written as the stage's unfinished attempt.
+TEST(Simulate, ABattleThatNeverEndsStopsTheRunAndIsWrittenAsUnfinished) {
+    auto tables = std::make_shared<content::DesignTables>();
+    ASSERT_TRUE(content::check_tables_at_startup(*tables).empty());
+    for (auto& row : tables->perstage_monsterhptable->param) row.Hpmin = row.HpMax = 1e300;
+    for (auto& row : tables->per_abilitylv_Table->param) row.TowerHp = 2e9f;
+    app::SimSettings s;
+    s.tables = tables;
+    s.battle_limit_seconds = 20;
+    std::string error;
+    const app::SimRun run = app::simulate_run(s, 1, {}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(run.end, "unfinished battle");
+    ASSERT_EQ(run.rows.size(), 1u);
+    EXPECT_EQ(run.rows[0].stage, 0);
+    EXPECT_EQ(run.rows[0].unfinished, 1);
+    EXPECT_EQ(run.rows[0].attempts, 1);
+    EXPECT_EQ(run.rows[0].wins + run.rows[0].defeats, 0);
+    EXPECT_EQ(run.rows[0].column_hp, 2000000000);  // the column it held, as for any battle
+    EXPECT_GT(run.rows[0].seconds, 20);
+    EXPECT_LT(run.play_seconds, 40);
+    const auto fields = app::stage_csv_fields(app::stage_csv_line(0, 1, run.rows[0]));
+    EXPECT_EQ(fields.at("unfinished"), "1");
+}
+
+// The player who watches what is offered takes the result panel's reward; the other never does.
+TEST(Simulate, ThePlayerWhoWatchesAdsTakesTheOfferedReward) {
+    auto ads_watched = [](app::BotOptions::Ads policy) {
+        app::SimSettings s;
+        s.frames = 4000;
+        s.bot.watch_ads = policy;
+        std::string error;
+        int ads = 0;
+        for (const auto& r : app::simulate_run(s, 2, {}, error).rows) ads += r.ads;
+        EXPECT_EQ(error, "");
+        return ads;
     };
-    ASSERT_TRUE(h.run_until(in_battle, 1500));
-    // The first visit: the cheapest bow on sale, then a STR level.
-    EXPECT_EQ(rec().Get_selectedBowNum(), 1);
-    EXPECT_EQ(rec().Get_STRlV(), 2);
-    EXPECT_EQ(rec().Get_CastlelV(), 1);
-    const auto* tables = ERDTable_Manager::instance.get();
-    const double paid = tables->getper_bowtable(1)->Cost + tables->getAbilitylvRowdata(1)->upgradeCoin;
-    EXPECT_EQ(rec().coin(), 1000 - paid);
-    // The next visit, after the battle: a column level, which the next battle's column holds.
-    ASSERT_TRUE(h.run_until([&] { return !in_battle(); }, 6000));
-    ASSERT_TRUE(h.run_until(in_battle, 1500));
-    EXPECT_EQ(rec().Get_CastlelV(), 2);
-    Column_Script& column = *GameManager::instance->columnScript;
-    // The table holder lives with its screen, and the bot has been to the shop and back since.
-    tables = ERDTable_Manager::instance.get();
-    EXPECT_EQ(column.TotalHp, static_cast<int32_t>(tables->getAbilitylvRowdata(2)->TowerHp));
-    EXPECT_GT(column.TotalHp, 10);
-    EXPECT_EQ(column.CurrentHp, column.TotalHp);
+    EXPECT_GE(ads_watched(app::BotOptions::Ads::Offered), 1);
+    EXPECT_EQ(ads_watched(app::BotOptions::Ads::Never), 0);
 }
 
 }  // namespace

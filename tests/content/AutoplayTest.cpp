@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "content/GameScene.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"
@@ -51,13 +51,13 @@ TEST(Autoplay, WinsStageZeroHeadlessAndTheNextBattleStarts) {
     auto& bot = app::install_autoplay(h.world);
     ASSERT_TRUE(h.load());
     ASSERT_EQ(stage_of(), 0);
-    // Stage 0 is three slimes; the bot taps, shoots them down and wins.
+    // Stage 0 is six slimes that fall to one arrow; the bot taps, shoots them down and wins.
     ASSERT_TRUE(
         h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
     EXPECT_EQ(stage_of(), 1);
-    EXPECT_EQ(GameManager::instance->deadenemyCount, 3);
-    EXPECT_GE(bot.shots(), 6);  // two hits a slime at STR level 1
-    EXPECT_LE(bot.shots(), 20);
+    EXPECT_EQ(GameManager::instance->deadenemyCount, 6);
+    EXPECT_GE(bot.shots(), 6);
+    EXPECT_LE(bot.shots(), 12);
     // It waits out the payout, presses continue and starts the next battle.
     ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::INGAME; }, 600));
 }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "content/Layers.h"
@@ -143,7 +143,7 @@ TEST(GameScene, AScriptedInputFileWinsStageZero) {
         h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
     EXPECT_EQ(Savedatamanager::instance->Userdata->Get_stageNum(), 1);
     EXPECT_EQ(GameManager::instance->deadenemyCount, GameManager::instance->totalEnemyCount);
-    EXPECT_EQ(GameManager::instance->totalEnemyCount, 3);
+    EXPECT_EQ(GameManager::instance->totalEnemyCount, 6);
     (void)source;
 }
 

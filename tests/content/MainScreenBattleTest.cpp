@@ -14,6 +14,7 @@
 #include "game/battle/giftWindowScript.h"
 #include "game/battle/victoryscript.h"
 #include "game/combat/Usercharacter_Controller.h"
+#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Userdata_DefeatEventData.h"
 #include "game/data/Userdata_PerStage.h"
@@ -31,7 +32,7 @@ using content_tests::MainScreen;
 // A player past the gift stages who took both gifts, so no window waits at tap-to-start.
 void on_stage_with_gifts_taken(UserDataClass& r, int stage) {
     r.Set_stageNum(stage);
-    for (int given : {9, 24}) {  // the shipped gift stages
+    for (int given : {9, 299}) {  // the shipped gift stages
         auto e = std::make_shared<Userdata_DefeatEventData>();
         e->stageNum = given;
         e->is_activated = true;
@@ -64,7 +65,7 @@ TEST(MainScreenStates, ATapOutsideTapToStartChangesNothing) {
 
 TEST(MainScreenStates, OnTheLastStageATapOnlyShowsLastStage) {
     MainScreen s;
-    s.save_record([](UserDataClass& r) { on_stage_with_gifts_taken(r, 50); });
+    s.save_record([](UserDataClass& r) { on_stage_with_gifts_taken(r, 400); });  // the isLast row
     ASSERT_TRUE(s.load());
     EXPECT_FALSE(s.gm().taptostart_obj->active_self());
     auto& texts = UIs::instance->Temptext_Parent_Obj->transform();
@@ -133,14 +134,14 @@ TEST(MainScreenBattle, ADefeatReportedTwiceCountsOnceAndOpensThePanelOnce) {
 }
 
 TEST(MainScreenGift, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
-    // Stage 9 gives bow 4 at its second defeat, stage 24 bow 5.
+    // Stage 9 gives bow 2 at its second defeat, stage 299 bow 5.
     struct Case {
         const char* name;
         int stage, defeats;
         int first, second;
     };
-    for (Case c : {Case{"a catch-up gift over the defeat gift of this stage", 24, 2, 4, 5},
-                   Case{"two earlier stages: the later row first", 25, 0, 5, 4}}) {
+    for (Case c : {Case{"a catch-up gift over the defeat gift of this stage", 299, 2, 2, 5},
+                   Case{"two earlier stages: the later row first", 300, 0, 5, 2}}) {
         SCOPED_TRACE(c.name);
         MainScreen s;
         s.save_record([c](UserDataClass& r) {
@@ -159,17 +160,17 @@ TEST(MainScreenGift, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
     }
     // What the window says of a bow: its name, its speed level, its tension in shortest form.
     MainScreen s;
-    s.save_record([](UserDataClass& r) { r.Set_stageNum(33); });
+    s.save_record([](UserDataClass& r) { r.Set_stageNum(330); });
     ASSERT_TRUE(s.load());
     EXPECT_EQ(gift().bowname_text->text, "Thunder Bow");
     EXPECT_EQ(gift().bowspd_text->text, "6");
-    EXPECT_EQ(gift().bowtension_text->text, "7.5");
+    EXPECT_EQ(gift().bowtension_text->text, "7");
 }
 
 TEST(MainScreenBattle, ADefeatWhileMonstersAreStillScheduledEndsTheWave) {
     MainScreen s;
     ASSERT_TRUE(s.load());
-    s.start_battle();  // stage 0: three monsters a second apart
+    s.start_battle();  // stage 0: six monsters a second apart
     ASSERT_TRUE(s.run_until([&] { return s.gm().CurrentEnemyList.size() == 1; }, 100));
     s.gm().columnScript->TakeDamage(10);
     EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::GAMEOVER);
@@ -177,7 +178,7 @@ TEST(MainScreenBattle, ADefeatWhileMonstersAreStillScheduledEndsTheWave) {
     EXPECT_TRUE(s.gm().CurrentEnemyList.empty());
     EXPECT_TRUE(s.h.world.find_all_with_tag("Enemy").empty()) << "no monster came after the defeat";
     EXPECT_EQ(s.gm().deadenemyCount, 0);
-    EXPECT_EQ(s.gm().totalEnemyCount, 3);
+    EXPECT_EQ(s.gm().totalEnemyCount, 6);
     EXPECT_EQ(s.record().get_userstagelist(0)->defeatCount, 1);
 }
 
@@ -198,16 +199,25 @@ TEST(MainScreenBattle, FlyAwayPushesAwayFromTheColumnUnlessToldToTheLeft) {
 }
 
 TEST(MainScreenBattle, ALetterWithSeveralRowsDrawsANewKindPerBattleAndPerPlace) {
-    // Stage 10 is "a b r a a r c b a a a c r"; "r" is a row of monster 1 and a row of monster 2.
+    // Stage 11 has several places of "r", a row of monster 1 and a row of monster 2.
+    constexpr int kStage = 11;
     const std::string trace = (std::filesystem::temp_directory_path() / "bowhold-letters.jsonl").string();
+    std::vector<size_t> places;  // the letters "r" in spawn order
+    size_t count = 0;
     {
         MainScreen s(5, trace);
-        s.save_record([](UserDataClass& r) { on_stage_with_gifts_taken(r, 10); });
+        s.save_record([](UserDataClass& r) { on_stage_with_gifts_taken(r, kStage); });
         ASSERT_TRUE(s.load());
+        for (char ch : game_common::stage_row(kStage)->monsterAppearString) {
+            if (ch == ' ') continue;
+            if (ch == 'r') places.push_back(count);
+            ++count;
+        }
+        ASSERT_GE(places.size(), 3u);
         for (int battle = 0; battle < 3; ++battle) {
             s.start_battle();
             s.gm().columnScript->CurrentHp = 1 << 20;  // the column outlasts the whole schedule
-            ASSERT_TRUE(s.run_until([&] { return s.gm().CurrentEnemyList.size() == 13; }, 2000));
+            ASSERT_TRUE(s.run_until([&] { return s.gm().CurrentEnemyList.size() == count; }, 2000));
             s.gm().to_GAMEOVER();
             s.gm().to_TAPTOSTART();
         }
@@ -219,14 +229,13 @@ TEST(MainScreenBattle, ALetterWithSeveralRowsDrawsANewKindPerBattleAndPerPlace) 
         size_t k = text.find("\"monsterNum\":", at);
         kinds.push_back(std::stoi(text.substr(k + 13)));
     }
-    ASSERT_EQ(kinds.size(), 39u);
-    const int places[] = {2, 5, 12};  // the letters "r" in spawn order
+    ASSERT_EQ(kinds.size(), 3 * count);
     std::set<std::vector<int>> battles;
     std::set<int> within_first;
     for (int b = 0; b < 3; ++b) {
         std::vector<int> drawn;
-        for (int p : places) {
-            int kind = kinds[static_cast<size_t>(b * 13 + p)];
+        for (size_t p : places) {
+            int kind = kinds[static_cast<size_t>(b) * count + p];
             EXPECT_TRUE(kind == 1 || kind == 2) << kind;
             drawn.push_back(kind);
             if (b == 0) within_first.insert(kind);

@@ -26,10 +26,10 @@ namespace {
 
 using content_tests::MainScreen;
 
-// The shipped gift rows: stage 9 gives bow 4 at its second defeat, stage 24 gives bow 5.
+// The shipped gift rows: stage 9 gives bow 2 at its second defeat, stage 299 gives bow 5.
 constexpr int kGiftStage = 9;
 constexpr int kGiftDefeats = 2;
-constexpr int kGiftBow = 4;
+constexpr int kGiftBow = 2;
 
 bh::GameObject& gift_window() {
     return UIs::instance->giftwindowscript->game_object();
@@ -90,7 +90,7 @@ TEST(MainScreenGift, TheSecondDefeatOnTheGiftStageOffersTheBowAndOkHandsItOverRa
         ASSERT_TRUE(s.load());
         ASSERT_TRUE(UIs::instance->giftwindowscript);
         ASSERT_TRUE(gift_window().active_self());
-        EXPECT_EQ(UIs::instance->giftwindowscript->bowname_text->text, "Bomb Bow");
+        EXPECT_EQ(UIs::instance->giftwindowscript->bowname_text->text, "Black Bow");
         Raises raises;
         s.record().bowlistchanged_Event().add(&raises, &Raises::bowlist_changed);
         s.record().selectedBowNumchange_Event().add(&raises, &Raises::selection_changed);
@@ -102,7 +102,7 @@ TEST(MainScreenGift, TheSecondDefeatOnTheGiftStageOffersTheBowAndOkHandsItOverRa
         EXPECT_FALSE(gift_window().active_self());
         EXPECT_EQ(s.record().currentBowList(), (std::vector<int32_t>{0, kGiftBow}));  // never twice
         EXPECT_EQ(s.record().Get_selectedBowNum(), owned_before ? 0 : kGiftBow);
-        EXPECT_EQ(s.gm().currentBowchar->bowspriteren->sprite->path.find("bow_4") != std::string::npos,
+        EXPECT_EQ(s.gm().currentBowchar->bowspriteren->sprite->path.find("bow_2") != std::string::npos,
                   !owned_before);
         EXPECT_EQ(raises.bowlist, 0);
         EXPECT_EQ(raises.selection, owned_before ? 0 : 1);

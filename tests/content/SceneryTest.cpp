@@ -35,7 +35,7 @@ struct SceneryScreen {
     explicit SceneryScreen(int32_t stage) {
         s.save_record([stage](UserDataClass& r) {
             r.Set_stageNum(stage);
-            for (int given : {9, 24}) {  // the gifts are taken, so no gift window waits over the screen
+            for (int given : {9, 299}) {  // the gifts are taken, so no gift window waits over the screen
                 auto e = std::make_shared<Userdata_DefeatEventData>();
                 e->stageNum = given;
                 e->is_activated = true;

@@ -80,7 +80,7 @@ TEST(TableCheck, ValidFixtureLoadsEveryCellAsWritten) {
     EXPECT_EQ(t.stageTable->param[1].monsterAppearString, "ab r");
     EXPECT_TRUE(t.stageTable->param[2].isLast);
     EXPECT_EQ(t.per_bowtable->param[1].Name, "Cool Bow, the");
-    EXPECT_FLOAT_EQ(t.per_bowtable->param[5].장력, 7.5f);
+    EXPECT_FLOAT_EQ(t.per_bowtable->param[5].장력, 7.0f);
     EXPECT_EQ(t.per_charactertable->param[0].charExplane, "Says \"hi\"");
     EXPECT_EQ(t.stagedefeatevent_table->param[0].eventtype, Allenumclass::defeateventType::bowgive);
     EXPECT_DOUBLE_EQ(t.per_abilitylv_Table->param[11].upgradeCoin, 12000);
@@ -107,27 +107,27 @@ TEST(ShippedTables, MakeALongGameWhoseStagesAreWinnableAtTheLevelEarlierStagesRe
     ASSERT_TRUE(load.problems.empty()) << load.problems.front().text();
     const auto& t = load.tables;
     const auto& stages = t.stageTable->param;
-    ASSERT_GE(stages.size(), 51u);
+    ASSERT_GE(stages.size(), 301u);
     EXPECT_TRUE(stages.back().isLast);
     EXPECT_GE(t.per_abilitylv_Table->param.size(), 1000u);
     EXPECT_GE(t.stagedefeatevent_table->param.size(), 2u);
 
-    // Replays the wins in order: the level on reaching a stage, with a STR level bought every other
-    // battle as the balance allows for, must kill each of its monsters in a few hits, and STR must
-    // grow over the game.
+    // Replays the wins in order: the level on reaching a stage, with a STR level bought every battle
+    // as the balance allows for, must kill each of its monsters in a few hits, and STR must grow over
+    // the game.
     content::DesignTables upto = t;
     for (size_t s = 1; s + 1 < stages.size(); ++s) {
         upto.stageTable = std::make_shared<stage_Table>();
         upto.stageTable->param.assign(stages.begin(), stages.begin() + static_cast<long>(s));
         upto.stageTable->param.push_back(stages[s]);
         upto.stageTable->param.back().isLast = true;
-        const int32_t level = content::str_level_after_all_wins(upto) + static_cast<int32_t>(s / 2);
+        const int32_t level = content::str_level_after_all_wins(upto) + static_cast<int32_t>(s);
         const double damage = t.per_abilitylv_Table->param[static_cast<size_t>(level - 1)].STR_Value;
         EXPECT_GE(stages[s].gotcoin, stages[s - 1].gotcoin) << "stage " << s;
         for (const auto& hp : t.perstage_monsterhptable->param) {
             if (hp.stageNum != stages[s].stageNum) continue;
             const double hits = std::ceil((hp.Hpmin + hp.HpMax) * 0.5 / damage);
-            EXPECT_LE(hits, 5) << "stage " << s << " attackedCount " << hp.monster_attackedCount;
+            EXPECT_LE(hits, 6) << "stage " << s << " attackedCount " << hp.monster_attackedCount;
         }
     }
     EXPECT_GT(

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "game/battle/GameManager.h"
 #include "game/combat/firearroweffect.h"
 #include "game/common/Records.h"

@@ -106,7 +106,7 @@ TEST(Hud, NewRecordShowsStageZeroLevelOneAndTheFirstRowsDamage) {
     EXPECT_EQ(t.hud->dmg_text->text, "10");  // STR_Value of the first ability row
     EXPECT_EQ(t.hud->CoinText->text, "0");
     EXPECT_FALSE(t.hud->newbowObj->active_self()) << "bow 1 costs 40";
-    EXPECT_EQ(t.price(kStrUp), "1");
+    EXPECT_EQ(t.price(kStrUp), "2");  // upgradeCoin of the first ability row
 }
 
 TEST(Hud, PurchasesChargeTheRowOfTheLevelBeingLeft) {
@@ -248,15 +248,15 @@ TEST(Hud, UpgradePriceIsWrittenAgainOnlyWhenItChanges) {
 
 TEST(Hud, NewBowMarkerCountsAGiftOnlyBowNotOwned) {
     Hud t;
-    // Every bow but the bomb bow (4), which only a run of defeats gives, costing 30000 in the table.
+    // Every bow but the thunder bow (5), which only a run of defeats gives, costing 50000 in the table.
     auto& bows = t.rec->currentBowList();
-    bows = {0, 1, 2, 3, 5};
-    t.rec->coin(29999);
+    bows = {0, 1, 2, 3, 4};
+    t.rec->coin(49999);
     EXPECT_FALSE(t.hud->newbowObj->active_self());
-    t.rec->coin(30000);
+    t.rec->coin(50000);
     EXPECT_TRUE(t.hud->newbowObj->active_self());
-    t.rec->addBow(4);
-    t.rec->coin(30000);
+    t.rec->addBow(5);
+    t.rec->coin(50000);
     EXPECT_FALSE(t.hud->newbowObj->active_self()) << "owned now";
     // A cheaper bow not owned shows it, and falling below its price hides it again.
     bows = {0, 2, 3, 4, 5};

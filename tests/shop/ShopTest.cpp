@@ -34,10 +34,10 @@ namespace {
 
 using content_tests::GameSceneHarness;
 
-// Shipped bows: 1 "Cool Bow" costs 40; 4 is given at stage 9 (shown as stage 10), 5 at stage 24.
+// Shipped bows: 1 "Cool Bow" costs 40; 2 is given at stage 9 (shown as stage 10), 5 at stage 299.
 constexpr int kCoolBow = 1;
 constexpr int kCoolBowCost = 40;
-constexpr int kGiftBow = 4;
+constexpr int kGiftBow = 2;
 
 struct ShopScreen {
     std::string trace_path =
@@ -146,7 +146,7 @@ TEST(BowShop, GiftOnlyBowsShowTheirStageAndCannotBeBought) {
     ShopManager& shop = s.shop();
     EXPECT_TRUE(s.shown(shop.eventbow_block_objlist[kGiftBow]));
     EXPECT_EQ(shop.eventbow_stage_textlist[kGiftBow]->text, "STAGE 10");
-    EXPECT_EQ(shop.eventbow_stage_textlist[5]->text, "STAGE 25");
+    EXPECT_EQ(shop.eventbow_stage_textlist[5]->text, "STAGE 300");
     EXPECT_FALSE(s.shown(shop.eventbow_block_objlist[kCoolBow])) << "a buyable bow has no gift overlay";
 
     shop.bow_Onclick(kGiftBow);
@@ -206,9 +206,10 @@ TEST(BowShop, TheBuyWindowSetsTheOfferBesideTheBowInUse) {
         const char *tension_now, *tension_new, *speed_now, *speed_new;
         bool better;
     };
-    // The gift bow (6 / 5) against the Black Bow (4 / 3), and the Wooden Bow (1 / 0) against it.
+    // The gift bow (4 / 3) against the Cool Bow (3 / 1), and the Wooden Bow (1 / 0) against the Fire
+    // Bow (5 / 4).
     for (const Case& c :
-         {Case{kGiftBow, 2, "6", "4", "5", "3", false}, Case{0, 2, "1", "4", "0", "3", true}}) {
+         {Case{kGiftBow, kCoolBow, "4", "3", "3", "1", false}, Case{0, 3, "1", "5", "0", "4", true}}) {
         SCOPED_TRACE(c.in_use);
         ShopScreen s([&c](UserDataClass& r) {
             r.addBow(c.in_use);
@@ -238,18 +239,18 @@ TEST(BowShop, APurchaseOffersTheBowItReplacedBackInOneTap) {
     auto* back = s.h.world.find_object_of_type<content::PreviousBowButton>();
     ASSERT_TRUE(back && back->offer);
     EXPECT_FALSE(back->offer->active_self()) << "nothing was replaced yet";
-    s.shop().bow_Onclick(2);
+    s.shop().bow_Onclick(3);  // the Fire Bow, 600 coins
     s.h.world.step();
     s.window().yes_onclick();
     s.h.world.step();
-    ASSERT_EQ(s.record().Get_selectedBowNum(), 2);
+    ASSERT_EQ(s.record().Get_selectedBowNum(), 3);
     ASSERT_TRUE(back->offer->active_self());
-    EXPECT_EQ(back->label->text, "Back to Bomb Bow");
+    EXPECT_EQ(back->label->text, "Back to Black Bow");
     back->offer->get_component<bh::Button>()->click();
     s.h.world.step();
     EXPECT_EQ(s.record().Get_selectedBowNum(), kGiftBow);
     EXPECT_FALSE(back->offer->active_self());
-    EXPECT_EQ(s.record().coin(), 750) << "going back costs nothing";
+    EXPECT_EQ(s.record().coin(), 400) << "going back costs nothing";
 }
 
 TEST(BowShop, AnOwnedGiftBowHasNoOverlay) {

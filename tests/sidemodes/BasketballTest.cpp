@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
-#include "app/BasketballBot.h"
+#include "app/bots/Autoplay.h"
+#include "app/bots/BasketballBot.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "content/views/BasketDistanceLabel.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "game/battle/GameManager.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 #include "content/views/ParallaxLayer.h"
 #include "game/sidemodes/BestScoreFile.h"
 #include "game/sidemodes/flight/CameraScript.h"

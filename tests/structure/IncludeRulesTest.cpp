@@ -175,7 +175,7 @@ TEST(IncludeRules, EachForbiddenDirectionIsNamedWithItsLine) {
         {"platform/ui/C.cpp", R"(#include "app/Options.h")", "the engine layer must not include the command"},
         {"game/data/D.cpp", R"(#include "content/Tables.h")",
          "game/data/D.cpp:2: the game must not include content"},
-        {"game/battle/E.cpp", R"(  # include "app/Autoplay.h")", "the game must not include the command"},
+        {"game/battle/E.cpp", R"(  # include "app/bots/Autoplay.h")", "the game must not include the command"},
         {"game/sidemodes/duel/F.cpp", R"(#include "game/battle/GameManager.h")",
          "a side mode must not include the battle's internals"},
         {"game/sidemodes/flight/G.h", R"(#include "game/combat/Monster.h")",

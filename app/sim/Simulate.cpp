@@ -14,8 +14,9 @@
 #include <memory>
 #include <sstream>
 
-#include "app/Simulator.h"
 #include "app/Tools.h"
+#include "app/bots/BotChoice.h"
+#include "app/sim/Simulator.h"
 #include "content/Tables.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Log.h"
@@ -31,27 +32,11 @@ struct SimCommand {
     int runs = 10;
     uint64_t first_seed = 1;
     std::vector<uint64_t> seeds{};
-    std::string skill = "perfect";
-    float aim_error = -1, reaction = -1;  // -1: the skill's own
-    std::string buy = "never";
+    BotChoice bot{};
     int jobs = 1;
     SimOutputs out{};
     bool quiet = false;
 };
-
-/// The human-like player: a few degrees off and about a third of a second between shots.
-constexpr float kHumanAimError = 3.0f;
-constexpr float kHumanReaction = 0.35f;
-
-BotOptions bot_options(const SimCommand& c) {
-    BotOptions b;
-    const bool human = c.skill == "human";
-    b.aim_error_degrees = c.aim_error >= 0 ? c.aim_error : human ? kHumanAimError : 0.0f;
-    b.reaction_seconds = c.reaction >= 0 ? c.reaction : human ? kHumanReaction : 0.0f;
-    b.purchases =
-        c.buy == "affordable" ? BotOptions::Purchases::WhenAffordable : BotOptions::Purchases::Never;
-    return b;
-}
 
 std::vector<uint64_t> run_seeds(const SimCommand& c) {
     if (!c.seeds.empty()) return c.seeds;
@@ -73,11 +58,16 @@ void write_all(int fd, const std::string& s) {
 
 [[noreturn]] void child_run(const SimSettings& settings, int run, uint64_t seed, int fd) {
     std::string error;
-    auto rows = simulate_run(
+    const SimRun result = simulate_run(
         settings, seed, [fd](uint64_t frames) { write_all(fd, "p " + std::to_string(frames) + "\n"); },
         error);
     if (!error.empty()) write_all(fd, "e " + error + "\n");
-    for (const StageRow& r : rows) write_all(fd, "r " + stage_csv_line(run, seed, r) + "\n");
+    for (const StageRow& r : result.rows) write_all(fd, "r " + stage_csv_line(run, seed, r) + "\n");
+    if (error.empty()) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", result.play_seconds);
+        write_all(fd, "s " + result.end + "," + seconds + "\n");
+    }
     ::close(fd);
     std::_Exit(error.empty() ? 0 : 1);
 }
@@ -120,6 +110,7 @@ bool start_child(const SimSettings& settings, int run, uint64_t seed, Child& out
 
 struct Gathered {
     std::map<int, std::vector<std::string>> lines;  // CSV lines by run
+    std::map<int, std::string> ends;                // "END,SECONDS" by run
     std::vector<std::string> errors;
 };
 
@@ -132,6 +123,8 @@ void take_lines(Child& c, Gathered& g) {
             c.frames = std::stoull(line.substr(2));
         else if (line.rfind("r ", 0) == 0)
             g.lines[c.run].push_back(line.substr(2));
+        else if (line.rfind("s ", 0) == 0)
+            g.ends[c.run] = line.substr(2);
         else if (line.rfind("e ", 0) == 0)
             g.errors.push_back("run " + std::to_string(c.run) + ": " + line.substr(2));
     }
@@ -243,20 +236,6 @@ std::string check_outputs(const SimCommand& c) {
     return {};
 }
 
-// CLI11's range check lets "nan" through: it is neither below nor above anything.
-CLI::Validator number_from(float lo, float hi) {
-    return CLI::Validator(
-        [lo, hi](std::string& s) -> std::string {
-            char* end = nullptr;
-            const double v = std::strtod(s.c_str(), &end);
-            if (!s.empty() && *end == '\0' && std::isfinite(v) && v >= lo && v <= hi) return {};
-            char range[64];
-            std::snprintf(range, sizeof range, "%g to %g", static_cast<double>(lo), static_cast<double>(hi));
-            return "'" + s + "' is not a number from " + range;
-        },
-        "X");
-}
-
 /// "1,5,9": each a whole number; an empty one ("1,,2") is a slip, not a seed to skip.
 std::vector<uint64_t> parse_seeds(const std::string& list) {
     std::vector<uint64_t> out;
@@ -270,6 +249,23 @@ std::vector<uint64_t> parse_seeds(const std::string& list) {
         if (comma == std::string::npos) return out;
         from = comma + 1;
     }
+}
+
+/// One line for each run that stopped on a battle that did not end: its seed and stage.
+std::vector<std::string> unfinished_battles(const std::vector<uint64_t>& seeds,
+                                            const std::map<int, std::vector<std::string>>& lines,
+                                            double limit_seconds) {
+    std::vector<std::string> out;
+    for (const auto& [run, run_lines] : lines)
+        for (const std::string& line : run_lines) {
+            auto f = stage_csv_fields(line);
+            if (f["unfinished"] != "1") continue;
+            out.push_back("seed " + std::to_string(seeds[static_cast<size_t>(run)]) +
+                          ": the battle of stage " + f["stage"] + " did not end within " +
+                          std::to_string(static_cast<int>(limit_seconds)) +
+                          " s of play; the run stopped there");
+        }
+    return out;
 }
 
 int fail(const std::string& what, int code) {
@@ -286,15 +282,19 @@ int simulate(const SimCommand& c) {
     if (std::string e = check_outputs(c); !e.empty()) return fail(e, 2);
 
     SimCommand cmd = c;
-    cmd.settings.bot = bot_options(c);
+    cmd.settings.bot = bot_options(c.bot);
     const std::vector<uint64_t> seeds = run_seeds(cmd);
     Gathered g = run_all(cmd, seeds);
     for (const std::string& e : g.errors) bh::log_line("simulate: " + e);
     if (!g.errors.empty()) return 1;
     std::string error;
-    if (!write_outputs(cmd.out, cmd.settings, seeds, g.lines, error)) return fail(error, 1);
+    if (!write_outputs(cmd.out, cmd.settings, seeds, g.lines, g.ends, error)) return fail(error, 1);
     std::printf("%zu runs: %s and %s\n", seeds.size(), cmd.out.csv.c_str(), cmd.out.json.c_str());
-    return 0;
+    // A battle that never ends is a fault of the tables or the game, never a figure: say where.
+    const std::vector<std::string> walls =
+        unfinished_battles(seeds, g.lines, cmd.settings.battle_limit_seconds);
+    for (const std::string& w : walls) bh::log_line("simulate: " + w);
+    return walls.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -317,15 +317,7 @@ void add_simulate_tool(CLI::App& cli, ToolAction& action) {
     sim->add_option("--start-save", c->settings.start_save,
                     "Save file to start from (default: a fresh record)")
         ->check(CLI::ExistingFile);
-    sim->add_option("--skill", c->skill, "Bot skill: perfect or human")
-        ->check(CLI::IsMember({"perfect", "human"}));
-    sim->add_option("--aim-error", c->aim_error, "Spread of the bot's aim in degrees (overrides --skill)")
-        ->check(number_from(0.0f, 45.0f));
-    sim->add_option("--reaction", c->reaction,
-                    "Mean seconds the bot waits before each shot (overrides --skill)")
-        ->check(number_from(0.0f, 10.0f));
-    sim->add_option("--buy", c->buy, "Purchase policy: never or affordable")
-        ->check(CLI::IsMember({"never", "affordable"}));
+    add_bot_options(*sim, c->bot);
     sim->add_option("--jobs", c->jobs, "Runs played side by side, one process each")
         ->check(CLI::Range(1, 256));
     auto* csv = sim->add_option("--csv", c->out.csv, "CSV output, one row per run and stage");

@@ -1,4 +1,4 @@
-#include "app/BasketballBot.h"
+#include "app/bots/BasketballBot.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/DuelBot.h"
+#include "app/bots/DuelBot.h"
 
 #include <algorithm>
 

@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "app/GameWorld.h"
-#include "app/Simulator.h"
+#include "app/bots/BotChoice.h"
+#include "app/sim/Simulator.h"
 #include "content/Content.h"
 #include "content/Tables.h"
 #include "game/battle/GameManager.h"
@@ -57,6 +58,9 @@ void append_word(std::string& list, const std::string& word) {
     list += word;
 }
 
+/// The column's HP at level 1: a win that cost more than this was saved by bought column levels.
+constexpr int kFirstColumnHp = 10;
+
 double upgrade_price(int32_t level) {
     const Per_AbilityLv::Param* row = UI_Manager::upgrade_row(level);
     return row ? row->upgradeCoin : 0;
@@ -69,14 +73,24 @@ class StageRecorder {
 
     void on_event(std::string_view name, std::initializer_list<bh::TraceField> fields);
     void after_frame();
-    bool done(const SimSettings& settings) const;
+    /// Why the run should stop now, or empty to play on.
+    std::string end(const SimSettings& settings) const;
     std::vector<StageRow> rows() const;
+    double seconds() const { return seconds_now(); }
 
   private:
     StageRow& row(int stage);
     int next_stage() const;
     void begin_battle(const GameManager& gm, const UserDataClass& rec);
-    void end_battle(const GameManager& gm, const UserDataClass& rec, bool won);
+    enum class Outcome { won, lost, unfinished };
+    void end_battle(const GameManager& gm, const UserDataClass& rec, Outcome outcome);
+
+  public:
+    /// Writes the battle under way as the stage's unfinished attempt.
+    void give_up_battle();
+    bool in_battle() const { return in_battle_; }
+
+  private:
     /// Game time in seconds; the float step read as the decimal it stands for, so lengths print
     /// as 7.54 rather than 7.539999831.
     double seconds_now() const {
@@ -89,6 +103,7 @@ class StageRecorder {
     std::map<int, StageRow> rows_;
     SCENE_STATE last_state_ = SCENE_STATE::TAPTOSTART;
     double last_coins_ = -1;
+    int held_bow_ = 0;
     int won_ = 0;
     bool at_last_stage_ = false;
     // The battle under way.
@@ -128,9 +143,13 @@ void StageRecorder::on_event(std::string_view name, std::initializer_list<bh::Tr
     } else if (name == "level_bought") {
         append_word(row(next_stage()).bought, text(fields, "kind") == "castle" ? "column" : "STR");
     } else if (name == "bow_bought") {
-        append_word(row(next_stage()).bought, "bow" + csv_number(number(fields, "bowNum")));
+        // With the bow it replaced: a bought bow should be the stronger one.
+        append_word(row(next_stage()).bought,
+                    "bow" + csv_number(number(fields, "bowNum")) + ":from" + std::to_string(held_bow_));
     } else if (name == "gift_accepted") {
         append_word(row(next_stage()).gifts, "bow" + csv_number(number(fields, "bowNum")));
+    } else if (name == "ad" && text(fields, "what") == "rewarded") {
+        ++row(next_stage()).ads;
     }
 }
 
@@ -146,13 +165,15 @@ void StageRecorder::begin_battle(const GameManager& gm, const UserDataClass& rec
     StageRow& r = row(battle_stage_);
     if (r.attempts > 0) return;
     r.str_level = rec.Get_STRlV();
+    r.bow = rec.Get_selectedBowNum();
     r.damage = gm.get_currentdamage();
     r.str_price = upgrade_price(rec.Get_STRlV());
     r.column_price = upgrade_price(rec.Get_CastlelV());
 }
 
-void StageRecorder::end_battle(const GameManager& gm, const UserDataClass& rec, bool won) {
+void StageRecorder::end_battle(const GameManager& gm, const UserDataClass& rec, Outcome outcome) {
     in_battle_ = false;
+    const bool won = outcome == Outcome::won;
     StageRow& r = row(battle_stage_);
     if (r.attempts == 0) {
         r.monsters = spawns_;
@@ -170,8 +191,10 @@ void StageRecorder::end_battle(const GameManager& gm, const UserDataClass& rec, 
         r.win_damage = battle_damage_;
         r.win_shots = shots;
         r.win_kills = kills_;
-    } else {
+    } else if (outcome == Outcome::lost) {
         ++r.defeats;
+    } else {
+        r.unfinished = 1;
     }
     r.shots += shots;
     r.hits += hits_;
@@ -180,6 +203,10 @@ void StageRecorder::end_battle(const GameManager& gm, const UserDataClass& rec, 
     if (gm.columnScript) {
         r.column_hp = gm.columnScript->TotalHp;
         r.column_hp_left = std::max(0, gm.columnScript->CurrentHp);
+        const int lost = r.column_hp - r.column_hp_left;
+        r.column_hit_battles += lost > 0 ? 1 : 0;
+        r.column_hp_lost += lost;
+        r.column_saves += won && lost >= kFirstColumnHp ? 1 : 0;
     }
     r.play_seconds = seconds_now();
 }
@@ -193,6 +220,7 @@ void StageRecorder::after_frame() {
     if (last_coins_ >= 0 && coins < last_coins_) row(next_stage()).coins_spent += last_coins_ - coins;
     last_coins_ = coins;
 
+    held_bow_ = rec->Get_selectedBowNum();
     const GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     const SCENE_STATE state = gm->Scenestate;
@@ -200,22 +228,37 @@ void StageRecorder::after_frame() {
         if (state == SCENE_STATE::INGAME)
             begin_battle(*gm, *rec);
         else if (in_battle_ && last_state_ == SCENE_STATE::INGAME)
-            end_battle(*gm, *rec, state == SCENE_STATE::GAMEVICTORY);
+            // A last monster and a last strike in one frame can end a battle both ways: the
+            // stage moves on under a defeat's panel. The stage was passed, so it counts as won.
+            end_battle(*gm, *rec,
+                       state == SCENE_STATE::GAMEVICTORY || rec->Get_stageNum() > battle_stage_
+                           ? Outcome::won
+                           : Outcome::lost);
         last_state_ = state;
     }
     const stage_Table::Param* next = game_common::stage_row(rec->Get_stageNum());
     at_last_stage_ = state == SCENE_STATE::TAPTOSTART && (!next || next->isLast);
 }
 
-bool StageRecorder::done(const SimSettings& settings) const {
+void StageRecorder::give_up_battle() {
+    const UserDataClass* rec = game_common::record();
+    const GameManager* gm = GameManager::instance.get();
+    if (rec && gm) end_battle(*gm, *rec, Outcome::unfinished);
+}
+
+std::string StageRecorder::end(const SimSettings& settings) const {
     const uint64_t frame = world_.time().frame_count();
+    if (in_battle_ && seconds_now() - battle_start_ > settings.battle_limit_seconds)
+        return "unfinished battle";
     if (settings.frames >= 0) {
-        if (frame >= static_cast<uint64_t>(settings.frames)) return true;
+        if (frame >= static_cast<uint64_t>(settings.frames)) return "frames";
     } else if (frame >= kSimFrameCap) {
-        return true;
+        return "frame cap";
     }
-    if (at_last_stage_) return true;
-    return settings.stages >= 0 && won_ >= settings.stages && last_state_ == SCENE_STATE::TAPTOSTART;
+    if (at_last_stage_) return "last stage";
+    if (settings.stages >= 0 && won_ >= settings.stages && last_state_ == SCENE_STATE::TAPTOSTART)
+        return "stages";
+    return {};
 }
 
 std::vector<StageRow> StageRecorder::rows() const {
@@ -259,10 +302,13 @@ class ScratchDataDir {
 };
 
 /// The one place the simulator assembles its world: as a headless game run does, drawing nothing.
-std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<bh::Trace> trace,
-                                              std::string& error) {
-    auto tables = std::make_shared<content::DesignTables>();
-    if (!content::check_tables_at_startup(*tables).empty()) {
+std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<content::DesignTables> tables,
+                                              std::shared_ptr<bh::Trace> trace, std::string& error) {
+    if (!tables) {
+        tables = std::make_shared<content::DesignTables>();
+        if (!content::check_tables_at_startup(*tables).empty()) tables = nullptr;
+    }
+    if (!tables) {
         error = "the design tables have faults (see check-content)";
         return nullptr;
     }
@@ -289,31 +335,32 @@ std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<bh:
 }  // namespace
 
 std::string stage_csv_header() {
-    return "run,seed,stage,attempts,wins,defeats,seconds,win_seconds,shots,hits,kills,column_level,column_hp,"
-           "column_hp_left,coins_start,coins_earned,coins_spent,coins_end,str_level,damage,str_price,"
-           "column_price,monster_hp,monsters,exp_paid,win_str_level,win_damage,win_shots,win_kills,bought,"
-           "gifts,"
-           "play_seconds";
+    return "run,seed,stage,attempts,wins,defeats,unfinished,seconds,win_seconds,shots,hits,kills,column_"
+           "level,"
+           "column_hp,column_hp_left,column_hit_battles,column_hp_lost,column_saves,coins_start,coins_earned,"
+           "coins_spent,coins_end,str_level,bow,damage,str_price,column_price,monster_hp,monsters,exp_paid,"
+           "win_str_level,win_damage,win_shots,win_kills,ads,bought,gifts,play_seconds";
 }
 
 std::string stage_csv_line(int run, uint64_t seed, const StageRow& r) {
     std::string s = std::to_string(run) + ',' + std::to_string(seed) + ',' + std::to_string(r.stage);
-    for (int v : {r.attempts, r.wins, r.defeats}) s += ',' + std::to_string(v);
+    for (int v : {r.attempts, r.wins, r.defeats, r.unfinished}) s += ',' + std::to_string(v);
     for (double v : {r.seconds, r.win_seconds}) s += ',' + csv_number(v);
-    for (int v : {r.shots, r.hits, r.kills, r.column_level, r.column_hp, r.column_hp_left})
+    for (int v : {r.shots, r.hits, r.kills, r.column_level, r.column_hp, r.column_hp_left,
+                  r.column_hit_battles, r.column_hp_lost, r.column_saves})
         s += ',' + std::to_string(v);
     for (double v : {r.coins_start, r.coins_earned, r.coins_spent, r.coins_end}) s += ',' + csv_number(v);
-    s += ',' + std::to_string(r.str_level);
+    s += ',' + std::to_string(r.str_level) + ',' + std::to_string(r.bow);
     for (double v : {r.damage, r.str_price, r.column_price, r.monster_hp}) s += ',' + csv_number(v);
     s += ',' + std::to_string(r.monsters) + ',' + csv_number(r.exp_paid);
     s += ',' + std::to_string(r.win_str_level) + ',' + csv_number(r.win_damage);
-    s += ',' + std::to_string(r.win_shots) + ',' + std::to_string(r.win_kills);
+    s += ',' + std::to_string(r.win_shots) + ',' + std::to_string(r.win_kills) + ',' + std::to_string(r.ads);
     s += ',' + r.bought + ',' + r.gifts + ',' + csv_number(r.play_seconds);
     return s;
 }
 
-std::vector<StageRow> simulate_run(const SimSettings& settings, uint64_t seed,
-                                   const std::function<void(uint64_t)>& progress, std::string& error) {
+SimRun simulate_run(const SimSettings& settings, uint64_t seed, const std::function<void(uint64_t)>& progress,
+                    std::string& error) {
     ScratchDataDir data(settings.start_save, error);
     if (!error.empty()) return {};
     // The recorder needs the bot, the bot the world, and the world its trace: the trace forwards
@@ -330,23 +377,30 @@ std::vector<StageRow> simulate_run(const SimSettings& settings, uint64_t seed,
             return {};
         }
     }
-    auto made = assemble_sim_world(seed, trace, error);
+    auto made = assemble_sim_world(seed, settings.tables, trace, error);
     if (!made) return {};
     bh::World& world = *made;
     BotOptions bot = settings.bot;
-    bot.seed = seed ^ 0x9E3779B97F4A7C15ull;  // its own stream, apart from the game's
+    bot.seed = bot_seed(seed);
     AutoplaySource& source = install_autoplay(world, bot);
     StageRecorder recorder(world, source);
     recorder_at = &recorder;
-    while (!recorder.done(settings) && !world.quit_requested()) {
+    SimRun run;
+    while ((run.end = recorder.end(settings)).empty()) {
+        if (world.quit_requested()) {
+            run.end = "quit";
+            break;
+        }
         world.step();
         recorder.after_frame();
         if (progress && world.time().frame_count() % 1000 == 0) progress(world.time().frame_count());
     }
+    if (run.end == "unfinished battle") recorder.give_up_battle();
+    run.play_seconds = recorder.seconds();
     world.application_quit();
-    std::vector<StageRow> rows = recorder.rows();
+    run.rows = recorder.rows();
     recorder_at = nullptr;  // the world goes after the recorder and may still trace on its way out
-    return rows;
+    return run;
 }
 
 }  // namespace app

@@ -32,9 +32,13 @@ struct BotOptions {
     float reaction_seconds = 0;
     enum class Purchases { Never, WhenAffordable };
     /// WhenAffordable: at tap-to-start, the next bow on sale if the coins reach it (through the
-    /// shop's cards and its buy window), then one level if it can be paid, STR and column in turn
-    /// from one visit to the next (through the HUD's buttons).
+    /// shop's cards and its buy window), then as many levels as the coins pay, the cheaper of STR
+    /// and column first (through the HUD's buttons). While a stronger bow is still on sale, half of
+    /// every battle's coins are put by toward it and not spent on levels.
     Purchases purchases = Purchases::Never;
+    enum class Ads { Never, Offered };
+    /// Offered: presses the result panel's reward button whenever it shows, and waits for the ad.
+    Ads watch_ads = Ads::Never;
     /// Seed of the bot's own chance, apart from the game's, so a clumsy bot never changes what
     /// the game itself draws.
     uint64_t seed = 1;
@@ -69,6 +73,11 @@ class AutoplaySource final : public bh::InputSource {
     int reaction_frames();
     /// One purchase tap at tap-to-start, if the policy wants one; false when there is none.
     bool buy_something(std::vector<bh::InputEvent>& out);
+    /// Puts by a share of the coins won since the last visit toward the bow the bot is after.
+    void save_toward(int bow, double coins);
+    /// On the finished result panel: presses the reward button if the policy watches ads, then
+    /// waits for the ad; false when there is nothing to watch.
+    bool watch_ad(std::vector<bh::InputEvent>& out);
     /// One tap in the bow shop toward the bow it came for, then back to the main screen.
     bool shop_step(std::vector<bh::InputEvent>& out);
     /// Taps the button where it shows, or presses it directly when it lies outside the screen.
@@ -79,7 +88,11 @@ class AutoplaySource final : public bh::InputSource {
     bh::Random chance_;
     float aim_error_ = 0;  // degrees, drawn at each press
     int hesitate_ = -1;    // frames left before the next press; -1: not drawn yet
-    bool bought_level_ = false, column_next_ = false, visited_shop_ = false;
+    bool visited_shop_ = false, visit_begun_ = false;
+    double put_by_ = 0;              // coins kept toward the next bow
+    double coins_after_visit_ = -1;  // coins when the last visit ended; -1: no visit yet
+    bool ad_pressed_ = false;        // on the panel that shows now
+    int ad_wait_ = 0;                // frames waited for the ad since pressing
     int shop_bow_ = -1;
     int shop_taps_ = 0;
     Phase phase_ = Phase::Idle;

@@ -1,11 +1,12 @@
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "app/BasketballBot.h"
-#include "app/DuelBot.h"
-#include "app/FlightBot.h"
+#include "app/bots/BasketballBot.h"
+#include "app/bots/DuelBot.h"
+#include "app/bots/FlightBot.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
 #include "content/ShopScene.h"
@@ -78,15 +79,21 @@ bh::Vec2 rotated(bh::Vec2 v, float degrees) {
     return {v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
 }
 
-/// The cheapest bow on sale that the record does not own and that beats the bow in use (bows are
-/// numbered from the weakest), or -1. Gift bows are not on sale.
+/// A bow beats another when it is at least as strong in tension and speed, and stronger in one.
+bool beats(const Per_BowTable::Param& a, const Per_BowTable::Param& b) {
+    const auto ta = static_cast<int32_t>(a.장력), tb = static_cast<int32_t>(b.장력);
+    return ta >= tb && a.spdLv >= b.spdLv && (ta > tb || a.spdLv > b.spdLv);
+}
+
+/// The cheapest bow on sale that the record does not own and that beats the bow in use, or -1.
+/// Gift bows are not on sale.
 int next_bow_on_sale(UserDataClass& rec, const ERDTable_Manager& tables) {
+    const Per_BowTable::Param* held = tables.getper_bowtable(rec.Get_selectedBowNum());
     int best = -1;
     double cost = 0;
     for (const auto& row : tables.per_bowtable->param) {
-        if (row.bowNum <= rec.Get_selectedBowNum() || shop_detail::owns(rec, row.bowNum) ||
-            shop_detail::gift_row(tables, row.bowNum))
-            continue;
+        if (shop_detail::owns(rec, row.bowNum) || shop_detail::gift_row(tables, row.bowNum)) continue;
+        if (held && !beats(row, *held)) continue;
         if (best < 0 || row.Cost < cost) {
             best = row.bowNum;
             cost = row.Cost;
@@ -94,6 +101,9 @@ int next_bow_on_sale(UserDataClass& rec, const ERDTable_Manager& tables) {
     }
     return best;
 }
+
+/// The share of each battle's coins put by toward the next bow on sale.
+constexpr double kPutByShare = 0.5;
 
 bool showing(const bh::Ref<bh::Button>& b) {
     return b && b->game_object().active_in_hierarchy();
@@ -245,6 +255,17 @@ int AutoplaySource::reaction_frames() {
     return static_cast<int>(std::lround(seconds / world_.time().fixed_delta_time()));
 }
 
+void AutoplaySource::save_toward(int bow, double coins) {
+    const ERDTable_Manager* tables = ERDTable_Manager::instance.get();
+    const Per_BowTable::Param* row = bow >= 0 && tables ? tables->getper_bowtable(bow) : nullptr;
+    if (!row) {
+        put_by_ = 0;  // nothing left to save for: every coin may go to levels
+        return;
+    }
+    const double won = coins_after_visit_ >= 0 ? std::max(0.0, coins - coins_after_visit_) : coins;
+    put_by_ = std::min(static_cast<double>(row->Cost), put_by_ + won * kPutByShare);
+}
+
 bool AutoplaySource::buy_something(std::vector<bh::InputEvent>& out) {
     if (options_.purchases == BotOptions::Purchases::Never) return false;
     UserDataClass* rec = record();
@@ -252,27 +273,46 @@ bool AutoplaySource::buy_something(std::vector<bh::InputEvent>& out) {
     const auto* screen = content::published<content::GameSceneHandles>(world_);
     if (!rec || !tables || !screen) return false;
     const int bow = next_bow_on_sale(*rec, *tables);
+    if (!visit_begun_) {
+        visit_begun_ = true;
+        save_toward(bow, rec->coin());
+    }
     if (!visited_shop_ && bow >= 0 && tables->getper_bowtable(bow)->Cost <= rec->coin() && screen->hud.shop) {
         visited_shop_ = true;
         shop_bow_ = bow;
         shop_taps_ = 0;
+        put_by_ = 0;
         press(*screen->hud.shop, out);
         return true;
     }
-    auto affordable = [rec](int32_t level) {
+    // Then levels, the cheaper first, as long as the coins put by for the next bow stay.
+    auto price = [](int32_t level) {
         const Per_AbilityLv::Param* row = UI_Manager::upgrade_row(level);
-        return row && row->upgradeCoin <= rec->coin();
+        return row ? row->upgradeCoin : -1.0;
     };
-    // One level a visit, STR and column in turn, so some coins stay for the next bow.
-    if (bought_level_) return false;
-    const bool str_turn = !column_next_;
-    const int32_t level = str_turn ? rec->Get_STRlV() : rec->Get_CastlelV();
-    const content::UpgradeButton& up = str_turn ? screen->hud.str_up : screen->hud.column_up;
-    if (!affordable(level) || !up.button) return false;
-    bought_level_ = true;
-    column_next_ = str_turn;
+    const double str = price(rec->Get_STRlV()), column = price(rec->Get_CastlelV());
+    const bool str_first = column < 0 || (str >= 0 && str <= column);
+    const double cost = str_first ? str : column;
+    const content::UpgradeButton& up = str_first ? screen->hud.str_up : screen->hud.column_up;
+    if (cost < 0 || rec->coin() - cost < put_by_ || !up.button) return false;
     press(*up.button, out);
     return true;
+}
+
+bool AutoplaySource::watch_ad(std::vector<bh::InputEvent>& out) {
+    if (options_.watch_ads == BotOptions::Ads::Never) return false;
+    const auto* screen = content::published<content::GameSceneHandles>(world_);
+    const bool offered = screen && showing(screen->ui.reward);
+    if (!ad_pressed_) {
+        if (!offered) return false;
+        ad_pressed_ = true;
+        ad_wait_ = 0;
+        press(*screen->ui.reward, out);
+        return true;
+    }
+    // The reward starts the cooldown, which hides the button; an ad that never ends is given up.
+    constexpr int kMostFramesForAnAd = 1500;
+    return offered && ++ad_wait_ < kMostFramesForAnAd;
 }
 
 bool AutoplaySource::shop_step(std::vector<bh::InputEvent>& out) {
@@ -348,7 +388,8 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
             if (++waited_ < kTapDelay) return;
             if (buy_something(out)) return;
             waited_ = 0;
-            bought_level_ = visited_shop_ = false;
+            visited_shop_ = visit_begun_ = ad_pressed_ = false;
+            if (UserDataClass* rec = record()) coins_after_visit_ = rec->coin();
             tap({bh::kReferenceWidth * 0.5f, bh::kReferenceHeight * 0.5f}, out);
             return;
         case SCENE_STATE::INGAME: {
@@ -374,6 +415,7 @@ void AutoplaySource::poll(uint64_t frame, std::vector<bh::InputEvent>& out) {
         case SCENE_STATE::GAMEVICTORY: {
             victoryscript* panel = gm->victoryscript.get();
             if (!panel || !panel->isexpupend) return;
+            if (watch_ad(out)) return;
             const auto* screen = content::published<content::GameSceneHandles>(world_);
             if (bh::Button* btn = screen ? screen->ui.to_start.get() : nullptr) {
                 // A short pause on the finished panel, as a player would read it.

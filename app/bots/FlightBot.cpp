@@ -1,4 +1,4 @@
-#include "app/FlightBot.h"
+#include "app/bots/FlightBot.h"
 
 #include <algorithm>
 #include <limits>

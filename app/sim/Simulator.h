@@ -2,10 +2,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "app/bots/Autoplay.h"
+
+namespace content {
+struct DesignTables;
+}
 
 namespace app {
 
@@ -20,16 +25,27 @@ struct SimSettings {
     /// When set, each run also writes its trace there as run-SEED.jsonl, to look into one run.
     std::string trace_dir;
     BotOptions bot{};
+    /// A battle that lasts this long has stopped being one (a real battle takes a minute or two):
+    /// the run ends there, and the stage's row says so.
+    double battle_limit_seconds = 900;
+    /// Checked tables to play instead of the shipped ones (none: the shipped ones).
+    std::shared_ptr<content::DesignTables> tables;
 };
 
 /// One stage of one run: every battle fought on it and what happened around them.
 struct StageRow {
     int stage = 0;
     int attempts = 0, wins = 0, defeats = 0;  // finished battles only
+    int unfinished = 0;                       // 1: a battle here ran past the battle limit
     double seconds = 0;                       // battle length summed over the attempts
     double win_seconds = 0;                   // length of the battle that won it (0 if none did)
     int shots = 0, hits = 0, kills = 0;
     int column_level = 0, column_hp = 0, column_hp_left = 0;  // at the last attempt
+    // Over the attempts: battles in which the column was struck, HP it lost, and wins in which it
+    // lost more than a level-1 column holds (a defeat the column's levels turned into a victory).
+    int column_hit_battles = 0, column_hp_lost = 0, column_saves = 0;
+    int bow = 0;  // the bow in use at the first attempt
+    int ads = 0;  // rewarded ads watched to the end while this stage was next
     double coins_start = 0, coins_earned = 0, coins_spent = 0, coins_end = 0;
     int str_level = 0;  // at the first attempt
     double damage = 0, str_price = 0, column_price = 0;
@@ -49,12 +65,23 @@ struct StageRow {
 /// The columns of a stage row, in CSV order, and one row as CSV (the run's number and seed first).
 std::string stage_csv_header();
 std::string stage_csv_line(int run, uint64_t seed, const StageRow& row);
+/// A line of that CSV by column name.
+std::map<std::string, std::string> stage_csv_fields(const std::string& line);
+
+/// How a run ended: "last stage" (it reached the row after the last playable stage), "frames" or
+/// "stages" (the limits it was given), "frame cap" (kSimFrameCap without reaching the end),
+/// "unfinished battle" (a battle ran past the battle limit), or "quit".
+struct SimRun {
+    std::vector<StageRow> rows;
+    std::string end;
+    double play_seconds = 0;
+};
 
 /// Plays one run headless with the bot from `seed` (the game's seed; the bot's own chance is
 /// derived from it) and returns its stages in order. `progress` is called now and then with the
 /// frames played. Fills `error` and returns nothing when the world cannot be set up.
-std::vector<StageRow> simulate_run(const SimSettings& settings, uint64_t seed,
-                                   const std::function<void(uint64_t)>& progress, std::string& error);
+SimRun simulate_run(const SimSettings& settings, uint64_t seed, const std::function<void(uint64_t)>& progress,
+                    std::string& error);
 
 /// Where the simulator writes its figures.
 struct SimOutputs {
@@ -63,10 +90,13 @@ struct SimOutputs {
 
 /// Writes the CSV (the runs' lines in run order) and the JSON summary (settings, bow prices, and
 /// per stage the means over the runs that fought it); false with the reason when a file fails.
+/// `ends` holds each run's end and play time as "END,SECONDS", by run.
 bool write_outputs(const SimOutputs& out, const SimSettings& settings, const std::vector<uint64_t>& seeds,
-                   const std::map<int, std::vector<std::string>>& lines, std::string& error);
+                   const std::map<int, std::vector<std::string>>& lines,
+                   const std::map<int, std::string>& ends, std::string& error);
 
-/// The most frames a run plays when it has no frame limit: a bot that never wins stops here.
-inline constexpr uint64_t kSimFrameCap = 3'000'000;
+/// The most frames a run plays when it has no frame limit: 30 hours of play, past the longest
+/// a whole game is meant to take, so a bot that never wins stops here.
+inline constexpr uint64_t kSimFrameCap = 5'400'000;
 
 }  // namespace app
