@@ -6,6 +6,7 @@
 #include "platform/core/ClosingUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/core/Worker.h"
 
 namespace bh {
 
@@ -546,6 +547,7 @@ void World::step_frame(float dt) {
     for (FramePhase p :
          {FramePhase::Start, FramePhase::Settle, FramePhase::Input, FramePhase::Overlays, FramePhase::Ui})
         phases_.run(p);
+    Worker::run_due_here();  // where the services' workers have no thread of their own
     main_thread_.drain();
 
     // Physics runs on scaled time in fixed steps; a long stall is not caught up step for step.
