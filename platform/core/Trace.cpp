@@ -16,6 +16,9 @@ Status Trace::open(const std::string& path) {
     close();
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) return fail(path + ": " + std::strerror(errno));
+#ifdef __EMSCRIPTEN__
+    std::setvbuf(file_, nullptr, _IOLBF, 0);  // the page reads its trace while the game runs
+#endif
     return ok();
 }
 
