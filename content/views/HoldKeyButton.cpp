@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace content {
 
@@ -20,7 +21,13 @@ void HoldKeyButton::set_held(bool held) {
 
 void HoldKeyButton::update() {
     const bh::Button* button = get_component<bh::Button>();
-    set_held(button && button->pressed());
+    bool held = button && button->pressed();
+    // Another finger on the arrow holds it too, so two arrows can be held at once.
+    const bh::Input* input = world().service<bh::Input>();
+    const auto* rect = get_component<bh::RectTransform>();
+    if (!held && input && rect && button && button->interactable)
+        for (bh::Vec2 at : input->other_touches()) held = held || rect->screen_rect().contains(at);
+    set_held(held);
 }
 
 void HoldKeyButton::on_disable() {

@@ -5,8 +5,9 @@
 
 namespace content {
 
-/// Holds a key down for as long as the button on its object is pressed, so a finger on the screen
-/// steers as the keyboard does. It releases only what it pressed itself.
+/// Holds a key down for as long as the button on its object is pressed, or another finger than the
+/// pointer rests on it, so fingers on the screen steer as the keyboard does, several keys at once.
+/// It releases only what it pressed itself.
 class HoldKeyButton : public bh::Component {
   public:
     std::string key;

@@ -1,5 +1,6 @@
 #pragma once
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +38,9 @@ class Input {
     bool press_taken() const { return press_taken_; }
     void take_press() { press_taken_ = down_; }
 
+    /// Where the fingers other than the primary pointer are held now.
+    std::vector<Vec2> other_touches() const;
+
     /// Keys by lower-case SDL name ("a", "left", "space", "escape", "left shift").
     bool key_held(std::string_view name) const;
     bool key_down(std::string_view name) const;
@@ -66,6 +70,7 @@ class Input {
     bool down_ = false, held_ = false, up_ = false, press_taken_ = false;
     Vec2 position_{};
     std::set<std::string, std::less<>> held_keys_, down_keys_, up_keys_;
+    std::map<int, Vec2> touches_;
     std::ofstream record_;
     std::string record_path_;
 };

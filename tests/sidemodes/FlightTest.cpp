@@ -232,6 +232,34 @@ bh::InputEvent pointer(bh::InputEvent::Kind kind, bh::Vec2 at) {
     return {0, kind, at, {}, false};
 }
 
+TEST(FlightScreen, TwoFingersHoldTwoArrowsAndEachLetsGoOfItsOwn) {
+    GameSceneHarness h(1);
+    QueuedInput& queue = queue_input(h);
+    ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
+    h.world.step();
+    const bh::Input& in = *h.world.service<bh::Input>();
+    const bh::Vec2 up{1136, 474}, left{1036, 566};  // the pad's arrows
+    bh::InputEvent second{0, bh::InputEvent::Kind::Touch, left, {}, true, 1};
+    queue.next = {pointer(bh::InputEvent::Kind::Down, up), second};
+    h.world.step();
+    h.world.step();
+    EXPECT_TRUE(in.key_held("w"));
+    EXPECT_TRUE(in.key_held("a"));
+    second.key_down = false;  // the second finger lifts; the first stays
+    queue.next = {second};
+    h.world.step();
+    h.world.step();
+    EXPECT_TRUE(in.key_held("w"));
+    EXPECT_FALSE(in.key_held("a"));
+    second.key_down = true;  // a finger beside the arrows holds nothing
+    second.position = {640, 300};
+    queue.next = {second, pointer(bh::InputEvent::Kind::Up, up)};
+    h.world.step();
+    h.world.step();
+    EXPECT_FALSE(in.key_held("w"));
+    EXPECT_FALSE(in.key_held("a"));
+}
+
 TEST(FlightScreen, AMissileReachesAStraightFlyerEndsTheRunAndKeepsTheBest) {
     GameSceneHarness h(1);
     QueuedInput& queue = queue_input(h);
