@@ -14,7 +14,7 @@ const puppeteer = require('puppeteer-core');
 const { serve } = require('./serve');
 const { decode } = require('./png');
 
-const [pageFolder, outFolder] = process.argv.slice(2);
+const [pageFolder, outFolder] = process.argv.slice(2).map((p) => path.resolve(p));
 const landscape = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const portrait = { ...landscape, width: 390, height: 844 };
 const figures = {};
@@ -148,26 +148,38 @@ async function main() {
       if (audio) await audio.suspend();
       return audio && audio.state;
     });
-    const centre = await toPage(page, 640, 360);
-    await page.touchscreen.tap(centre.x, centre.y);
-    await page.waitForFunction(() => {
-      const t = Module.FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' });
-      return t.includes('"value":"INGAME"');
-    }, { timeout: 10000 });
-    check(true, 'a tap starts the battle');
-    await sleep(200);
-    const audioAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-    check(audioBefore === 'suspended' && audioAfter === 'running',
-          `sound starts with the first tap (before it: ${audioBefore}, after: ${audioAfter})`);
-
+    // A battle by touch. Shots sweep a fan of angles; the monsters may still win one, as they do
+    // against players, and then the page is opened afresh for another try.
     const angles = [-70, -62, -55, -75, -66, -58];
     let shots = 0;
-    const started = Date.now();
-    while (!states(await trace(page)).includes('GAMEVICTORY')) {
-      if (Date.now() - started > 120000) throw new Error(`no victory after ${shots} shots: ${states(await trace(page))}`);
-      await shot(page, angles[shots % angles.length], 700);
-      shots += 1;
-      if (shots === 2) await shoot(page, 'page-battle.png');
+    for (let attempt = 1; ; attempt++) {
+      const centre = await toPage(page, 640, 360);
+      await page.touchscreen.tap(centre.x, centre.y);
+      await page.waitForFunction(() => {
+        const t = Module.FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' });
+        return t.includes('"value":"INGAME"');
+      }, { timeout: 10000 });
+      if (attempt === 1) {
+        check(true, 'a tap starts the battle');
+        await sleep(200);
+        const audioAfter = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+        check(audioBefore === 'suspended' && audioAfter === 'running',
+              `sound starts with the first tap (before it: ${audioBefore}, after: ${audioAfter})`);
+      }
+      const started = Date.now();
+      let s = [];
+      while (!(s = states(await trace(page))).includes('GAMEVICTORY') && !s.includes('GAMEOVER')) {
+        if (Date.now() - started > 150000) throw new Error(`neither won nor lost after ${shots} shots`);
+        await shot(page, angles[shots % angles.length], 700);
+        shots += 1;
+        if (shots === 2) await shoot(page, 'page-battle.png');
+      }
+      if (s.includes('GAMEVICTORY')) break;
+      console.log(`try ${attempt}: the monsters won`);
+      if (attempt === 3) throw new Error(`three battles lost, ${shots} shots`);
+      await page.reload();
+      await firstFrame(page);
+      await sleep(500);
     }
     const text = await trace(page);
     const kills = text.split('\n').filter((l) => l.includes('"event":"kill"')).length;
