@@ -37,7 +37,10 @@ int run(int argc, char** argv) {
         ->type_name("NAME");
     cli.add_flag("--headless", opt.headless, "Run without a window; each frame lasts one physics step");
     cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(kWholeNumber);
-    cli.add_option("--seed", opt.seed, "Seed of the gameplay chance")->check(kWholeNumber);
+    cli.add_option("--seed", opt.seed,
+                   "Seed of the gameplay chance (default: 1 headless, a fresh one in a window, the recorded "
+                   "one with --input)")
+        ->check(kWholeNumber);
     cli.add_option("--input", opt.input_script, "Play an input script instead of the mouse")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", opt.autoplay, "Let the bot play, through the same input a player uses")
@@ -56,6 +59,7 @@ int run(int argc, char** argv) {
     add_simulate_tool(cli, tool);
     try {
         cli.parse(argc, argv);
+        opt.seed_given = cli.count("--seed") > 0;
         for (const std::string& s : shots_at) {
             uint64_t frame = 0;
             std::string path, error;

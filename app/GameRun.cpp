@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "app/GameWorld.h"
 #include "app/Options.h"
@@ -37,21 +39,39 @@ int fail(const std::string& what) {
     return 2;
 }
 
-/// The window's side of the loop, with the game's pause on it.
+/// The window's side of the loop. Leaving the window pauses the game as Esc does, through the
+/// window's input so that a recording replays it, and coming back plays on if that was why it
+/// paused. A run played by a script or the bot has no window input: there Esc pauses the game
+/// directly and leaving the window changes nothing, so the run plays on as it would headless.
 class GameHost final : public bh::LoopHost {
   public:
-    GameHost(bh::World& world, bh::SdlWindow& window) : window_(window), veil_(world) {
-        window_.on_escape_key = [this] { veil_.toggle(); };
+    GameHost(bh::World& world, bh::SdlWindow& window, bh::SdlInputSource* window_input)
+        : world_(world), window_(window), window_input_(window_input) {
+        if (!window_input_)
+            window_.on_escape_key = [this] {
+                if (PauseVeil* veil = world_.service<PauseVeil>()) veil->toggle();
+            };
     }
     double now_seconds() override { return window_.now_seconds(); }
     void sleep_seconds(double s) override { window_.sleep_seconds(s); }
-    bh::HostEvents poll_events() override { return veil_.events(window_.poll_events()); }
-    void paused_changed(bool paused) override { veil_.paused_changed(paused); }
-    PauseVeil& veil() { return veil_; }
+    bh::HostEvents poll_events() override {
+        bh::HostEvents ev = window_.poll_events();
+        if (!world_.paused()) paused_by_focus_ = false;
+        if (window_input_ && ev.focus_lost && !world_.paused()) {
+            window_input_->tap_key("escape");
+            paused_by_focus_ = true;
+        } else if (window_input_ && ev.focus_gained && paused_by_focus_) {
+            window_input_->tap_key("escape");
+            paused_by_focus_ = false;
+        }
+        return ev;
+    }
 
   private:
+    bh::World& world_;
     bh::SdlWindow& window_;
-    PauseVeil veil_;
+    bh::SdlInputSource* window_input_;
+    bool paused_by_focus_ = false;
 };
 
 void queue_screenshots(bh::Renderer& r, const Options& opt) {
@@ -94,7 +114,8 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
     w.renderer = std::move(renderer);
     auto world = make_world(std::move(w));
     if (!opt.record.empty()) {
-        auto recording = world->service<bh::Input>()->start_recording(opt.record);
+        auto recording =
+            world->service<bh::Input>()->start_recording(opt.record, "seed " + std::to_string(opt.seed));
         if (!recording) {
             error = recording.error;
             return nullptr;
@@ -126,6 +147,7 @@ int run_headless(const Options& opt, const Made& make) {
     auto world = make(renderer, true, error);
     if (!world) return fail(error);
     show_save_failures(*renderer);  // after the UI's overlay, so it lies above it
+    show_load_notices(*renderer);
     if (int rc = load_first_scene(*world, opt)) return rc;
     quit_on_signals(*world);
     bh::run_headless(*world, frames);
@@ -145,20 +167,19 @@ int run_windowed(const Options& opt, const Made& make) {
     auto made = make(renderer, false, error);
     if (!made) return fail(error);
     bh::World& world = *made;
+    bh::SdlInputSource* window_input = nullptr;
     if (opt.input_script.empty() && !opt.autoplay) {
-        auto& source = world.service<bh::Input>()->set_source(std::make_unique<bh::SdlInputSource>());
-        bh::feed_window_input(*window, source);
+        window_input = &world.service<bh::Input>()->set_source(std::make_unique<bh::SdlInputSource>());
+        bh::feed_window_input(*window, *window_input);
     }
     bh::Renderer& r = *renderer;
     show_save_failures(r);  // after the UI's overlay, so it lies above it
+    show_load_notices(r);
     if (!opt.screenshot.empty()) r.keep_last_frame(true);
     window->on_screenshot_key = [&r, &world] {
         r.request_screenshot("bowhold-" + std::to_string(world.time().frame_count()) + ".png");
     };
-    GameHost host(world, *window);
-    // Its phase runs before the UI's, so a press on the veil is taken from the input before any
-    // button sees it.
-    install_platform_overlay(world, host.veil().overlay(), false);
+    GameHost host(world, *window, window_input);
     if (int rc = load_first_scene(world, opt)) return rc;
     if (opt.frames >= 0) {
         // A bounded windowed run, for screenshots and checks under a virtual display.
@@ -174,7 +195,30 @@ int run_windowed(const Options& opt, const Made& make) {
 
 }  // namespace
 
-int run_game(const Options& opt) {
+namespace {
+
+/// A windowed game plays a fresh gameplay seed each time it starts, unless one is given; a replay
+/// plays the seed it was recorded with; a headless run plays seed 1, so that a check repeats.
+/// True when the seed was made here, so that the trace can say it.
+bool choose_seed(Options& opt, bool headless) {
+    if (opt.seed_given) return false;
+    if (!opt.input_script.empty())
+        if (auto recorded = bh::recorded_seed(opt.input_script)) {
+            opt.seed = *recorded;
+            return false;
+        }
+    if (headless) return false;
+    std::random_device device;
+    const auto clock = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // 48 bits: a whole number any reader of the trace's JSON keeps exactly.
+    opt.seed = ((static_cast<uint64_t>(device()) << 16) ^ clock) & ((uint64_t{1} << 48) - 1);
+    return true;
+}
+
+}  // namespace
+
+int run_game(const Options& given) {
+    Options opt = given;
     // A broken table would misbehave deep inside a battle; refuse to start instead.
     auto tables = std::make_shared<content::DesignTables>();
     const auto problems = content::check_tables_at_startup(*tables);
@@ -190,13 +234,15 @@ int run_game(const Options& opt) {
         if (auto usable = bh::storage::prepare_writable_folder(dir); !usable)
             return fail("--data-dir: " + usable.error);
 
+    const bool headless = opt.headless || !bh::display_available();
+    const bool fresh_seed = choose_seed(opt, headless);
     std::shared_ptr<bh::Trace> trace;
     if (!opt.trace.empty()) {
         trace = std::make_shared<bh::Trace>();
         if (auto opened = trace->open(opt.trace); !opened) return fail("--trace: " + opened.error);
         trace->object_counts = opt.trace_objects;
     }
-    const bool headless = opt.headless || !bh::display_available();
+    if (trace && fresh_seed) trace->event("seed", {{"seed", opt.seed}});
     Made make = [&](std::shared_ptr<bh::Renderer> renderer, bool offscreen, std::string& error) {
         return world_for(opt, headless, tables, trace, std::move(renderer), offscreen, error);
     };

@@ -2,6 +2,7 @@
 
 #include "app/AdsOption.h"
 #include "app/Autoplay.h"
+#include "app/PauseVeil.h"
 #include "app/StoreOption.h"
 #include "content/Content.h"
 #include "content/Tables.h"
@@ -45,6 +46,7 @@ std::unique_ptr<bh::World> make_world(WorldOptions o) {
     // Overlays see presses in the order they were installed: the store's sheet lies above the ads'.
     if (o.ads) install_ads(w, *o.ads, o.headless);
     if (o.store) install_store(w, *o.store, o.headless);
+    if (o.pause_veil && o.input) install_pause_veil(w);
     // The UI's drawing goes on the renderer, so the renderer comes first.
     if (o.renderer) install_renderer(w, std::move(o.renderer), std::move(o.draw_frame));
     if (o.ui) bh::UiSystem::install(w);

@@ -44,6 +44,8 @@ struct WorldOptions {
     /// The ad network and the store stand-ins with their overlays; none: not installed.
     std::optional<bh::AdSettings> ads;
     std::optional<bh::StoreSettings> store;
+    /// The pause veil (Esc in the input pauses); it lies above the ads' and the store's overlays.
+    bool pause_veil = true;
     /// Draws the frames; none: nothing is drawn.
     std::shared_ptr<bh::Renderer> renderer;
     /// Which frames the renderer draws; empty: every frame.
@@ -54,8 +56,8 @@ struct WorldOptions {
 };
 
 /// Builds a world from `options`: chance seeded, services installed, and every backend in its
-/// frame phase (input, then the ad overlay, then the store's, then the UI; physics in the fixed
-/// step; the renderer last). No scene is loaded yet.
+/// frame phase (input, then the ad overlay, then the store's, then the pause veil, then the UI;
+/// physics in the fixed step; the renderer last). No scene is loaded yet.
 std::unique_ptr<bh::World> make_world(WorldOptions options);
 
 }  // namespace app

@@ -16,6 +16,7 @@ struct Options {
     bool headless = false;
     int64_t frames = -1;  // -1: until the window closes (headless: a short default run)
     uint64_t seed = 1;
+    bool seed_given = false;  // else a windowed run takes a fresh one, a replay the one it recorded
     std::string input_script;
     bool autoplay = false;
     std::string record;

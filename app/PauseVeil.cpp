@@ -1,6 +1,9 @@
 #include "app/PauseVeil.h"
 
+#include <memory>
+
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/render/DrawContext.h"
 
 namespace app {
@@ -18,26 +21,17 @@ void draw_veil(bh::DrawContext& ctx) {
 
 }  // namespace
 
-bh::HostEvents PauseVeil::events(bh::HostEvents ev) {
-    if (ask_ == Ask::Pause) ev.focus_lost = true;
-    if (ask_ == Ask::Resume) ev.focus_gained = true;
-    ask_ = Ask::Nothing;
-    return ev;
+void PauseVeil::toggle() {
+    world_.set_paused(!world_.paused());
 }
 
-void PauseVeil::paused_changed(bool paused) {
-    paused_ = paused;
-    if (paused) {
-        scale_before_ = world_.time().time_scale();
-        world_.time().set_time_scale(0);
-    } else {
-        world_.time().set_time_scale(scale_before_);
-    }
+bool PauseVeil::paused() const {
+    return world_.paused();
 }
 
 bool PauseVeil::click(float x, float y) {
-    if (!paused_) return false;
-    if (kResumeButton.contains(x, y)) ask_ = Ask::Resume;
+    if (!paused()) return false;
+    if (kResumeButton.contains(x, y)) world_.set_paused(false);
     if (kQuitButton.contains(x, y)) world_.request_quit();
     return true;  // a press anywhere on the veil is the veil's
 }
@@ -45,10 +39,20 @@ bool PauseVeil::click(float x, float y) {
 PlatformOverlay PauseVeil::overlay() {
     PlatformOverlay overlay;
     overlay.click = [this](float x, float y) { return click(x, y); };
+    overlay.tick = [this](float) {
+        const bh::Input* input = world_.service<bh::Input>();
+        if (input && input->key_down("escape")) toggle();
+    };
     overlay.draw = [this](bh::DrawContext& ctx) {
-        if (paused_) draw_veil(ctx);
+        if (paused()) draw_veil(ctx);
     };
     return overlay;
+}
+
+PauseVeil& install_pause_veil(bh::World& world) {
+    PauseVeil& veil = world.set_service(std::make_shared<PauseVeil>(world));
+    install_platform_overlay(world, veil.overlay(), false);
+    return veil;
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #pragma once
 #include "app/PlatformOverlay.h"
-#include "platform/core/Loop.h"
 #include "platform/core/ScreenRect.h"
 
 namespace bh {
@@ -9,10 +8,10 @@ class World;
 
 namespace app {
 
-/// The game's pause: Esc, losing the window's focus or minimising stop the clock and put a veil
-/// over the screen that takes every press, so nothing under it (a button, a battle) starts while
-/// the clock stands still. The veil's Resume plays on; its Quit ends the run as closing the window
-/// does, so the record is saved on the way out.
+/// The game's pause: Esc (a key of the input, so a script pauses as a window does) or leaving the
+/// window stops the game (World::set_paused) and puts a veil over the screen that takes every
+/// press, so nothing under it starts while the game stands still. The veil's Resume or Esc again
+/// plays on; its Quit ends the run as closing the window does, so the record is saved on the way out.
 class PauseVeil {
   public:
     static constexpr bh::ScreenRect kResumeButton{420, 430, 200, 72};
@@ -20,26 +19,21 @@ class PauseVeil {
 
     explicit PauseVeil(bh::World& world) : world_(world) {}
 
-    /// Esc: pauses, or plays on when paused.
-    void toggle() { ask_ = paused_ ? Ask::Resume : Ask::Pause; }
-    /// The window's events of a frame, with what the player asked of the pause since the last one.
-    bh::HostEvents events(bh::HostEvents ev);
-    /// Told by the loop once the pause callbacks ran: stops or restarts the clock.
-    void paused_changed(bool paused);
-    bool paused() const { return paused_; }
+    /// Pauses, or plays on when paused.
+    void toggle();
+    bool paused() const;
 
-    /// The veil as an overlay of the frame; it must not outlive this.
+    /// The veil as an overlay of the frame: it reads Esc, takes presses and draws; it must not
+    /// outlive this.
     PlatformOverlay overlay();
 
   private:
-    enum class Ask { Nothing, Pause, Resume };
-
     bool click(float x, float y);
 
     bh::World& world_;
-    Ask ask_ = Ask::Nothing;
-    bool paused_ = false;
-    float scale_before_ = 1;
 };
+
+/// Makes a pause veil a service of `world` and wires its overlay in after those already there.
+PauseVeil& install_pause_veil(bh::World& world);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/BrowserStore.h"
@@ -31,6 +32,25 @@ void show_save_failures(bh::Renderer& renderer) {
         ctx.text("Progress could not be saved", 28, {1, 1, 1}, {20, 602, 1240, 36},
                  bh::TextAnchor::MiddleCenter);
         ctx.text(*why, 18, {1, 0.9f, 0.9f}, {20, 638, 1240, 28}, bh::TextAnchor::MiddleCenter);
+    });
+}
+
+void show_load_notices(bh::Renderer& renderer) {
+    constexpr double kShownSeconds = 6;
+    renderer.add_overlay([since = -1.0](bh::World& world, bh::DrawContext& ctx) mutable {
+        Savedatamanager* m = Savedatamanager::instance.get();
+        if (!m || m->load_notices().empty()) return;
+        const double now = world.time().unscaled_time();
+        if (since < 0) since = now;
+        if (now - since > kShownSeconds) return;
+        // Across the top, under nothing the player needs in the first seconds.
+        const float h = 44.0f * static_cast<float>(m->load_notices().size()) + 12;
+        ctx.sprite(nullptr, {0, 96, 1280, h}, 0, {0, 0}, bh::Color::rgb8(30, 60, 120));
+        float y = 102;
+        for (const std::string& line : m->load_notices()) {
+            ctx.text(line, 26, {1, 1, 1}, {20, y, 1240, 40}, bh::TextAnchor::MiddleCenter);
+            y += 44;
+        }
     });
 }
 

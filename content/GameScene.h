@@ -53,6 +53,9 @@ void build_ad_manager(bh::World& world);
 inline constexpr float kCameraSize = 6.0f;  // half the view's height: 12 units on 720 pixels
 inline constexpr bh::Vec3 kCameraPosition{0.0f, 4.1f, -10.0f};
 inline constexpr float kColumnX = -8.4f;
+/// The face of the wall behind the spawn line: a monster pushed back there stops and walks on
+/// toward the column instead of sliding off the ground's far end.
+inline constexpr float kBackstopX = 14.0f;
 /// The archer's feet on the column's top platform.
 inline constexpr bh::Vec2 kArcherStart{kColumnX, 5.54f};
 /// The physics step; the spawn clock and the monsters' steps count in it. One frame at 50 fps.

@@ -12,8 +12,8 @@ namespace content {
 namespace layer = game_common::layer;
 
 /// Sets the collision matrix: arrows touch monsters and the ground only; monster feet stand on
-/// the ground; coins bounce on the ground and bump into the archer; the archer stands on the
-/// column; effects touch nothing.
+/// the ground and stop at the backstop; coins bounce on the ground and bump into the archer; the archer
+/// stands on the column; effects touch nothing.
 void apply_collision_matrix(bh::PhysicsWorld& physics);
 
 }  // namespace content

@@ -118,6 +118,11 @@ void build_court(bh::World& world) {
                               .layer = kFloorLayer,
                               .parent = &floor.transform()});
     floor.add_component<bh::BoxCollider2D>(Vec2{120, 4}).set_offset({0, -2});
+    // Out of sight below the floor and far past both its ends: a ball thrown off the court lands
+    // here, which counts as touching the floor.
+    auto& catcher = world.create_object("OffCourt");
+    catcher.set_tag(game_common::tag::Bottom);
+    catcher.add_component<bh::BoxCollider2D>(Vec2{4000, 10}).set_offset({0, -40});
 
     // The stand: its board's face right behind the far end of the rim.
     auto& stand = sprite_object(world, {.name = "Stand",

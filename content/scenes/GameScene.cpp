@@ -166,6 +166,11 @@ void build_world(bh::World& world) {
                 .get_component<bh::SpriteRenderer>());
     auto& box = ground.add_component<bh::BoxCollider2D>(Vec2{80, 4});
     box.set_offset({10, -2});
+
+    auto& backstop = world.create_object("Backstop");
+    backstop.set_layer(layer::Backstop);
+    backstop.transform().set_position({kBackstopX + 1, 20, 0});
+    backstop.add_component<bh::BoxCollider2D>(Vec2{2, 60}).set_friction(0.0f);
 }
 
 Column_Script& build_column(bh::World& world) {

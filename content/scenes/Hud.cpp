@@ -12,6 +12,7 @@
 #include "content/views/ColumnLabel.h"
 #include "content/views/PlayOnEnable.h"
 #include "content/views/UpgradePriceLabel.h"
+#include "content/views/WinQuestionView.h"
 #include "game/battle/GameManager.h"
 #include "game/screens/UI_Manager.h"
 #include "platform/core/World.h"
@@ -84,8 +85,10 @@ bh::Button& build_win_confirm(bh::World& world, UI_Manager& hud, bh::Button& fla
         window,
         {.name = "Panel", .anchor_min = {0.5f, 0.5f}, .anchor_max = {0.5f, 0.5f}, .size = {560, 260}});
     add_image(panel, "panel");
-    add_text(ui_at(panel, "Question", {280, 80}, {500, 90}),
+    add_text(ui_at(panel, "Question", {280, 62}, {500, 60}),
              {.text = "Win this stage at once?", .size = 32, .colour = colour::outline});
+    window.add_component<WinQuestionView>().strength = &add_text(
+        ui_at(panel, "Strength", {280, 112}, {500, 40}), {.text = "", .size = 28, .colour = colour::outline});
     const ArtButton yes = art_button(ui_at(panel, "YesButton", {150, 190}, {200, 76}), "WIN", 30);
     const ArtButton no = art_button(ui_at(panel, "NoButton", {410, 190}, {200, 76}), "BACK", 30);
     bh::Ref<bh::GameObject> w = &window;

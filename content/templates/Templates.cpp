@@ -386,6 +386,9 @@ bh::Template monster_template(MonsterKind kind) {
             def.mass = 1.0f;
             def.gravity_scale = look.flies ? 0.0f : 1.0f;
             def.angular_damping = 0.5f;
+            // A walker steps along its own axes: tipped over by a push it would walk off the field
+            // and its battle would never end. It turns only once dead (the fly-away).
+            def.fixed_rotation = true;
             auto& rb = root.add_component<bh::Rigidbody2D>(def);
             auto& body_trigger = root.add_component<bh::BoxCollider2D>(look.body_size);
             body_trigger.set_offset({0, look.body_centre_y});

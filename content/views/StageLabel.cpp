@@ -14,7 +14,7 @@ void StageLabel::update() {
     shown_stage_ = stage;
     shown_text_ = text.get();
     shown_cleared_ = cleared.get();
-    text->text = "STAGE " + std::to_string(stage + 1);
+    text->text = "STAGE " + std::to_string(static_cast<int64_t>(stage) + 1);
     if (cleared) cleared->text = std::to_string(stage) + (stage == 1 ? " stage cleared" : " stages cleared");
 }
 

@@ -1,6 +1,7 @@
 #include "game/battle/GameManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -214,7 +215,8 @@ void GameManager::to_GAMEOVER() {
     if (UI_TAPTOSTART) UI_TAPTOSTART->set_active(false);
     if (victoryscript) victoryscript->activate(false);
     if (UserDataClass* ud = record())
-        if (Userdata_PerStage* here = ud->get_userstagelist(ud->Get_stageNum())) here->defeatCount += 1;
+        if (Userdata_PerStage* here = ud->get_userstagelist(ud->Get_stageNum()))
+            here->defeatCount += here->defeatCount < INT32_MAX;  // a count at the limit stays there
     process_ingameendlogic();
 }
 

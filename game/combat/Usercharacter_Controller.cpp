@@ -70,6 +70,9 @@ void Usercharacter_Controller::update() {
         case bh::DragPhase::Release:
             release();
             break;
+        case bh::DragPhase::Cancel:
+            hide_aim();
+            break;
         // A press on a HUD button or a window is the UI's: no aim, and a drag left unreleased is over.
         case bh::DragPhase::None:
             isDown = isDown && drag_.dragging();
@@ -140,7 +143,11 @@ void Usercharacter_Controller::release() {
     if (archer) archer->SHOT(v);
     if (const std::string* sound = combat_detail::entry(tables->arrow_whenfire_soundarray, b))
         game_common::play_effect(*sound);
+    hide_aim();
+}
 
+void Usercharacter_Controller::hide_aim() {
+    BowCharacter* archer = bowcharacter.get();
     if (archer) {
         show(archer->hand.get(), false);
         show(archer->bow_targetline.get(), false);

@@ -56,6 +56,8 @@ class Usercharacter_Controller : public bh::Component {
     void press();
     void hold();
     void release();
+    /// The drag is over: hand, target line, press marker and aim line go.
+    void hide_aim();
 
     /// Press point, finger and pull of the drag in progress; isDown, Firstpos and direct_Vec
     /// follow it.

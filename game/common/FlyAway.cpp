@@ -10,5 +10,6 @@ void FlyAway::push(bh::RandomSource& chance, bh::Ref<bh::Rigidbody2D> rigid, boo
     const float spin = chance.range_float(angularvel_min, angularvel_max);
     if (!rigid) return;
     rigid->add_force({isToLeft ? -x : x, y});
+    rigid->set_fixed_rotation(false);  // a living walker stays upright; the dead one may tumble
     rigid->set_angular_velocity(spin);
 }

@@ -26,8 +26,9 @@ inline constexpr int Arrow = 10;
 inline constexpr int Coin = 11;
 inline constexpr int MonsterFoot = 12;
 inline constexpr int Player = 13;
-inline constexpr int Column = 14;  // the platform the archer stands on
-inline constexpr int Effect = 15;  // floating texts and other bodies that touch nothing
+inline constexpr int Column = 14;    // the platform the archer stands on
+inline constexpr int Effect = 15;    // floating texts and other bodies that touch nothing
+inline constexpr int Backstop = 16;  // the wall behind the spawn line that only monsters' feet meet
 }  // namespace layer
 
 }  // namespace game_common

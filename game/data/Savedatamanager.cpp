@@ -1,6 +1,7 @@
 #include "game/data/Savedatamanager.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 #include "game/common/Instance.h"
@@ -341,6 +342,50 @@ void Savedatamanager::Load() {
         if (std::find(bows.begin(), bows.end(), 0) == bows.end()) bows.push_back(0);
     }
     excelEnsure();
+    const bool stage_fitted = fit_stage_to_table();
+    if (fit_levels_to_table() || stage_fitted) save();
+}
+
+bool Savedatamanager::fit_levels_to_table() {
+    ERDTable_Manager* tables = ERDTable_Manager::live_instance();
+    if (!Userdata || !tables || !tables->per_abilitylv_Table || tables->per_abilitylv_Table->param.empty())
+        return false;
+    const auto top =
+        static_cast<int32_t>(std::min<size_t>(tables->per_abilitylv_Table->param.size(), INT32_MAX));
+    bool changed = false;
+    for (auto [level, name] :
+         {std::pair{&Userdata->STRLv, "STR"}, std::pair{&Userdata->castleLv, "column"}}) {
+        if (*level <= top) continue;
+        log(std::string("the record's ") + name + " level " + std::to_string(*level) +
+            " is past the ability table's last row; it is now " + std::to_string(top));
+        load_notices_.push_back(std::string("The saved ") + name +
+                                " level is past this game's last one: it is now Lv " + std::to_string(top));
+        *level = top;
+        changed = true;
+    }
+    return changed;
+}
+
+bool Savedatamanager::fit_stage_to_table() {
+    ERDTable_Manager* tables = ERDTable_Manager::live_instance();
+    if (!Userdata || !tables || !tables->stageTable || tables->stageTable->param.empty()) return false;
+    const auto& rows = tables->stageTable->param;
+    const int32_t stage = Userdata->Get_stageNum();
+    if (std::any_of(rows.begin(), rows.end(), [stage](const auto& r) { return r.stageNum == stage; }))
+        return false;
+    // The nearest playable row below the stage (past the end: the last one to play), else the first.
+    int32_t lowest = rows.front().stageNum, below = INT32_MIN;
+    for (const auto& r : rows) {
+        lowest = std::min(lowest, r.stageNum);
+        if (!r.isLast && r.stageNum < stage) below = std::max(below, r.stageNum);
+    }
+    const int32_t fitted = below == INT32_MIN ? lowest : below;
+    log("the record's stage " + std::to_string(stage) +
+        " has no row in the stage table; playing on from stage " + std::to_string(fitted));
+    Userdata->stageNum = fitted;  // before any screen listens: nothing to raise yet
+    load_notices_.push_back("The saved stage is not in this game: you play on from STAGE " +
+                            std::to_string(static_cast<int64_t>(fitted) + 1));
+    return true;
 }
 
 void Savedatamanager::excelEnsure() {

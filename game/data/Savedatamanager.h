@@ -56,6 +56,16 @@ class Savedatamanager : public bh::Component {
     const std::string& last_save_error() const { return last_save_error_; }
     /// Appends the stage and defeat-event entries the tables have and the record lacks.
     void excelEnsure();
+    /// A stage the stage table has no row for (a record from another version, a hand-edited
+    /// file) would leave the main screen unable to start any battle: such a stage becomes the
+    /// nearest one the table has (the first for a stage below it, the last playable one past its
+    /// end), with a notice for the player. True when it changed the stage.
+    bool fit_stage_to_table();
+    /// Likewise STR and column levels past the ability table's last row, where arrows would deal
+    /// nothing: they become the last row's level. True when one changed.
+    bool fit_levels_to_table();
+    /// What loading the record changed that the player should be told of, once, on screen.
+    const std::vector<std::string>& load_notices() const { return load_notices_; }
     /// Counts left_rewardad_time down by one at once and then once a second, stopping at 0.
     bh::Routine timeleftCor();
 
@@ -77,6 +87,7 @@ class Savedatamanager : public bh::Component {
     bool duplicate_ = false;
     bool file_good_ = false;  // the file on disk is one we read or wrote successfully
     std::string last_save_error_;
+    std::vector<std::string> load_notices_;
     Shapes shapes_;
 
     std::unique_ptr<UserDataClass> read_file(const std::string& path, std::string& error);

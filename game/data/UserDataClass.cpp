@@ -69,11 +69,13 @@ void UserDataClass::Set_STRExp(double v) {
     // Without a row for the level there is no threshold to reach: the EXP just accumulates.
     ERDTable_Manager* tables = ERDTable_Manager::live_instance();
     const Per_AbilityLv::Param* row = tables ? tables->getAbilitylvRowdata(Get_STRlV()) : nullptr;
-    if (row && STRExp >= row->upgradeCoin) {
+    // The last row's level is the top: EXP beyond it is kept, but no level without a row is reached,
+    // where every arrow would deal nothing.
+    const int32_t lv = Get_STRlV();
+    const bool next_exists = lv < INT32_MAX && tables && tables->getAbilitylvRowdata(lv + 1);
+    if (row && next_exists && STRExp >= row->upgradeCoin) {
         STRExp -= row->upgradeCoin;
-        // The top level has nowhere to go; the EXP stays spent as it would on any level-up.
-        const int32_t lv = Get_STRlV();
-        Set_STRlV(lv == INT32_MAX ? lv : lv + 1);
+        Set_STRlV(lv + 1);
         strlvUp_Event().go_event();
     }
     strexpchange_Event().go_event();

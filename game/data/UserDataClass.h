@@ -84,7 +84,8 @@ class UserDataClass {
     int32_t Get_STRlV() const;
     void Set_STRlV(int32_t v);
     double Get_STRExp() const { return STRExp; }
-    /// Stores the EXP and gains at most one level if it reaches the current level's upgradeCoin.
+    /// Stores the EXP and gains at most one level if it reaches the current level's upgradeCoin and
+    /// the ability table has a row for the next level; at the last row the EXP only accumulates.
     void Set_STRExp(double v);
     void STRexp_up(double amount) { Set_STRExp(STRExp + amount); }
 

@@ -29,22 +29,10 @@ struct RealtimeLoop {
     World& world;
     LoopHost& host;
     double last;
-    bool paused = false;
 
     bool frame() {
         if (world.quit_requested()) return false;
-        HostEvents ev = host.poll_events();
-        if (ev.close) return false;
-        if (ev.focus_lost && !paused) {
-            paused = true;
-            world.application_pause(true);
-            host.paused_changed(true);
-        }
-        if (ev.focus_gained && paused) {
-            paused = false;
-            world.application_pause(false);
-            host.paused_changed(false);
-        }
+        if (host.poll_events().close) return false;
         double now = host.now_seconds();
         double dt = std::clamp(now - last, 0.0, kMaxFrameSeconds);
         last = now;

@@ -18,10 +18,9 @@ class LoopHost {
   public:
     virtual ~LoopHost() = default;
     virtual double now_seconds() = 0;
+    /// The window's events since the last frame; the host itself does what focus changes mean.
     virtual HostEvents poll_events() = 0;
     virtual void sleep_seconds(double seconds) = 0;
-    /// Told after the pause callbacks ran, so the host can stop the clock and show that it paused.
-    virtual void paused_changed(bool /*paused*/) {}
 };
 
 /// Runs frames of exactly one fixed step each, so each frame has one physics step and tests can
@@ -29,8 +28,7 @@ class LoopHost {
 void run_headless(World& world, uint64_t frames, const std::function<void(uint64_t)>& after_frame = {});
 
 /// Runs in real time until the host reports a close or the world asks to quit: the fixed-step
-/// accumulator with its catch-up cap lives in the world; this honours the target frame rate and
-/// turns focus changes into pause callbacks.
+/// accumulator with its catch-up cap lives in the world; this honours the target frame rate.
 void run_realtime(World& world, LoopHost& host);
 
 }  // namespace bh

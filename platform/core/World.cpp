@@ -541,15 +541,27 @@ void World::step_frame(float dt) {
     if (dt < 0) dt = 0;
     time_.frame_count_++;
     time_.unscaled_delta_time_ = dt;
-    time_.delta_time_ = dt * time_.time_scale_;
     time_.unscaled_time_ += dt;
-
-    for (FramePhase p :
-         {FramePhase::Start, FramePhase::Settle, FramePhase::Input, FramePhase::Overlays, FramePhase::Ui})
+    // An overlay may turn the pause on or off; the game's part of the frame follows what it chose.
+    time_.delta_time_ = paused_ ? 0 : dt * time_.time_scale_;
+    for (FramePhase p : {FramePhase::Start, FramePhase::Settle, FramePhase::Input, FramePhase::Overlays})
         phases_.run(p);
+    time_.delta_time_ = paused_ ? 0 : dt * time_.time_scale_;
+    if (!paused_) phases_.run(FramePhase::Ui);
     Worker::run_due_here();  // where the services' workers have no thread of their own
     main_thread_.drain();
+    if (paused_) {
+        process_destructions();  // what posted work asked for
+    } else {
+        run_game_frame(dt);
+    }
+    compact();
+    if (Trace* t = service<Trace>(); t && t->object_counts && !paused_)
+        trace(*this, "objects", {{"count", object_count()}});
+    phases_.run(FramePhase::Draw);
+}
 
+void World::run_game_frame(float dt) {
     // Physics runs on scaled time in fixed steps; a long stall is not caught up step for step.
     accumulator_ += static_cast<double>(dt) * time_.time_scale_;
     const double fixed = time_.fixed_delta_time_;
@@ -578,10 +590,15 @@ void World::step_frame(float dt) {
         scene_load_pending_ = false;
         load_scene_now(pending_scene_);
     }
-    compact();
-    if (Trace* t = service<Trace>(); t && t->object_counts)
-        trace(*this, "objects", {{"count", object_count()}});
-    phases_.run(FramePhase::Draw);
+}
+
+void World::set_paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    application_pause(paused);
+    // A listener may add listeners; those hear the next change.
+    const size_t count = pause_listeners_.size();
+    for (size_t i = 0; i < count; ++i) pause_listeners_[i](paused);
 }
 
 void World::application_pause(bool paused) {

@@ -101,6 +101,17 @@ class World {
 
     /// Pause callbacks (true when the application loses focus, false when it comes back).
     void application_pause(bool paused);
+    /// The game's pause. Turning it on or off runs the pause callbacks, then tells the listeners.
+    /// While it is on, a frame runs only its start, settle, input and overlay phases, posted
+    /// main-thread work and the draw: no UI, physics step, first-run or frame callback, routine,
+    /// delayed call or scene load, and game time stands still, so nothing counted in frames or
+    /// seconds advances. The frame count goes on, so the frames of a paused run are shifted.
+    void set_paused(bool paused);
+    bool paused() const { return paused_; }
+    /// Called with the new value each time the pause turns on or off, after the pause callbacks.
+    void on_pause_changed(std::function<void(bool)> listener) {
+        pause_listeners_.push_back(std::move(listener));
+    }
     /// Quit callbacks, once.
     void application_quit();
     void request_quit() { quit_requested_ = true; }
@@ -161,6 +172,7 @@ class World {
     void end_build();
     void run_starts();
     void run_fixed_step();
+    void run_game_frame(float dt);
     void run_timed();
     void resume_routine(RoutineState& s);
     void finish_routine(RoutineState& s);
@@ -209,6 +221,8 @@ class World {
     MainThreadQueue main_thread_;
     bool quit_requested_ = false;
     bool quit_done_ = false;
+    bool paused_ = false;
+    std::vector<std::function<void(bool)>> pause_listeners_;
     bool tearing_down_ = false;
     uint64_t next_object_id_ = 1;
     uint64_t scene_moves_ = 0;

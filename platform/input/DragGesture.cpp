@@ -27,6 +27,10 @@ DragPhase DragGesture::read(bool went_down, bool held, bool went_up, Vec2 finger
 }
 
 DragPhase DragGesture::read(const Input& input) {
+    if (input.pointer_cancelled() && dragging_) {
+        dragging_ = false;
+        return DragPhase::Cancel;
+    }
     if (input.pointer_down() && input.press_taken()) {
         dragging_ = false;  // the finger that held a drag has lifted; this press went to the UI
         return DragPhase::None;

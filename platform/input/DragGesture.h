@@ -5,8 +5,9 @@ namespace bh {
 
 class Input;
 
-/// What one frame of the primary pointer did to a drag; exactly one per frame.
-enum class DragPhase { None, Press, Held, Release };
+/// What one frame of the primary pointer did to a drag; exactly one per frame. A drag that was in
+/// progress when the game paused ends as Cancel on the frame it plays on: no shot comes of it.
+enum class DragPhase { None, Press, Held, Release, Cancel };
 
 /// A one-finger drag that aims a shot the way a slingshot is drawn: touch down, pull back, let
 /// go. The pull is the press point minus the finger, so it points where the shot goes.
@@ -19,7 +20,8 @@ class DragGesture {
     /// Reads this frame's pointer edges with the finger point in world units.
     DragPhase read(bool went_down, bool held, bool went_up, Vec2 finger);
     /// Reads the input service's primary pointer through the main camera. A press the UI took
-    /// (Input::press_taken) starts no drag and ends one in progress.
+    /// (Input::press_taken) starts no drag and ends one in progress; a press cancelled by a pause
+    /// (Input::pointer_cancelled) ends it as Cancel.
     DragPhase read(const Input& input);
 
     /// A press began and has not been released yet.

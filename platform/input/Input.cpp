@@ -12,7 +12,25 @@ Vec2 Input::pointer_world() const {
 }
 
 bool Input::key_held(std::string_view name) const {
-    return held_keys_.contains(name);
+    return held_keys_.contains(name) && !withheld_keys_.contains(name);
+}
+
+bool Input::pointer_cancelled() const {
+    return cancelled_frame_ != 0 && cancelled_frame_ == world_->time().frame_count();
+}
+
+void Input::pause_changed(bool paused) {
+    if (paused) {
+        cancel_pending_ = cancel_pending_ || held_;
+    } else if (cancel_pending_) {
+        cancel_pending_ = false;
+        cancelled_frame_ = world_->time().frame_count();
+    }
+    down_ = up_ = false;
+    pointer_withheld_ = held_;
+    withheld_keys_ = held_keys_;
+    down_keys_.clear();
+    up_keys_.clear();
 }
 bool Input::key_down(std::string_view name) const {
     return down_keys_.contains(name);
@@ -21,12 +39,13 @@ bool Input::key_up(std::string_view name) const {
     return up_keys_.contains(name);
 }
 
-Status Input::start_recording(const std::string& path) {
+Status Input::start_recording(const std::string& path, const std::string& note) {
     stop_recording();
     record_.open(path, std::ios::out | std::ios::trunc);
     if (!record_) return fail("cannot write the input recording " + path);
     record_path_ = path;
     record_ << "# input of one run: <frame> down|move|up <x> <y>, or <frame> key <name> down|up\n";
+    if (!note.empty()) record_ << "# " << note << '\n';
     return ok();
 }
 
@@ -67,8 +86,9 @@ void Input::apply(const InputEvent& e) {
         case InputEvent::Kind::Up:
             position_ = e.position;
             if (held_) {
-                up_ = true;
-                held_ = false;
+                // Letting go of a press held across the pause ends it and nothing more.
+                up_ = !pointer_withheld_;
+                held_ = pointer_withheld_ = false;
             }
             break;
         case InputEvent::Kind::Touch:
@@ -80,7 +100,7 @@ void Input::apply(const InputEvent& e) {
         case InputEvent::Kind::Key:
             if (e.key_down) {
                 if (held_keys_.insert(e.key).second) down_keys_.insert(e.key);
-            } else if (held_keys_.erase(e.key)) {
+            } else if (held_keys_.erase(e.key) && !withheld_keys_.erase(e.key)) {
                 up_keys_.insert(e.key);
             }
             break;
@@ -92,6 +112,7 @@ Input& install_input(World& world) {
     Input* p = &input;  // the service lives as long as the world that runs the phase
     World* w = &world;
     world.phases().add(FramePhase::Input, "input", [p, w] { p->begin_frame(w->time().frame_count()); });
+    world.on_pause_changed([p](bool paused) { p->pause_changed(paused); });
     return input;
 }
 

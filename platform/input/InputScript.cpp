@@ -114,6 +114,21 @@ Result<std::vector<InputEvent>> load_input_script(const std::string& path) {
     return parse_input_script(text.str(), path);
 }
 
+std::optional<uint64_t> recorded_seed(const std::string& path) {
+    std::ifstream in(path);
+    // The recorder writes it second; a few lines are plenty and a huge file is not read for it.
+    std::string line;
+    for (int n = 0; n < 4 && std::getline(in, line) && line.size() < 200; ++n) {
+        const std::vector<std::string> w = split_words(line);
+        uint64_t seed = 0;
+        if (w.size() == 3 && w[0] == "#" && w[1] == "seed") {
+            auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), seed);
+            if (ec == std::errc{} && end == w[2].data() + w[2].size()) return seed;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string format_input_event(const InputEvent& e) {
     std::string frame = std::to_string(e.frame);
     switch (e.kind) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,8 @@ namespace bh {
 Result<std::vector<InputEvent>> parse_input_script(std::string_view text, std::string_view name);
 /// Reads and parses a script file; an unreadable file is a failure naming it.
 Result<std::vector<InputEvent>> load_input_script(const std::string& path);
+/// The gameplay seed a recording names in its comment line `# seed N`, if its first lines have one.
+std::optional<uint64_t> recorded_seed(const std::string& path);
 /// One event as a script line (no newline); positions keep every bit, so a replay is exact.
 std::string format_input_event(const InputEvent& e);
 

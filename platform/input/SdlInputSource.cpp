@@ -99,6 +99,16 @@ void SdlInputSource::other_finger(const SDL_Event& e) {
     push(std::move(ev));
 }
 
+void SdlInputSource::tap_key(const std::string& name) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = name;
+    e.key_down = true;
+    push(e);
+    e.key_down = false;
+    push(std::move(e));
+}
+
 void SdlInputSource::poll(uint64_t frame, std::vector<InputEvent>& out) {
     for (InputEvent& e : queue_) {
         e.frame = frame;

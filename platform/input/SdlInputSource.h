@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/input/InputSource.h"
@@ -21,6 +22,9 @@ class SdlInputSource final : public InputSource {
     void set_window_size(float width, float height);
 
     void handle(const SDL_Event& e);
+    /// Queues a press and release of a key as if typed, for the window's own doings (leaving the
+    /// window pauses as Esc does), so that a recording replays them.
+    void tap_key(const std::string& name);
     void poll(uint64_t frame, std::vector<InputEvent>& out) override;
 
     /// Window coordinates to reference-screen pixels through the viewport.

@@ -51,6 +51,11 @@ void Rigidbody2D::set_gravity_scale(float scale) {
     if (state_->body) state_->body->SetGravityScale(scale);
 }
 
+void Rigidbody2D::set_fixed_rotation(bool fixed) {
+    def_.fixed_rotation = fixed;
+    if (state_->body) state_->body->SetFixedRotation(fixed);
+}
+
 Vec2 Rigidbody2D::velocity() const {
     if (!state_->body) return velocity_;
     b2Vec2 v = state_->body->GetLinearVelocity();
@@ -70,6 +75,7 @@ float Rigidbody2D::angular_velocity() const {
 }
 
 void Rigidbody2D::set_angular_velocity(float deg_per_s) {
+    if (def_.fixed_rotation) deg_per_s = 0;  // nothing turns it, a spin no more than a contact
     angular_velocity_ = deg_per_s;
     if (state_->body) {
         state_->body->SetAngularVelocity(deg_per_s * kDeg2Rad);

@@ -45,6 +45,10 @@ class Rigidbody2D final : public Component {
     void set_mass(float mass);
     float gravity_scale() const { return def_.gravity_scale; }
     void set_gravity_scale(float scale);
+    bool fixed_rotation() const { return def_.fixed_rotation; }
+    /// A fixed-rotation body is never turned by contacts or spin (its angular velocity stays 0);
+    /// its rotation stays as set.
+    void set_fixed_rotation(bool fixed);
 
     Vec2 velocity() const;
     void set_velocity(Vec2 v);

@@ -107,3 +107,31 @@ TEST(App, SandboxReplayOfAnInputScriptGivesIdenticalTracesAndAPicture) {
     };
     EXPECT_EQ(last_count(ta), last_count(slurp(none)) + 2);
 }
+
+// A recording names the seed it was played with, and its replay plays that seed without being told,
+// so the replay's trace is the run's; a headless run's trace says nothing of a seed it was given.
+TEST(App, ARecordingReplaysWithTheSeedItWasPlayedWith) {
+    const fs::path record = scratch("bot.txt"), played = scratch("played.jsonl"),
+                   replayed = scratch("replay.jsonl");
+    auto run = [](std::vector<std::string> args) {
+        const fs::path data = scratch("seed_data");
+        fs::remove_all(data);
+        args.insert(args.end(), {"--headless", "--frames", "1500", "--data-dir", data.string()});
+        return run_app(args);
+    };
+    ASSERT_EQ(run({"--seed", "12345", "--autoplay", "--record", record.string(), "--trace", played.string()}),
+              0);
+    EXPECT_NE(slurp(record).find("\n# seed 12345\n"), std::string::npos);
+    ASSERT_EQ(run({"--input", record.string(), "--trace", replayed.string()}), 0);
+    const std::string a = slurp(played), b = slurp(replayed);
+    EXPECT_EQ(a.find("\"event\":\"seed\""), std::string::npos);
+    auto without_saves = [](const std::string& t) {
+        std::istringstream in(t);
+        std::string out;
+        for (std::string l; std::getline(in, l);)
+            if (l.find("\"event\":\"save\"") == std::string::npos) out += l + "\n";
+        return out;
+    };
+    EXPECT_GT(testing_support::count_of(a, "\"event\":\"spawn\""), 3);
+    EXPECT_EQ(without_saves(a), without_saves(b));
+}

@@ -6,6 +6,7 @@
 
 #include "app/PauseVeil.h"
 #include "app/PlatformOverlay.h"
+#include "game/combat/Usercharacter_Controller.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Loop.h"
 #include "platform/core/World.h"
@@ -27,8 +28,7 @@ TEST(PauseVeil, WhilePausedAPressReachesNeitherTheUiNorTheGame) {
     auto events = bh::parse_input_script("2 down 640 360\n3 up 640 360\n5 down 640 360\n6 up 640 360\n", "t");
     ASSERT_TRUE(events) << events.error;
     input.set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
-    app::PauseVeil veil(world);
-    app::install_platform_overlay(world, veil.overlay(), true);
+    app::install_pause_veil(world);
     bh::UiSystem::install(world);
     int clicks = 0;
     world.scenes().add("S", [&clicks](bh::World& w) {
@@ -36,10 +36,10 @@ TEST(PauseVeil, WhilePausedAPressReachesNeitherTheUiNorTheGame) {
             [&clicks] { ++clicks; });
     });
     ASSERT_TRUE(world.load_scene_now("S"));
-    veil.paused_changed(true);
+    world.set_paused(true);
     bool game_saw_press = false;
     for (int f = 1; f <= 6; ++f) {
-        if (f == 4) veil.paused_changed(false);
+        if (f == 4) world.set_paused(false);
         world.step();
         game_saw_press = game_saw_press || (f < 4 && input.pointer_down());
     }
@@ -52,7 +52,7 @@ TEST(PauseVeil, WhilePausedAPressReachesNeitherTheUiNorTheGame) {
 class ScriptedHost final : public bh::LoopHost {
   public:
     static constexpr int kLastFrame = 300;
-    ScriptedHost(app::PauseVeil& veil, std::function<void(int)> play) : veil_(veil), play_(std::move(play)) {}
+    explicit ScriptedHost(std::function<void(int)> play) : play_(std::move(play)) {}
     double now_seconds() override { return seconds_; }
     void sleep_seconds(double) override {}
     bh::HostEvents poll_events() override {
@@ -60,13 +60,11 @@ class ScriptedHost final : public bh::LoopHost {
         play_(++frame_);
         bh::HostEvents ev;
         ev.close = frame_ > kLastFrame;
-        return veil_.events(ev);
+        return ev;
     }
-    void paused_changed(bool paused) override { veil_.paused_changed(paused); }
     int frame() const { return frame_; }
 
   private:
-    app::PauseVeil& veil_;
     std::function<void(int)> play_;
     double seconds_ = 0;
     int frame_ = 0;
@@ -90,14 +88,13 @@ double coins_saved() {
 TEST(PauseVeil, OnTheMainScreenResumeAndQuitDoWhatTheySay) {
     MainScreen s;
     s.save_record([](UserDataClass& u) { u.coin(5000); });
-    app::PauseVeil veil(s.h.world);
-    app::install_platform_overlay(s.h.world, veil.overlay(), true);
+    const app::PauseVeil& veil = *s.h.world.service<app::PauseVeil>();
     ASSERT_TRUE(s.load());
     const bh::Vec2 str_up = MainScreen::centre(s.hud_button("StrUpButton"));
     struct Seen {
         SCENE_STATE under_veil = SCENE_STATE::GAMEOVER;
         double coins_under_veil = 0;
-        float clock_under_veil = -1;
+        bool game_paused_under_veil = false;
         bool paused_after_resume = true;
         SCENE_STATE after_resume_tap = SCENE_STATE::GAMEOVER;
     } seen;
@@ -105,14 +102,14 @@ TEST(PauseVeil, OnTheMainScreenResumeAndQuitDoWhatTheySay) {
         if (frame == at) s.press(where);
         if (frame == at + 1) s.release(where);
     };
-    ScriptedHost host(veil, [&](int f) {
-        if (f == 3 || f == 40) veil.toggle();  // Esc
+    ScriptedHost host([&](int f) {
+        if (f == 3 || f == 40) s.escape();
         tap_at(f, 6, MainScreen::kField);
         tap_at(f, 9, str_up);
         if (f == 15) {
             seen.under_veil = MainScreen::gm().Scenestate;
             seen.coins_under_veil = MainScreen::record().coin();
-            seen.clock_under_veil = s.h.world.time().time_scale();
+            seen.game_paused_under_veil = s.h.world.paused();
         }
         tap_at(f, 18, centre(app::PauseVeil::kResumeButton));
         tap_at(f, 24, MainScreen::kField);
@@ -128,11 +125,34 @@ TEST(PauseVeil, OnTheMainScreenResumeAndQuitDoWhatTheySay) {
 
     EXPECT_EQ(seen.under_veil, SCENE_STATE::TAPTOSTART);
     EXPECT_EQ(seen.coins_under_veil, 5000);
-    EXPECT_EQ(seen.clock_under_veil, 0);
+    EXPECT_TRUE(seen.game_paused_under_veil);
     EXPECT_FALSE(seen.paused_after_resume);
     EXPECT_EQ(seen.after_resume_tap, SCENE_STATE::INGAME);
     EXPECT_EQ(host.frame(), 48) << "Quit ends the run in the frame of its press";
     EXPECT_EQ(coins_saved(), 4321);
+}
+
+// A drag under way when the game pauses is over when it plays on: the aim guide is gone and the
+// next press starts a fresh drag that shoots once.
+TEST(PauseVeil, ADragCutByThePauseLeavesNoGuideBehind) {
+    MainScreen s;
+    ASSERT_TRUE(s.load());
+    s.start_battle();
+    const Usercharacter_Controller& aim = *Usercharacter_Controller::instance;
+    s.press({700, 300});
+    s.step();
+    s.move({600, 400});
+    s.step(5);
+    ASSERT_TRUE(aim.isDown);
+    ASSERT_TRUE(aim.blackcircle->active_self());
+    s.escape();
+    s.step(3);
+    s.release({600, 400});
+    s.step(3);
+    s.escape();
+    s.step();
+    EXPECT_FALSE(aim.isDown);
+    EXPECT_FALSE(aim.blackcircle->active_self());
 }
 
 }  // namespace

@@ -23,9 +23,7 @@ using testing_support::slurp;
 namespace {
 
 fs::path scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("bowhold_sim_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir / name;
+    return testing_support::scratch_in("bowhold_sim_test", name);
 }
 
 UserDataClass& rec() {

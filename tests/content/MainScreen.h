@@ -64,6 +64,16 @@ struct MainScreen {
     void press(bh::Vec2 at) { queue(bh::InputEvent::Kind::Down, at); }
     void move(bh::Vec2 at) { queue(bh::InputEvent::Kind::Move, at); }
     void release(bh::Vec2 at) { queue(bh::InputEvent::Kind::Up, at); }
+    /// Esc pressed and let go in the next frame's input, as a player pauses and plays on.
+    void escape() {
+        for (bool down : {true, false}) {
+            bh::InputEvent e;
+            e.kind = bh::InputEvent::Kind::Key;
+            e.key = "escape";
+            e.key_down = down;
+            input->queued.push_back(e);
+        }
+    }
     /// A press on one frame and its release on the next, at one point (reference pixels).
     void tap(bh::Vec2 at) {
         press(at);

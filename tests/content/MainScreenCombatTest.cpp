@@ -8,6 +8,7 @@
 
 #include "content/sounds/SoundLibrary.h"
 #include "game/combat/Monster.h"
+#include "game/combat/Monster_Controller.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/combat/arrowScript.h"
 #include "platform/core/World.h"
@@ -107,6 +108,40 @@ TEST(MainScreenArrows, AnArrowTouchingAMonsterKilledInTheSameStepStillSticksAndS
     EXPECT_EQ(testing_support::count_of(text, "\"clip\":\"" + std::string(content::kBowHitSounds[0]) + "\""),
               2);
     std::filesystem::remove(trace);
+}
+
+}  // namespace
+
+namespace {
+
+// A living walker is never turned: a push with a spin, even one that throws it behind where it came
+// from, leaves it upright, walking back to the column, and it reaches it. Dead, it tumbles away.
+TEST(MainScreenMonsters, AWalkerPushedAndSpunStaysUprightAndStillReachesTheColumn) {
+    MainScreen s;
+    ASSERT_TRUE(s.load());
+    s.start_battle();
+    ASSERT_TRUE(s.run_until([&] { return !s.gm().CurrentEnemyList.empty(); }, 100));
+    bh::Ref<Monster_Controller> walker = s.gm().CurrentEnemyList.front();
+    walker->monsterPrefab->set_Hp(1e9);  // no stray arrow ends the test early
+    auto* body = walker->monsterPrefab->rigid.get();
+    ASSERT_TRUE(body);
+    const float spawn_x = walker->transform().position().x;
+    s.step(20);
+    body->add_force({25, 6}, bh::ForceMode::Impulse);
+    body->set_angular_velocity(720);
+    s.step(30);
+    EXPECT_GT(walker->transform().position().x, spawn_x) << "thrown behind its spawn line";
+    EXPECT_EQ(walker->transform().euler_angles().z, 0);
+    ASSERT_TRUE(
+        s.run_until([&] { return !walker || walker->state == Monster_Controller::State::attackMode; }, 3000))
+        << "the walker never came back to the column";
+    ASSERT_TRUE(walker);
+    EXPECT_EQ(walker->transform().euler_angles().z, 0);
+
+    Monster& m = *walker->monsterPrefab;
+    m.set_Hp(1);
+    m.TakeDamage(5);
+    EXPECT_NE(body->angular_velocity(), 0) << "the fly-away spins the dead";
 }
 
 }  // namespace

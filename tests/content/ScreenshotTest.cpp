@@ -49,13 +49,10 @@ TEST(GameSceneLook, DISABLED_PausedBattle) {
     content_tests::GameSceneHarness h(3, true);
     ASSERT_TRUE(h.renderer);
     app::install_autoplay(h.world);
-    app::PauseVeil veil(h.world);
-    app::install_platform_overlay(h.world, veil.overlay(), true);
     ASSERT_TRUE(h.load());
     ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::INGAME; }, 500));
     for (int i = 0; i < 200; ++i) h.world.step();
-    h.world.application_pause(true);
-    veil.paused_changed(true);
+    h.world.set_paused(true);
     h.world.step();
     EXPECT_TRUE(h.shoot((shots_folder() / "paused.png").string()));
 }

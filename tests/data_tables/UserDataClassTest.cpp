@@ -153,17 +153,20 @@ TEST_F(AbilityFixture, ExpLevelUpRaisesLevelThenLevelUpThenExpAndGainsOneLevelPe
     EXPECT_DOUBLE_EQ(v.Get_STRExp(), 0);
 }
 
+// The table's last row (level 3 here) is the top: EXP past its threshold is kept and raises no
+// level, since a level without a row would make every arrow deal nothing.
 TEST_F(AbilityFixture, ExpPastTheLastAbilityRowAccumulatesWithoutALevel) {
     UserDataClass u;
-    u.Set_STRlV(3);
-    u.Set_STRExp(350);  // level 3 needs 300
-    EXPECT_EQ(u.Get_STRlV(), 4);
+    u.Set_STRlV(2);
+    u.Set_STRExp(250);  // level 2 needs 200
+    EXPECT_EQ(u.Get_STRlV(), 3);
     Listener l;
     l.subscribe(u);
+    u.STRexp_up(350);  // level 3 needs 300, but there is no level 4
     u.STRexp_up(1e9);
-    EXPECT_EQ(u.Get_STRlV(), 4);
-    EXPECT_DOUBLE_EQ(u.Get_STRExp(), 1e9 + 50);
-    EXPECT_EQ(l.log, (Lines{"strexp"}));
+    EXPECT_EQ(u.Get_STRlV(), 3);
+    EXPECT_DOUBLE_EQ(u.Get_STRExp(), 1e9 + 400);
+    EXPECT_EQ(l.log, (Lines{"strexp", "strexp"}));
 }
 
 TEST(UserDataClass, LoadedRecordCreatesHoldersOnFirstAccessAndSettersRaiseNothingYet) {

@@ -440,3 +440,41 @@ TEST(ModeList, ListsOnlyTheModesThisBuildHas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every throw ends as a goal or a fail: full-screen drags in each direction from several steps,
+// and a ball that would never come down (no gravity) ends as a miss once it has flown too long.
+TEST(Basketball, EveryThrowEndsAsAGoalOrAFailFromAnyStep) {
+    const bh::Vec2 corners[][2] = {{{10, 10}, {1270, 710}},  {{1270, 10}, {10, 710}},
+                                   {{10, 710}, {1270, 10}},  {{1270, 710}, {10, 10}},
+                                   {{10, 360}, {1270, 360}}, {{640, 10}, {640, 710}}};
+    for (int step : {0, 2, 5}) {
+        for (const auto& drag : corners) {
+            SCOPED_TRACE(std::to_string(step) + ": from " + std::to_string(drag[0].x) + "," +
+                         std::to_string(drag[0].y));
+            Court c;
+            c.tap({900, 400});
+            for (int goals = 0; goals < step; ++goals) {
+                c.throw_with(c.goal_velocity());
+                ASSERT_TRUE(c.h.run_until([&] { return c.m().state == State::탭대기모드; }, 600));
+            }
+            c.press(drag[0]);
+            c.move({640, 360});
+            c.move(drag[1]);
+            c.release(drag[1]);
+            ASSERT_EQ(c.m().state, State::지켜보기);
+            EXPECT_TRUE(c.h.run_until(
+                [&] { return c.m().state == State::Fail || c.m().state == State::GoalIn; }, 60 * 9));
+        }
+    }
+    Court c;
+    c.tap({900, 400});
+    c.m().basketball_gravityscale = 0;
+    c.throw_with({0, 5});
+    ASSERT_TRUE(c.h.run_until([&] { return c.m().state != State::지켜보기; }, 60 * 9));
+    EXPECT_EQ(c.m().state, State::Fail);
+    EXPECT_EQ(c.m().DisplayText->text, c.m().FaileComment_notgoal);
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #pragma once
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,6 +53,15 @@ inline std::string slurp(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+/// `name` in a folder of this test process's own under the system's temporary folder, so runs of
+/// the suite side by side never share files; the folder is made, `name` is not.
+inline std::filesystem::path scratch_in(const std::string& folder, const std::string& name) {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / (folder + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir / name;
 }
 
 /// How often `what` occurs in `text`, e.g. an event in a trace.

@@ -51,6 +51,12 @@ void basketball_manager::update() {
     const bh::Input* in = world().service<bh::Input>();
     const bool pressed = in && in->pointer_down();
     const bool released = in && in->pointer_up();
+    // A drag held when the game paused is over: back to waiting for a tap, nothing thrown.
+    if (in && in->pointer_cancelled() && (state == State::발사준비모드 || state == State::리얼발사준비모드)) {
+        if (state == State::리얼발사준비모드) show_previews(false);
+        to_tapwaitMode(curDistanceNum);
+        return;
+    }
     switch (state) {
         case State::게임시작전:
             if (pressed) to_tapwaitMode(0);
@@ -80,6 +86,11 @@ void basketball_manager::update() {
             }
             break;
         case State::지켜보기:
+            // Whatever the court catches, a throw always ends: one still in the air after this
+            // long has left the court and counts as missed.
+            flight_seconds_ += world().time().fixed_delta_time();
+            if (flight_seconds_ > kLongestFlightSeconds) start_routine(to_fail(FaileComment_notgoal));
+            break;
         case State::Fail:
         case State::GoalIn:
             break;
@@ -162,6 +173,7 @@ void basketball_manager::to_RealLaunchMode() {
 
 void basketball_manager::to_JustLookMode() {
     if (state == State::리얼발사준비모드) show_previews(false);
+    flight_seconds_ = 0;
     set_state(State::지켜보기);
 }
 

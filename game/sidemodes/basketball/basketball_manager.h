@@ -123,4 +123,8 @@ class basketball_manager : public bh::Component {
 
     bh::Vec2 Firstpos{};
     bh::Vec2 velvec{};
+    /// Far longer than any throw at the court takes to land (about two seconds from the farthest
+    /// step): a ball still in flight then has left the court.
+    static constexpr float kLongestFlightSeconds = 8;
+    float flight_seconds_ = 0;
 };

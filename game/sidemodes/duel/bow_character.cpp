@@ -28,6 +28,9 @@ void bow_character::update() {
             SHOT(direct_Vec);
             show_aim(false);
             break;
+        case bh::DragPhase::Cancel:
+            show_aim(false);
+            break;
         case bh::DragPhase::None:
             break;
     }
