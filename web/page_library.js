@@ -19,12 +19,19 @@ mergeInto(LibraryManager.library, {
     if (s.unreadable) { Module['_bowhold_lasting_storage_done'](0); return; }
     if (s.running) { s.again = true; return; }
     s.running = true;
+    // A save made while a hand-over runs can remove files it had listed, which fails it: then the
+    // next hand-over, of the newer folder, is what counts. One that fails on its own is tried once
+    // more before the player is told.
+    var tries = 0;
     var run = function () {
+      tries += 1;
       FS.syncfs(false, function (err) {
+        if (s.again) { s.again = false; tries = 0; run(); return; }
+        if (err && tries < 2) { run(); return; }
         if (err) console.error('bowhold: the browser did not keep the data folder: ' + err);
         Module['_bowhold_lasting_storage_done'](err ? 0 : 1);
         s.writes += 1;
-        if (s.again) { s.again = false; run(); } else { s.running = false; }
+        s.running = false;
       });
     };
     run();

@@ -176,6 +176,11 @@ async function main() {
       }
       if (s.includes('GAMEVICTORY')) break;
       console.log(`try ${attempt}: the monsters won`);
+      await page.waitForFunction(() => {
+        const t = Module.FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' });
+        const lost = t.indexOf('"value":"GAMEOVER"');
+        return t.indexOf('"event":"save"', lost) >= 0 && !Module.bowholdLasting.running;
+      }, { timeout: 20000 });
       if (attempt === 3) throw new Error(`three battles lost, ${shots} shots`);
       await page.reload();
       await firstFrame(page);
