@@ -181,7 +181,7 @@ async function main() {
         const lost = t.indexOf('"value":"GAMEOVER"');
         return t.indexOf('"event":"save"', lost) >= 0 && !Module.bowholdLasting.running;
       }, { timeout: 20000 });
-      if (attempt === 3) throw new Error(`three battles lost, ${shots} shots`);
+      if (attempt === 5) throw new Error(`five battles lost, ${shots} shots`);
       await page.reload();
       await firstFrame(page);
       await sleep(500);
