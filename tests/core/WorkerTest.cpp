@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -37,7 +38,9 @@ TEST(FrameWorker, RunsDueJobsInOrderOnlyWhenTheFrameAsks) {
 }
 
 TEST(FrameWorker, AHeadlessGameTracesTheSameWithoutWorkerThreads) {
-    const fs::path dir = fs::temp_directory_path() / "bowhold_frame_worker_test";
+    // A folder of this run's own: other runs of the suite may share the machine.
+    const fs::path dir =
+        fs::temp_directory_path() / ("bowhold_frame_worker_test." + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     auto run = [&](bh::Worker::Mode mode, const std::string& name) {
@@ -54,4 +57,5 @@ TEST(FrameWorker, AHeadlessGameTracesTheSameWithoutWorkerThreads) {
     const std::string frames = run(bh::Worker::Mode::Frame, "frames.jsonl");
     EXPECT_NE(threads.find("\"event\":\"save\""), std::string::npos);
     EXPECT_EQ(threads, frames);
+    fs::remove_all(dir);
 }
