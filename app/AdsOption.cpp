@@ -6,6 +6,7 @@
 #include "app/PlatformOverlay.h"
 #include "platform/core/World.h"
 #include "platform/render/DrawContext.h"
+#include "platform/text/Translate.h"
 
 namespace app {
 
@@ -15,8 +16,9 @@ void draw_banner(bh::DrawContext& ctx, const bh::AdBannerStrip& strip) {
     bh::Rect r = to_rect(strip.rect);
     ctx.sprite(nullptr, r, 0, {}, bh::Color::rgb8(38, 44, 56));
     ctx.sprite(nullptr, {r.x, r.y, r.w, 2}, 0, {}, bh::Color::rgb8(250, 200, 60));
-    ctx.text("AD  ·  Bowhold test banner  ·  " + strip.unit_id, 20, bh::Color::rgb8(235, 235, 240),
-             {r.x + 12, r.y + 2, r.w - 24, r.h - 2}, bh::TextAnchor::MiddleCenter);
+    ctx.text(bh::tr("AD") + "  ·  " + bh::tr("Bowhold test banner") + "  ·  " + strip.unit_id, 20,
+             bh::Color::rgb8(235, 235, 240), {r.x + 12, r.y + 2, r.w - 24, r.h - 2},
+             bh::TextAnchor::MiddleCenter);
 }
 
 void draw_overlay(bh::DrawContext& ctx, const bh::AdOverlayView& v) {
@@ -26,16 +28,17 @@ void draw_overlay(bh::DrawContext& ctx, const bh::AdOverlayView& v) {
     // A card in the middle stands for the ad itself.
     bh::Rect card{240, 150, 800, 420};
     ctx.sprite(nullptr, card, 0, {}, rewarded ? bh::Color::rgb8(52, 86, 140) : bh::Color::rgb8(96, 60, 120));
-    ctx.text(rewarded ? "Rewarded video" : "Advertisement", 56, bh::Color(1, 1, 1),
+    ctx.text(rewarded ? bh::tr("Rewarded video") : bh::tr("Advertisement"), 56, bh::Color(1, 1, 1),
              {card.x, card.y + 60, card.w, 80}, bh::TextAnchor::MiddleCenter);
-    ctx.text("test ad · " + v.unit_id, 22, bh::Color(0.85f, 0.88f, 0.95f), {card.x, card.y + 150, card.w, 40},
-             bh::TextAnchor::MiddleCenter);
+    ctx.text(bh::tr("test ad") + " · " + v.unit_id, 22, bh::Color(0.85f, 0.88f, 0.95f),
+             {card.x, card.y + 150, card.w, 40}, bh::TextAnchor::MiddleCenter);
     std::string line;
     if (!v.close_visible) {
         int secs = static_cast<int>(std::ceil(v.seconds_left));
-        line = (rewarded ? "Reward in " : "Close in ") + std::to_string(secs < 1 ? 1 : secs) + " s";
+        line = bh::format_text(rewarded ? bh::tr("Reward in {0} s") : bh::tr("Close in {0} s"),
+                               {std::to_string(secs < 1 ? 1 : secs)});
     } else {
-        line = rewarded ? "Reward earned: close the ad" : "You may close the ad";
+        line = rewarded ? bh::tr("Reward earned: close the ad") : bh::tr("You may close the ad");
     }
     ctx.text(line, 40, bh::Color::rgb8(250, 210, 90), {card.x, card.y + 250, card.w, 70},
              bh::TextAnchor::MiddleCenter);

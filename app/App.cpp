@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AdsOption.h"
+#include "app/Language.h"
 #include "app/Options.h"
 #include "app/StoreOption.h"
 #include "app/Tools.h"
@@ -23,6 +24,14 @@ const CLI::Validator kWholeNumber(
         return digits && s.size() < 19 ? std::string{} : "'" + s + "' is not a whole number of 0 or more";
     },
     "N");
+
+const CLI::Validator kLanguage(
+    [](std::string& s) -> std::string {
+        for (std::string_view l : kLanguages)
+            if (s == l) return {};
+        return "unknown language \"" + s + "\"; expected " + bh::or_list(kLanguages);
+    },
+    "LANG");
 
 }  // namespace
 
@@ -51,12 +60,18 @@ int run(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG");
     cli.add_option("--screenshot-at", shots_at, "Write frame FRAME as PNG (repeatable)")
         ->type_name("FRAME:FILE");
+    cli.add_option("--lang", opt.lang,
+                   "Language of the texts: " + bh::or_list(kLanguages) +
+                       " (if not given: LANGUAGE, LC_ALL, LC_MESSAGES or LANG)")
+        ->type_name("LANG")
+        ->check(kLanguage);
     add_ads_option(cli, opt.ads);
     add_store_option(cli, opt.store);
     ToolAction tool;
     add_content_tools(cli, tool);
     add_save_tools(cli, tool);
     add_simulate_tool(cli, tool);
+    add_look_tools(cli, tool);
     try {
         cli.parse(argc, argv);
         opt.seed_given = cli.count("--seed") > 0;

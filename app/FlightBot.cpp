@@ -108,6 +108,12 @@ void FlightBot::fly_again(std::vector<bh::InputEvent>& out) {
 
 void FlightBot::poll(uint64_t, std::vector<bh::InputEvent>& out) {
     const FlightGame* game = world_.find_object_of_type<FlightGame>();
+    if (game && !game->started()) {
+        // Space starts the run without steering, so the first steps fly straight up.
+        out.push_back(key_event("space", !space_down_));
+        space_down_ = !space_down_;
+        return;
+    }
     if (game && game->ended()) {
         fly_again(out);
         return;

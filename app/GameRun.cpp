@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/GameWorld.h"
+#include "app/Language.h"
 #include "app/Options.h"
 #include "app/PauseVeil.h"
 #include "app/PlatformOverlay.h"
@@ -224,6 +225,11 @@ int run_game(const Options& given) {
     const auto problems = content::check_tables_at_startup(*tables);
     for (const auto& p : problems) bh::log_line(p.text());
     if (!problems.empty()) return 1;
+    // A broken catalogue would show half a language; say which file and stop.
+    if (auto language = choose_language(opt.lang); !language) {
+        bh::log_line(language.error);
+        return 1;
+    }
     // An unknown screen is a bad argument: refuse it before a window opens or a file is written.
     if (const auto names = content::scene_names();
         std::find(names.begin(), names.end(), opt.scene) == names.end())

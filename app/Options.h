@@ -26,6 +26,7 @@ struct Options {
     std::vector<std::pair<uint64_t, std::string>> screenshots_at;
     bh::AdSettings ads = bh::AdSettings::fill();        // --ads fill|nofill|slow
     bh::StoreSettings store = bh::StoreSettings::ok();  // --store ok|fail|slow
+    std::string lang;                                   // --lang en|ko; empty: the locale's
 };
 
 /// Frames a headless run plays when --frames is not given.

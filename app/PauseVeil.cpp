@@ -2,21 +2,27 @@
 
 #include <memory>
 
+#include "content/Palette.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawContext.h"
+#include "platform/text/Translate.h"
 
 namespace app {
 
 namespace {
 
 void draw_veil(bh::DrawContext& ctx) {
-    ctx.sprite(nullptr, {0, 0, 1280, 720}, 0, {0, 0}, {0, 0, 0, 0.6f});
-    ctx.text("Paused", 72, {1, 1, 1}, {0, 230, 1280, 100}, bh::TextAnchor::MiddleCenter);
-    ctx.text("Resume or Esc plays on; Quit saves and ends the game", 28, {0.9f, 0.9f, 0.9f},
-             {0, 340, 1280, 50}, bh::TextAnchor::MiddleCenter);
-    draw_overlay_button(ctx, PauseVeil::kResumeButton, "Resume", bh::Color::rgb8(40, 110, 220));
-    draw_overlay_button(ctx, PauseVeil::kQuitButton, "Quit", bh::Color::rgb8(120, 124, 136));
+    // Dark enough that nothing under it (an ad's words, a panel) reads through, and the veil's own
+    // words on the game's parchment.
+    ctx.sprite(nullptr, {0, 0, 1280, 720}, 0, {0, 0}, {0, 0, 0, 0.82f});
+    draw_overlay_panel(ctx, {250, 200, 780, 340});
+    ctx.text(bh::tr("Paused"), 72, content::colour::dark_red, {0, 230, 1280, 100},
+             bh::TextAnchor::MiddleCenter);
+    ctx.text(bh::tr("Resume or Esc plays on; Quit saves and ends the game"), 28, content::colour::outline,
+             {280, 340, 720, 50}, bh::TextAnchor::MiddleCenter);
+    draw_overlay_button(ctx, PauseVeil::kResumeButton, bh::tr("Resume"), true);
+    draw_overlay_button(ctx, PauseVeil::kQuitButton, bh::tr("Quit"), false);
 }
 
 }  // namespace

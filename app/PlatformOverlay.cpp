@@ -1,7 +1,10 @@
 #include "app/PlatformOverlay.h"
 
 #include <memory>
+#include <utility>
 
+#include "content/Art.h"
+#include "content/Palette.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputEvent.h"
@@ -45,12 +48,23 @@ struct OverlayFrame {
 
 }  // namespace
 
-void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const char* label,
-                         bh::Color fill) {
-    bh::Rect b = to_rect(rect);
-    ctx.sprite(nullptr, b, 0, {}, bh::Color::rgb8(235, 235, 240));
-    ctx.sprite(nullptr, {b.x + 3, b.y + 3, b.w - 6, b.h - 6}, 0, {}, fill);
-    ctx.text(label, 34, bh::Color(1, 1, 1), b, bh::TextAnchor::MiddleCenter);
+void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const std::string& label,
+                         bool primary) {
+    // The game's own button, as every button of its screens: the orange face, the label in cream
+    // over a dark outline; the other choice is the same face a shade quieter.
+    static const bh::SpriteRef face = content::ui_sprite("button");
+    const bh::Rect b = to_rect(rect);
+    ctx.sprite(face.get(), b, 0, {}, primary ? bh::Color(1, 1, 1) : bh::Color(0.78f, 0.74f, 0.7f));
+    const bh::Rect words{b.x, b.y, b.w, b.h * 0.88f};
+    for (auto [dx, dy] : {std::pair{-2.0f, 0.0f}, {2.0f, 0.0f}, {0.0f, -2.0f}, {0.0f, 2.0f}})
+        ctx.text(label, 34, content::colour::outline, {words.x + dx, words.y + dy, words.w, words.h},
+                 bh::TextAnchor::MiddleCenter);
+    ctx.text(label, 34, content::colour::cream, words, bh::TextAnchor::MiddleCenter);
+}
+
+void draw_overlay_panel(bh::DrawContext& ctx, bh::Rect rect) {
+    static const bh::SpriteRef parchment = content::ui_sprite("result_panel");
+    ctx.sprite(parchment.get(), rect, 0, {}, bh::Color(1, 1, 1));
 }
 
 void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless) {

@@ -39,8 +39,12 @@ inline bh::Rect to_rect(const bh::ScreenRect& r) {
 /// installed later sit above earlier ones and see a press only when the earlier ones left it.
 void install_platform_overlay(bh::World& world, PlatformOverlay overlay, bool headless);
 
-/// A button of an overlay: a light frame round `fill`, the label in the middle.
-void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const char* label, bh::Color fill);
+/// A button of an overlay in the game's own art, the label in the middle; `primary` for the choice
+/// that goes on, the other drawn quieter.
+void draw_overlay_button(bh::DrawContext& ctx, const bh::ScreenRect& rect, const std::string& label,
+                         bool primary);
+/// The game's parchment panel over `rect`.
+void draw_overlay_panel(bh::DrawContext& ctx, bh::Rect rect);
 
 /// Makes `service` (the ad network, the store) a world service and wires its overlay, the
 /// `(service.*display)()` that takes clicks and ticks, into the frame; headless frames settle on

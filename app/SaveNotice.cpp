@@ -8,6 +8,7 @@
 #include "platform/render/DrawContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/BrowserStore.h"
+#include "platform/text/Translate.h"
 
 namespace app {
 
@@ -29,7 +30,7 @@ void show_save_failures(bh::Renderer& renderer) {
         if (!why) return;
         // Over the ground, just above the banner: the HUD's buttons stay in sight and in reach.
         ctx.sprite(nullptr, {0, 600, 1280, 70}, 0, {0, 0}, bh::Color::rgb8(150, 30, 30));
-        ctx.text("Progress could not be saved", 28, {1, 1, 1}, {20, 602, 1240, 36},
+        ctx.text(bh::tr("Progress could not be saved"), 28, {1, 1, 1}, {20, 602, 1240, 36},
                  bh::TextAnchor::MiddleCenter);
         ctx.text(*why, 18, {1, 0.9f, 0.9f}, {20, 638, 1240, 28}, bh::TextAnchor::MiddleCenter);
     });

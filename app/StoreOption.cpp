@@ -8,6 +8,7 @@
 #include "game/monetisation/InAppManager.h"
 #include "platform/core/World.h"
 #include "platform/render/DrawContext.h"
+#include "platform/text/Translate.h"
 
 namespace app {
 
@@ -19,14 +20,14 @@ void draw_confirmation(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
     bh::Rect p = to_rect(v.panel);
     ctx.sprite(nullptr, p, 0, {}, bh::Color::rgb8(246, 246, 250));
     ctx.sprite(nullptr, {p.x, p.y, p.w, 56}, 0, {}, bh::Color::rgb8(58, 64, 80));
-    ctx.text("Confirm your purchase", 26, bh::Color(1, 1, 1), {p.x, p.y, p.w, 56},
+    ctx.text(bh::tr("Confirm your purchase"), 26, bh::Color(1, 1, 1), {p.x, p.y, p.w, 56},
              bh::TextAnchor::MiddleCenter);
     ctx.text(v.title, 40, bh::Color::rgb8(30, 30, 36), {p.x + 20, p.y + 76, p.w - 40, 56},
              bh::TextAnchor::MiddleCenter);
     ctx.text(v.price, 44, bh::Color::rgb8(34, 120, 60), {p.x + 20, p.y + 134, p.w - 40, 56},
              bh::TextAnchor::MiddleCenter);
-    draw_overlay_button(ctx, v.cancel_button, "Cancel", bh::Color::rgb8(120, 124, 136));
-    draw_overlay_button(ctx, v.buy_button, "Buy", bh::Color::rgb8(40, 110, 220));
+    draw_overlay_button(ctx, v.cancel_button, bh::tr("Cancel"), false);
+    draw_overlay_button(ctx, v.buy_button, bh::tr("Buy"), true);
 }
 
 void draw_notice(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
@@ -35,12 +36,16 @@ void draw_notice(bh::DrawContext& ctx, const bh::StoreOverlayView& v) {
     ctx.text(v.notice, 28, bh::Color(1, 1, 1, v.notice_alpha), strip, bh::TextAnchor::MiddleCenter);
 }
 
+std::string coins_title(int coins) {
+    return bh::format_text(bh::tr("{0} Coins"), {std::to_string(coins)});
+}
+
 /// The store listing of the game's products, as a store's console would hold it. The two reserved
 /// slots are not sold and have none.
 std::map<std::string, bh::ProductMetadata> coin_pack_listings() {
-    return {{InAppManager::productId1, {"500 Coins", "$0.99"}},
-            {InAppManager::productId2, {"2000 Coins", "$2.99"}},
-            {InAppManager::productId3, {"9000 Coins", "$9.99"}}};
+    return {{InAppManager::productId1, {coins_title(500), "$0.99"}},
+            {InAppManager::productId2, {coins_title(2000), "$2.99"}},
+            {InAppManager::productId3, {coins_title(9000), "$9.99"}}};
 }
 
 }  // namespace

@@ -13,5 +13,8 @@ void add_content_tools(CLI::App& cli, ToolAction& action);
 void add_simulate_tool(CLI::App& cli, ToolAction& action);
 /// `bowhold save dump [FILE]`: prints a save file as JSON.
 void add_save_tools(CLI::App& cli, ToolAction& action);
+/// `bowhold shots DIR` (the main screen's moments as pictures) and `bowhold record-first-win FILE`
+/// (the bot's input up to its first victory, for a test to replay).
+void add_look_tools(CLI::App& cli, ToolAction& action);
 
 }  // namespace app

@@ -27,6 +27,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Reference.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Image.h"
 
 namespace content {
@@ -145,7 +146,8 @@ void build_court(bh::World& world) {
                           .at = {kHoopX, kRimY, 0},
                           .layer = kNetLayer});
 
-    // Through the ring: the ball's centre must be this far under the rim, so it is all but through.
+    // Through the ring: the ball reaches it once it is well into the hoop, and counts only coming
+    // down from above the rim.
     auto& goal = world.create_object("GoalIn");
     goal.set_tag(game_common::tag::Goalin);
     goal.transform().set_position({kHoopX, kRimY - 0.2f, 0});
@@ -202,18 +204,17 @@ void build_before_start(bh::GameObject& root, basketball_manager& m) {
     add_image(before, "", bh::Color(0, 0, 0, 0.35f));
     add_image(ui_at(before, "Icon", {kPanelX, 170}, {96, 96}), "icon_basketball");
     add_shadowed_text(ui_at(before, "Title", {kPanelX, 262}, {700, 80}),
-                      {.text = "BASKETBALL", .size = 64, .colour = colour::gold, .offset = 4});
+                      {.text = bh::tr("BASKETBALL"), .size = 64, .colour = colour::gold, .offset = 4});
     auto& prompt = ui_at(before, "TapToPlay", {kPanelX, 380}, {600, 90});
-    add_shadowed_text(prompt, {.text = "tap to play", .size = 56, .offset = 3});
+    add_shadowed_text(prompt, {.text = bh::tr("tap to play"), .size = 56, .offset = 3});
     prompt.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
     prompt.add_component<PlayOnEnable>("pulse");
     auto& best = ui_at(before, "Best", {kPanelX, 470}, {760, 50});
     // On the canvas, not on the hidden screen, so that it sees every goal.
     auto& best_label = root.add_component<BasketBestLabel>();
-    best_label.hoop_x = kHoopX;
     best_label.text = &add_shadowed_text(best, {.size = 32, .offset = 2});
     add_shadowed_text(ui_at(before, "Hint", {kPanelX, 530}, {760, 40}),
-                      {.text = "Press, drag away from the hoop and let go", .size = 26, .offset = 2});
+                      {.text = bh::tr("Press, drag away from the hoop and let go"), .size = 26, .offset = 2});
     m.beforeObj = &before;
 }
 
@@ -238,7 +239,7 @@ void build_ui(bh::World& world, basketball_manager& m) {
 
     build_before_start(root, m);
     // Over the before-start screen, so it can be pressed there too.
-    back_to_main_button(screen_canvas(world, "BackUI", 12));
+    back_button(screen_canvas(world, "BackUI", 12));
 }
 
 void build_sounds(basketball_manager& m) {
@@ -269,10 +270,11 @@ void build_basketball_scene(bh::World& world) {
         m.camerapos_List.push_back(camera_at(s));
         m.camera_orthogonalsize_List.push_back(s.size);
     }
-    m.FaileComment_notgoal = "Missed!";
+    m.FaileComment_notgoal = bh::tr("Missed!");
     m.whenFail_delaytime = 1.5f;
-    m.SuccessComment = "Nice Shot!";
+    m.SuccessComment = bh::tr("Nice Shot!");
     m.whenSuccess_delaytime = 1.2f;
+    m.hoop_rim = {kHoopX, kRimY};
 
     build_court(world);
     build_ball(world, m);

@@ -1,6 +1,6 @@
 // The bow duel: the player's archer on the left, an enemy archer on the right who moves back a
 // step each round and gives less time, the round's score and the best at the top, and a back
-// button to the main screen. The persistent managers come along, so the record stays intact.
+// button to the list of modes. The persistent managers come along, so the record stays intact.
 #include <string>
 
 #include "content/Art.h"
@@ -30,6 +30,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Canvas.h"
 
 namespace content {
@@ -193,9 +194,15 @@ void build_camera(bh::World& world) {
     o.add_component<CameraManager>().animator = &anim;
 }
 
+/// How far the camera's shake moves the view at most, in world units (the rock clip's 0.12 and
+/// some to spare): the sky reaches this far past every edge, so a shake never shows behind it.
+constexpr float kShakeReach = 0.2f;
+
 void build_field(bh::World& world) {
     auto& sky = object_at(world, "Sky", {kDuelCamera.x, kDuelCamera.y, 0});
-    add_sprite(sky, art_sprite("sky", {1280, 720}, {640, 360}), sort::sky);
+    const float sky_scale =
+        1.0f + 2.0f * kShakeReach / (2.0f * kCameraSize);  // the height is the tighter fit
+    add_sprite(sky, art_sprite("sky", {1280, 720}, {640, 360}, sky_scale), sort::sky);
 
     auto& ground = world.create_object("Ground");
     ground.set_tag(game_common::tag::Ground);
@@ -249,10 +256,10 @@ struct DuelUi {
 DuelUi build_ui(bh::World& world) {
     DuelUi out;
     auto& root = screen_canvas(world, "DuelUI", 10);
-    back_to_main_button(root);
+    back_button(root);
 
     add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}),
-                      {.text = "BOW DUEL", .size = 56, .colour = colour::gold, .offset = 4});
+                      {.text = bh::tr("BOW DUEL"), .size = 56, .colour = colour::gold, .offset = 4});
     const ShadowedTextDef counter{.size = 30, .offset = 2, .align = bh::TextAnchor::MiddleRight};
     out.round = &add_shadowed_text(ui_at(root, "Round", {1110, 40}, {300, 44}), counter);
     ShadowedTextDef score = counter;
@@ -262,7 +269,7 @@ DuelUi build_ui(bh::World& world) {
     best.size = 24;
     out.best = &add_shadowed_text(ui_at(root, "Best", {1110, 120}, {300, 40}), best);
     add_shadowed_text(ui_at(root, "Help", {640, 680}, {1100, 40}),
-                      {.text = "Drag back and let go before his time runs out: head 3 points, body 1",
+                      {.text = bh::tr("Drag back and let go before his time runs out: head 3 points, body 1"),
                        .size = 24,
                        .offset = 2});
 

@@ -11,7 +11,9 @@
 #include "content/Tables.h"
 #include "content/templates/Store.h"
 #include "content/templates/UiBits.h"
+#include "content/views/CarouselCentre.h"
 #include "content/views/OfferedBowView.h"
+#include "content/views/PreviousBowButton.h"
 #include "content/views/StorePriceLabel.h"
 #include "game/data/Allenumclass.h"
 #include "game/monetisation/CoinShopUI.h"
@@ -21,6 +23,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -135,9 +138,9 @@ bh::GameObject& build_top_bar(bh::GameObject& root, ShopManager& shop, ShopScene
     bind(*out.back, shop, &ShopManager::Back);
 
     add_shadowed_text(ui_at(root, "Title", {640, 58}, {600, 80}),
-                      {.text = "BOW SHOP", .size = 60, .colour = colour::gold, .offset = 4});
+                      {.text = bh::tr("BOW SHOP"), .size = 60, .colour = colour::gold, .offset = 4});
 
-    auto& coins = ui_at(root, "Coins", {1112, 62}, {260, 76});
+    auto& coins = ui_at(root, "Coins", {1100, 62}, {300, 76});
     add_image(coins, "button");
     add_image(ui_child(coins, {.name = "Icon",
                                .anchor_min = {0, 0.46f},
@@ -179,6 +182,8 @@ bh::ScrollView& build_carousel(bh::GameObject& root, ShopManager& shop, const st
     grid.fit_content = true;
     scroll.content = content.get_component<bh::RectTransform>();
     shop.gridgroup = &grid;
+    auto& centre = view.add_component<CarouselCentre>();
+    centre.carousel = &scroll;
 
     for (int b = 0; b < kBows; ++b) {
         Card c =
@@ -189,36 +194,51 @@ bh::ScrollView& build_carousel(bh::GameObject& root, ShopManager& shop, const st
         shop.eventbow_block_objlist.emplace_back(c.gift);
         shop.eventbow_stage_textlist.emplace_back(c.gift_stage);
         out.bows.emplace_back(c.button);
+        centre.cards.emplace_back(c.item);
         bh::Ref<ShopManager> ref = &shop;
-        click_to(*c.button, [ref, b] {
+        bh::Ref<CarouselCentre> to_middle = &centre;
+        click_to(*c.button, [ref, to_middle, b] {
+            if (to_middle) to_middle->bring(b);
             if (ref) ref->bow_Onclick(b);
         });
     }
     add_shadowed_text(ui_at(root, "Hint", {640, 416}, {700, 30}),
-                      {.text = "Drag to browse, tap a bow to select or buy it",
+                      {.text = bh::tr("Drag to browse, tap a bow to select or buy it"),
                        .size = 22,
                        .colour = colour::cream,
                        .offset = 2});
     return scroll;
 }
 
-void build_info_panel(bh::GameObject& root, ShopManager& shop) {
+/// Where the price stands for a bow on sale: after a purchase, the way back to the bow it replaced.
+void build_previous_bow(bh::GameObject& panel, CarouselCentre& centre) {
+    auto& offer = ui_at(panel, "PreviousBow", {410, 130}, {230, 84});
+    const ArtButton button = art_button(offer, "", 24);
+    auto& view = panel.add_component<PreviousBowButton>();
+    view.offer = &offer;
+    view.label = button.label;
+    view.centre = &centre;
+    bind(*button.button, view, &PreviousBowButton::take);
+}
+
+void build_info_panel(bh::GameObject& root, ShopManager& shop, CarouselCentre& centre) {
     auto& panel = ui_at(root, "InfoPanel", {640, 542}, {560, 220});
     add_image(panel, "result_panel");
     shop.Character_Nametext = &add_shadowed_text(
         ui_at(panel, "Name", {280, 50}, {440, 50}),
         {.size = 40, .colour = colour::dark_red, .offset = 2, .shadow = colour::light_shadow});
-    shop.bow_tensiontext = &label_value(panel, "Tension", "Tension", {170, 108}, 220);
-    shop.bow_spdtext = &label_value(panel, "Speed", "Speed Lv.", {170, 152}, 220);
+    shop.bow_tensiontext = &label_value(panel, "Tension", bh::tr("Tension"), {170, 108}, 220);
+    shop.bow_spdtext = &label_value(panel, "Speed", bh::tr("Speed Lv."), {170, 152}, 220);
 
     auto& cost = ui_at(panel, "Cost", {410, 130}, {200, 100});
     add_text(ui_at(cost, "Label", {100, 22}, {200, 32}),
-             {.text = "Price", .size = 26, .colour = colour::outline});
+             {.text = bh::tr("Price"), .size = 26, .colour = colour::outline});
     add_image(ui_at(cost, "Coin", {44, 66}, {40, 40}), "icon_coin");
     shop.Character_CoinText =
         &add_text(ui_at(cost, "Value", {136, 66}, {128, 44}),
                   {.size = 34, .colour = colour::dark_red, .align = bh::TextAnchor::MiddleLeft});
     shop.CharacterCostinfoObj = &cost;
+    build_previous_bow(panel, centre);
 }
 
 void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
@@ -246,8 +266,8 @@ void build_reward_offer(bh::GameObject& root, ShopManager& shop) {
 void build_buy_window(bh::GameObject& root, ShopManager& shop, bh::ScrollView& carousel,
                       ShopSceneHandles& out) {
     auto& layer = modal_layer(root, "BuyWindow", 0.55f);
-    auto& panel = window_panel(layer, {540, 340});
-    add_shadowed_text(ui_at(panel, "Title", {270, 50}, {460, 48}), {.text = "BUY THIS BOW?",
+    auto& panel = window_panel(layer, {540, 450});
+    add_shadowed_text(ui_at(panel, "Title", {270, 50}, {460, 48}), {.text = bh::tr("BUY THIS BOW?"),
                                                                     .size = 36,
                                                                     .colour = colour::dark_red,
                                                                     .offset = 2,
@@ -255,9 +275,7 @@ void build_buy_window(bh::GameObject& root, ShopManager& shop, bh::ScrollView& c
     auto& window = layer.add_component<Shop_Buywindow>();
     auto& offered = layer.add_component<OfferedBowView>();
     offered.window = &window;
-    offered.carousel = &carousel;
-    offered.cards = shop.CharacterTransList;
-    // The buttons stay where they have always been, so a hand that knows the window finds them.
+    offered.centre = carousel.game_object().get_component<CarouselCentre>();
     offered.picture = &add_image(ui_at(panel, "Picture", {96, 142}, {48, 96}), "");
     offered.name = &add_text(ui_at(panel, "Name", {290, 112}, {340, 48}),
                              {.size = 38, .colour = colour::outline, .align = bh::TextAnchor::MiddleCenter});
@@ -265,9 +283,27 @@ void build_buy_window(bh::GameObject& root, ShopManager& shop, bh::ScrollView& c
     window.cointext =
         &add_text(ui_at(panel, "Price", {352, 170}, {180, 52}),
                   {.size = 40, .colour = colour::dark_red, .align = bh::TextAnchor::MiddleLeft});
-    out.buy_yes = art_button(ui_at(panel, "Yes", {160, 262}, {200, 80}), "YES", 36).button;
+    // The bow in use beside the one on offer, since buying equips it.
+    constexpr float kNow = 330, kNew = 450;
+    add_text(ui_at(panel, "InUse", {kNow, 224}, {120, 26}),
+             {.text = bh::tr("in use"), .size = 20, .colour = colour::outline});
+    add_text(ui_at(panel, "ThisBow", {kNew, 224}, {120, 26}),
+             {.text = bh::tr("this bow"), .size = 20, .colour = colour::outline});
+    auto compare_row = [&](const std::string& name, const std::string& label, float y) {
+        add_text(ui_at(panel, name, {150, y}, {220, 36}),
+                 {.text = label, .size = 26, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
+        add_text(ui_at(panel, name + "Arrow", {(kNow + kNew) / 2, y}, {40, 36}),
+                 {.text = "→", .size = 26, .colour = colour::outline});
+        return ComparedValue{
+            .in_use = &add_text(ui_at(panel, name + "InUse", {kNow, y}, {100, 36}),
+                                {.size = 30, .colour = colour::outline}),
+            .offered = &add_text(ui_at(panel, name + "Offered", {kNew, y}, {100, 36}), {.size = 30})};
+    };
+    offered.tension = compare_row("Tension", bh::tr("Tension"), 260);
+    offered.speed = compare_row("Speed", bh::tr("Speed Lv."), 300);
+    out.buy_yes = art_button(ui_at(panel, "Yes", {160, 372}, {200, 80}), bh::tr("YES"), 36).button;
     bind(*out.buy_yes, window, &Shop_Buywindow::yes_onclick);
-    out.buy_no = art_button(ui_at(panel, "No", {380, 262}, {200, 80}), "NO", 36).button;
+    out.buy_no = art_button(ui_at(panel, "No", {380, 372}, {200, 80}), bh::tr("NO"), 36).button;
     bind(*out.buy_no, window, &Shop_Buywindow::no_onclick);
     shop.shop_buywindow = &window;
     layer.set_active(false);
@@ -277,7 +313,7 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
     auto& layer = modal_layer(root, "CoinShop", 0.55f);
     auto& panel = window_panel(layer, {860, 500});
     auto& ui = layer.add_component<CoinShopUI>();
-    add_shadowed_text(ui_at(panel, "Title", {430, 50}, {700, 52}), {.text = "NEED MORE COINS?",
+    add_shadowed_text(ui_at(panel, "Title", {430, 50}, {700, 52}), {.text = bh::tr("NEED MORE COINS?"),
                                                                     .size = 42,
                                                                     .colour = colour::dark_red,
                                                                     .offset = 2,
@@ -305,7 +341,7 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
         label.price = &add_text(price, {.text = "-", .size = 30, .colour = colour::dark_red});
         x += 240;
     }
-    bh::Button& close = *art_button(ui_at(panel, "Close", {430, 436}, {200, 72}), "CLOSE", 32).button;
+    bh::Button& close = *art_button(ui_at(panel, "Close", {430, 436}, {200, 72}), bh::tr("CLOSE"), 32).button;
     bh::Ref<bh::GameObject> window = &layer;
     click_to(close, [window] {
         if (window) window->set_active(false);
@@ -317,7 +353,7 @@ void build_coin_packs(bh::GameObject& root, ShopManager& shop) {
 std::vector<std::string> bow_names(bh::World& world) {
     std::vector<std::string> names;
     if (const auto* tables = world.service<DesignTables>())
-        for (const auto& row : tables->per_bowtable->param) names.push_back(row.Name);
+        for (const auto& row : tables->per_bowtable->param) names.push_back(bh::tr(row.Name));
     return names;
 }
 
@@ -346,7 +382,7 @@ void build_character_shop_scene(bh::World& world) {
     ShopSceneHandles out;
     build_top_bar(root, shop, out);
     bh::ScrollView& carousel = build_carousel(root, shop, bow_names(world), out);
-    build_info_panel(root, shop);
+    build_info_panel(root, shop, *carousel.game_object().get_component<CarouselCentre>());
     build_reward_offer(root, shop);
     build_buy_window(root, shop, carousel, out);
     build_coin_packs(root, shop);

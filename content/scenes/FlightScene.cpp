@@ -1,9 +1,11 @@
 // The flight: a plane over an endless sky of clouds, steered with "a", "w", "s", "d" or the
-// on-screen arrows, chased by homing missiles. The camera follows the plane; three cloud layers
-// drift at their own depths so the motion shows; a run ends in an explosion and a result panel.
+// on-screen arrows, chased by homing missiles once the first key or tap starts the run. The camera follows
+// the plane; three cloud layers drift at their own depths so the motion shows; a run ends in an explosion and
+// a result panel.
 #include <string>
 
 #include "content/Art.h"
+#include "content/Clips.h"
 #include "content/GameScene.h"
 #include "content/Sounds.h"
 #include "content/scenes/ModeScreens.h"
@@ -11,6 +13,7 @@
 #include "content/views/BurstLook.h"
 #include "content/views/HoldKeyButton.h"
 #include "content/views/ParallaxLayer.h"
+#include "content/views/PlayOnEnable.h"
 #include "content/views/SmokeTrail.h"
 #include "game/common/Names.h"
 #include "game/sidemodes/flight/CameraScript.h"
@@ -21,8 +24,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Button.h"
 
 namespace content {
@@ -85,6 +90,8 @@ void parallax_layer(bh::World& world, const std::string& art, float px, float de
 Wing_Player& build_plane(bh::World& world) {
     auto& plane = world.create_object("Wing_Player");
     plane.set_tag(game_common::tag::Player);
+    // Nose up, the way it sets off, while it waits for the start.
+    plane.transform().set_euler_angles({0, 0, 90});
     auto& body = plane.add_component<bh::Rigidbody2D>(flying_body());
     add_sprite(plane, art_sprite("plane", {96, 80}, {48, 40}), kPlaneLayer);
     auto& engine = plane.add_component<bh::AudioSource>();
@@ -141,10 +148,11 @@ void build_steer_pad(bh::GameObject& root, FlightGame& game) {
         const char* key;
         Vec2 at;
     };
-    const Arrow arrows[] = {{"pad_left", "a", {1036, 566}},
-                            {"pad_up", "w", {1136, 474}},
-                            {"pad_down", "s", {1136, 658}},
-                            {"pad_right", "d", {1236, 566}}};
+    // The right arrow's edge 6 px inside the screen's.
+    const Arrow arrows[] = {{"pad_left", "a", {1030, 566}},
+                            {"pad_up", "w", {1130, 474}},
+                            {"pad_down", "s", {1130, 658}},
+                            {"pad_right", "d", {1228, 566}}};
     for (const Arrow& a : arrows) {
         auto& b = ui_at(pad, a.art, a.at, {92, 92});
         add_image(b, a.art);
@@ -152,8 +160,17 @@ void build_steer_pad(bh::GameObject& root, FlightGame& game) {
         b.add_component<HoldKeyButton>().key = a.key;
     }
     add_shadowed_text(ui_at(pad, "Hint", {260, 684}, {500, 40}),
-                      {.text = "Hold A W S D or the arrows to turn", .size = 24, .offset = 2});
+                      {.text = bh::tr("Hold A W S D or the arrows to turn"), .size = 24, .offset = 2});
     game.steerPad = &pad;
+}
+
+void build_start_prompt(bh::GameObject& root, FlightGame& game) {
+    auto& prompt = ui_at(root, "StartPrompt", {640, 250}, {1000, 70});
+    add_shadowed_text(
+        prompt, {.text = bh::tr("Hold A W S D or the arrows: dodge the missiles"), .size = 40, .offset = 3});
+    prompt.add_component<bh::Animator>().add_clip("pulse", clips::pulse());
+    prompt.add_component<PlayOnEnable>("pulse");
+    game.startPrompt = &prompt;
 }
 
 void build_result_panel(bh::GameObject& root, FlightGame& game) {
@@ -163,7 +180,7 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
     auto& panel = ui_at(layer, "Panel", {640, 360}, {560, 400});
     add_image(panel, "result_panel");
     add_shadowed_text(ui_at(panel, "Title", {280, 62}, {460, 60}),
-                      {.text = "BOOM!", .size = 52, .colour = colour::red});
+                      {.text = bh::tr("BOOM!"), .size = 52, .colour = colour::red});
     game.resultText =
         &add_text(ui_at(panel, "Survived", {280, 140}, {480, 56}), {.size = 42, .colour = colour::dark_red});
     game.bestText =
@@ -171,18 +188,20 @@ void build_result_panel(bh::GameObject& root, FlightGame& game) {
     bind_to(*art_button(ui_at(panel, "Again", {280, 284}, {260, 84}), "FLY AGAIN", 32).button, game,
             &FlightGame::again_onclick);
     add_text(ui_at(panel, "Keys", {280, 350}, {480, 32}),
-             {.text = "or press Space", .size = 24, .colour = colour::outline});
+             {.text = bh::tr("or press Space"), .size = 24, .colour = colour::outline});
     game.resultPanel = &layer;
 }
 
 void build_flight_ui(bh::World& world, FlightGame& game) {
     auto& root = screen_canvas(world, "FlightUI", 10);
-    game.clockText = &add_shadowed_text(ui_at(root, "Clock", {640, 58}, {400, 80}),
-                                        {.text = "0.0 s", .size = 56, .colour = colour::gold, .offset = 4});
+    game.clockText = &add_shadowed_text(
+        ui_at(root, "Clock", {640, 58}, {400, 80}),
+        {.text = bh::format_text(bh::tr("{0} s"), {"0.0"}), .size = 56, .colour = colour::gold, .offset = 4});
     build_steer_pad(root, game);
+    build_start_prompt(root, game);
     build_result_panel(root, game);
     // Last, so it lies over the result panel's dimmed layer and home is always a tap away.
-    back_to_main_button(root);
+    back_button(root);
 }
 
 void build_flight_scene(bh::World& world) {

@@ -48,6 +48,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 
@@ -118,6 +119,7 @@ void build_audio(bh::World& world) {
     for (int i = 0; i < 10; ++i)
         am.eff_audio_list.emplace_back(&world.create_object("Effect" + std::to_string(i), &o.transform())
                                             .add_component<bh::AudioSource>());
+    am.tick_source = &world.create_object("Tick", &o.transform()).add_component<bh::AudioSource>();
 }
 
 void build_camera(bh::World& world) {
@@ -246,22 +248,23 @@ void build_persistent_ui(bh::World& world) {
         {.name = "Panel", .anchor_min = kCentre, .anchor_max = kCentre, .pos = {0, 10}, .size = {560, 460}});
     add_image(panel, "result_panel");
     add_image(ui_at(panel, "Box", {280, 18}, {112, 112}), "gift_box");
-    add_shadowed_text(ui_at(panel, "Title", {280, 108}, {500, 56}),
-                      {.text = "A GIFT BOW FOR YOU!", .size = 36, .colour = colour::gold, .offset = 3});
+    add_shadowed_text(
+        ui_at(panel, "Title", {280, 108}, {500, 56}),
+        {.text = bh::tr("A GIFT BOW FOR YOU!"), .size = 36, .colour = colour::gold, .offset = 3});
     auto& gift = window.add_component<giftWindowScript>();
     uis.giftwindowscript = &gift;
     gift.giftimage = &add_image(ui_at(panel, "BowImage", {140, 250}, {80, 160}), "bow_0");
     gift.bowname_text =
         &add_text(ui_at(panel, "BowName", {370, 180}, {300, 48}), {.size = 34, .colour = colour::dark_red});
     add_text(ui_at(panel, "SpeedLabel", {330, 240}, {180, 40}),
-             {.text = "Speed Lv.", .size = 26, .colour = colour::outline, .align = kLeft});
+             {.text = bh::tr("Speed Lv."), .size = 26, .colour = colour::outline, .align = kLeft});
     gift.bowspd_text = &add_text(ui_at(panel, "Speed", {470, 240}, {100, 40}),
                                  {.size = 30, .colour = colour::outline, .align = kRight});
     add_text(ui_at(panel, "TensionLabel", {330, 290}, {180, 40}),
-             {.text = "Tension", .size = 26, .colour = colour::outline, .align = kLeft});
+             {.text = bh::tr("Tension"), .size = 26, .colour = colour::outline, .align = kLeft});
     gift.bowtension_text = &add_text(ui_at(panel, "Tension", {470, 290}, {100, 40}),
                                      {.size = 30, .colour = colour::outline, .align = kRight});
-    bh::Button& ok = *art_button(ui_at(panel, "OkButton", {280, 390}, {220, 82}), "OK", 36).button;
+    bh::Button& ok = *art_button(ui_at(panel, "OkButton", {280, 390}, {220, 82}), bh::tr("OK"), 36).button;
     bh::Ref<giftWindowScript> g = &gift;
     bh::Ref<UIs> u = &uis;
     ok.add_listener([u] {
@@ -305,7 +308,8 @@ void build_tap_to_start(bh::GameObject& root, MainUi& out) {
                                     .anchor_max = {0.5f, 0},
                                     .pos = {120, 250},
                                     .size = {560, 120}});
-    add_shadowed_text(prompt, {.text = "TAP TO START", .size = 60, .colour = colour::gold, .offset = 4});
+    add_shadowed_text(prompt,
+                      {.text = bh::tr("TAP TO START"), .size = 60, .colour = colour::gold, .offset = 4});
     add_image(ui_child(prompt, {.name = "Hand",
                                 .anchor_min = {0.5f, 1},
                                 .anchor_max = {0.5f, 1},
@@ -326,7 +330,7 @@ void build_tap_to_start(bh::GameObject& root, MainUi& out) {
                                    .pivot = {1, 0},
                                    .pos = {-10, 176},
                                    .size = {176, 64}});
-    art_button(modes, "MODES", 30);
+    art_button(modes, bh::tr("MODES"), 30);
     out.modes = &load_scene_on_click(modes, "ModeListScene");
 }
 
@@ -335,8 +339,9 @@ void build_bow_hint(bh::GameObject& root) {
     auto& holder = ui_fill(root, "BowHint");
     auto& body = ui_fill(holder, "Body");
     constexpr Vec2 kPress{760, 340};
-    add_shadowed_text(ui_at(body, "Words", {700, 240}, {640, 70}),
-                      {.text = "drag back, hold, release", .size = 44, .colour = colour::gold, .offset = 3});
+    add_shadowed_text(
+        ui_at(body, "Words", {700, 240}, {640, 70}),
+        {.text = bh::tr("drag back, hold, release"), .size = 44, .colour = colour::gold, .offset = 3});
     auto& marker = add_image(ui_at(body, "Marker", kPress, {48, 48}), "press_marker");
     // The fingertip of the art sits a third in from its left, at its top.
     auto& hand = ui_child(body, {.name = "Hand", .pivot = {0.33f, 0.05f}, .pos = kPress, .size = {72, 84}});
@@ -359,8 +364,9 @@ void build_exp_bar(bh::GameObject& panel, victoryscript& vs) {
     vs.exppercentimage = &fill;
     vs.exppercenttext =
         &add_shadowed_text(ui_fill(exp, "Percent"), {.size = 22, .colour = colour::cream, .offset = 2});
-    add_text(ui_at(panel, "ExpLabel", {420, 250}, {300, 20}),
-             {.text = "EXP", .size = 18, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
+    add_text(
+        ui_at(panel, "ExpLabel", {420, 250}, {300, 20}),
+        {.text = bh::tr("EXP"), .size = 18, .colour = colour::outline, .align = bh::TextAnchor::MiddleLeft});
 }
 
 /// The result panel: the outcome banner, the bow, the stats and the experience bar, continue and
@@ -376,8 +382,8 @@ void build_result_panel(bh::GameObject& root, MainUi& out) {
     auto& title_box =
         ui_child(banner, {.name = "Title", .anchor_max = {1, 0}, .pos = {0, 84}, .size = {-120, 64}});
     auto& vs = result.add_component<victoryscript>();
-    vs.victorydefeattext =
-        &add_shadowed_text(title_box, {.text = "VICTORY", .size = 52, .colour = colour::cream, .offset = 3});
+    vs.victorydefeattext = &add_shadowed_text(
+        title_box, {.text = bh::tr("VICTORY"), .size = 52, .colour = colour::cream, .offset = 3});
     auto& look = result.add_component<BannerLook>();
     look.title = vs.victorydefeattext;
     look.banner = &banner_img;
@@ -399,15 +405,16 @@ void build_result_panel(bh::GameObject& root, MainUi& out) {
     add_image(bow_frame, "panel");
     vs.bowimage = &add_image(ui_at(bow_frame, "Bow", {75, 100}, {80, 160}), "bow_0");
 
-    vs.killcounttext = &stat_row(panel, "Kills", "Monsters", {420, 120});
-    vs.lvtext = &stat_row(panel, "Level", "STR Lv.", {420, 168});
-    vs.dmgtext = &stat_row(panel, "Damage", "Damage", {420, 216});
+    vs.killcounttext = &stat_row(panel, "Kills", bh::tr("Monsters"), {420, 120});
+    vs.lvtext = &stat_row(panel, "Level", bh::tr("STR Lv."), {420, 168});
+    vs.dmgtext = &stat_row(panel, "Damage", bh::tr("Damage"), {420, 216});
 
     build_exp_bar(panel, vs);
     vs.levelupeff_parent = &ui_at(panel, "LevelUp", {130, 215}, {10, 10});
     vs.levelupEff = levelup_effect_template();
 
-    const ArtButton cont = art_button(ui_at(panel, "ToStartButton", {470, 362}, {240, 88}), "CONTINUE", 34);
+    const ArtButton cont =
+        art_button(ui_at(panel, "ToStartButton", {470, 362}, {240, 88}), bh::tr("CONTINUE"), 34);
     auto& wait = result.add_component<WaitForPayout>();
     wait.panel = &vs;
     wait.button = cont.button;

@@ -17,6 +17,7 @@
 #include "game/screens/UI_Manager.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Button.h"
 
 namespace content {
@@ -86,11 +87,11 @@ bh::Button& build_win_confirm(bh::World& world, UI_Manager& hud, bh::Button& fla
         {.name = "Panel", .anchor_min = {0.5f, 0.5f}, .anchor_max = {0.5f, 0.5f}, .size = {560, 260}});
     add_image(panel, "panel");
     add_text(ui_at(panel, "Question", {280, 62}, {500, 60}),
-             {.text = "Win this stage at once?", .size = 32, .colour = colour::outline});
+             {.text = bh::tr("Skip to the next stage?"), .size = 32, .colour = colour::outline});
     window.add_component<WinQuestionView>().strength = &add_text(
         ui_at(panel, "Strength", {280, 112}, {500, 40}), {.text = "", .size = 28, .colour = colour::outline});
-    const ArtButton yes = art_button(ui_at(panel, "YesButton", {150, 190}, {200, 76}), "WIN", 30);
-    const ArtButton no = art_button(ui_at(panel, "NoButton", {410, 190}, {200, 76}), "BACK", 30);
+    const ArtButton yes = art_button(ui_at(panel, "YesButton", {150, 190}, {200, 76}), bh::tr("SKIP"), 30);
+    const ArtButton no = art_button(ui_at(panel, "NoButton", {410, 190}, {200, 76}), bh::tr("BACK"), 30);
     bh::Ref<bh::GameObject> w = &window;
     auto show = [w](bool on) {
         return [w, on] {
@@ -124,14 +125,15 @@ UpgradeButton upgrade_button(bh::GameObject& root, UI_Manager& hud, const Upgrad
                               .pivot = {1, 0},
                               .pos = def.top_right,
                               .size = kUpgradeSize});
-    add_image(o, "button");
+    bh::Image& face = add_image(o, "button");
     auto& button = o.add_component<bh::Button>();
     bind(button, hud, def.on_click);
-    add_image(ui_at(o, "Icon", {34, 38}, {44, 44}), def.icon);
+    bh::Image& icon = add_image(ui_at(o, "Icon", {34, 38}, {44, 44}), def.icon);
     add_shadowed_text(ui_at(o, "Title", {112, 24}, {112, 28}),
                       {.text = def.title, .size = 20, .colour = colour::cream, .offset = 2});
-    add_image(ui_at(o, "Coin", {72, 54}, {22, 22}), "icon_coin");
+    bh::Image& coin = add_image(ui_at(o, "Coin", {72, 54}, {22, 22}), "icon_coin");
     auto& label = o.add_component<UpgradePriceLabel>();
+    label.dimmed = {&face, &icon, &coin};
     label.castle = def.castle;
     label.price = &add_shadowed_text(
         ui_at(o, "Price", {131, 54}, {92, 28}),
@@ -149,24 +151,25 @@ bh::Text& board_text(bh::GameObject& board, const std::string& name, Vec2 left, 
 /// The board on the top left: coins, STR level and damage, stage.
 void build_board(bh::GameObject& root, UI_Manager& hud) {
     constexpr auto kLeft = bh::TextAnchor::MiddleLeft;
-    auto& board = ui_child(root, {.name = "Board", .pivot = {0, 0}, .pos = {kMargin, 8}, .size = {320, 128}});
+    // Three lines with room round them, the last one clear of the frame's lower edge.
+    auto& board = ui_child(root, {.name = "Board", .pivot = {0, 0}, .pos = {kMargin, 8}, .size = {340, 138}});
     add_image(board, "panel");
-    add_image(ui_at(board, "CoinIcon", {40, 36}, {40, 40}), "icon_coin");
-    hud.CoinText = &board_text(board, "Coins", {68, 36}, {236, 40},
+    add_image(ui_at(board, "CoinIcon", {40, 35}, {40, 40}), "icon_coin");
+    hud.CoinText = &board_text(board, "Coins", {68, 35}, {250, 40},
                                {.size = 34, .colour = colour::dark_red, .align = kLeft});
-    add_image(ui_at(board, "StrIcon", {40, 73}, {30, 30}), "icon_str");
-    board_text(board, "LvLabel", {66, 74}, {36, 30},
-               {.text = "Lv.", .size = 20, .colour = colour::outline, .align = kLeft});
-    hud.STRlV_TEXT = &board_text(board, "STRLevel", {100, 73}, {64, 32},
+    add_image(ui_at(board, "StrIcon", {40, 71}, {30, 30}), "icon_str");
+    board_text(board, "LvLabel", {66, 72}, {40, 30},
+               {.text = bh::tr("Lv."), .size = 20, .colour = colour::outline, .align = kLeft});
+    hud.STRlV_TEXT = &board_text(board, "STRLevel", {104, 71}, {72, 32},
                                  {.size = 26, .colour = colour::dark_red, .align = kLeft});
-    board_text(board, "DmgLabel", {166, 74}, {50, 30},
-               {.text = "DMG", .size = 20, .colour = colour::outline, .align = kLeft});
-    hud.dmg_text = &board_text(board, "Damage", {222, 73}, {88, 32},
+    board_text(board, "DmgLabel", {182, 72}, {50, 30},
+               {.text = bh::tr("DMG"), .size = 20, .colour = colour::outline, .align = kLeft});
+    hud.dmg_text = &board_text(board, "Damage", {242, 71}, {88, 32},
                                {.size = 26, .colour = colour::dark_red, .align = kLeft});
-    hud.stageText = &board_text(board, "Stage", {28, 104}, {92, 26},
+    hud.stageText = &board_text(board, "Stage", {28, 104}, {116, 26},
                                 {.size = 20, .colour = colour::outline, .align = kLeft});
     auto& column = board.add_component<ColumnLabel>();
-    column.text = &board_text(board, "Column", {118, 104}, {196, 26},
+    column.text = &board_text(board, "Column", {146, 104}, {180, 26},
                               {.size = 16, .colour = colour::outline, .align = kLeft});
 }
 
@@ -174,9 +177,11 @@ void build_board(bh::GameObject& root, UI_Manager& hud) {
 
 void add_ad_button(HudHandles& hud, GameManager& manager) {
     if (!hud.manager) return;
-    // Left of the music switch, the first slot a player scans for extras.
+    // Left of the music switch, the first slot a player scans for extras. It shows an ad and
+    // gives nothing for it, so its tag says just that and its picture shows no coin.
     bh::Button& button =
-        icon_slot(hud.manager->game_object(), {.name = "AdButton", .art = "icon_adlook", .slot = 5});
+        icon_slot(hud.manager->game_object(), {.name = "AdButton", .art = "icon_adlook", .slot = 4});
+    icon_tag(button, bh::tr("AD"));
     bh::Ref<UI_Manager> h = hud.manager;
     bh::Ref<GameManager> m = &manager;
     button.add_listener([h] {
@@ -194,24 +199,19 @@ HudHandles build_hud(bh::World& world) {
     build_board(root, hud);
     HudHandles out{.manager = &hud};
 
-    // Top right, from the right: no ads, victory, shop | effects, music.
-    out.no_ads = &icon_button(
-        root, hud,
-        {.name = "NoAdsButton", .art = "icon_noads", .slot = 0, .on_click = &UI_Manager::noads_onclick});
-    // Not on sale yet: drawn faded with a tag, so it reads as coming rather than broken. It still
-    // takes its presses, as a button that does nothing does.
-    out.no_ads->game_object().get_component<bh::Image>()->color = bh::Color(0.75f, 0.75f, 0.75f, 0.55f);
-    icon_tag(*out.no_ads, "SOON");
-    bh::Button& flag = icon_slot(root, {.name = "VictoryButton", .art = "icon_victory", .slot = 1});
+    // Top right, from the right: the stage skip, apart from the shop and the ad, so it is not
+    // taken for a reward; then the shop | effects, music, the ad. The no-ads purchase is not on
+    // sale, so it has no button (its handler, which does nothing, stays for when it is).
+    bh::Button& flag = icon_slot(root, {.name = "VictoryButton", .art = "icon_skip", .slot = 0});
     bh::Ref<UI_Manager> h = &hud;
     flag.add_listener([h] {
         if (h) h->playbuttonsound();
     });
-    icon_tag(flag, "WIN");
+    icon_tag(flag, bh::tr("SKIP"));
     out.victory = &flag;
     auto& shop = icon_button(
         root, hud,
-        {.name = "ShopButton", .art = "icon_shop", .slot = 2, .on_click = &UI_Manager::shopbtn_onclick});
+        {.name = "ShopButton", .art = "icon_shop", .slot = 1, .on_click = &UI_Manager::shopbtn_onclick});
     out.shop = &shop;
     auto& marker = ui_child(
         shop.game_object(),
@@ -225,7 +225,7 @@ HudHandles build_hud(bh::World& world) {
     auto& sound = icon_button(root, hud,
                               {.name = "EffectSoundButton",
                                .art = "icon_sound_off",
-                               .slot = 3,
+                               .slot = 2,
                                .on_click = &UI_Manager::effectsound_onlick});
     out.effect_sound = &sound;
     auto& sound_on = ui_fill(sound.game_object(), "EffectOn");
@@ -233,7 +233,7 @@ HudHandles build_hud(bh::World& world) {
     hud.effectoff = &sound_on;  // shown while effect sounds are on
     auto& music = icon_button(
         root, hud,
-        {.name = "MusicButton", .art = "icon_music_on", .slot = 4, .on_click = &UI_Manager::bgm_onclick});
+        {.name = "MusicButton", .art = "icon_music_on", .slot = 3, .on_click = &UI_Manager::bgm_onclick});
     out.music = &music;
     auto& music_off = ui_fill(music.game_object(), "MusicOff");
     add_image(music_off, "icon_music_off");
@@ -243,14 +243,14 @@ HudHandles build_hud(bh::World& world) {
     out.column_up = upgrade_button(root, hud,
                                    {.name = "ColumnUpButton",
                                     .icon = "icon_column",
-                                    .title = "COLUMN",
+                                    .title = bh::tr("COLUMN"),
                                     .top_right = {-kMargin, row},
                                     .castle = true,
                                     .on_click = &UI_Manager::castleup_onclick});
     out.str_up = upgrade_button(root, hud,
                                 {.name = "StrUpButton",
                                  .icon = "icon_str",
-                                 .title = "STR UP",
+                                 .title = bh::tr("STR UP"),
                                  .top_right = {-(kMargin + kUpgradeSize.x + kIconGap), row},
                                  .on_click = &UI_Manager::strup_onclick});
     out.victory_yes = &build_win_confirm(world, hud, flag);

@@ -20,7 +20,7 @@ struct UpgradeButton {
 /// What build_hud made that others reach: the manager and the buttons a player presses.
 struct HudHandles {
     bh::Ref<UI_Manager> manager{};
-    bh::Ref<bh::Button> no_ads{}, victory{}, shop{}, effect_sound{}, music{};
+    bh::Ref<bh::Button> victory{}, shop{}, effect_sound{}, music{};
     /// The victory button asks first; this answers yes.
     bh::Ref<bh::Button> victory_yes{};
     /// Added by add_ad_button once the game manager is built.
@@ -29,7 +29,7 @@ struct HudHandles {
 };
 
 /// Builds the main screen's HUD: the coin, level, damage and stage board on the top left, the
-/// sound, shop, victory and no-ads buttons and the two level upgrades on the top right, clear of
+/// sound, shop and stage-skip buttons and the two level upgrades on the top right, clear of
 /// the archer, the monsters' lane and the ad banner. Needs the record loaded before it is enabled.
 HudHandles build_hud(bh::World& world);
 /// Adds the ad button to the HUD's top-right row, left of the sound switches: it shows an

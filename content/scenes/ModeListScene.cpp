@@ -9,6 +9,7 @@
 #include "game/common/Sounds.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Button.h"
 
 namespace content {
@@ -22,9 +23,9 @@ struct ModeEntry {
 
 // One line per side mode. A mode whose screen is not part of this build is left out of the list.
 constexpr ModeEntry kModes[] = {
-    {"BASKETBALL", "BasketballScene"},
-    {"FLIGHT", "FlightScene"},
-    {"BOW DUEL", "BowDuelScene"},
+    {bh::N_("BASKETBALL"), "BasketballScene"},
+    {bh::N_("FLIGHT"), "FlightScene"},
+    {bh::N_("BOW DUEL"), "BowDuelScene"},
 };
 
 constexpr float kEntryHeight = 96;
@@ -50,10 +51,10 @@ bh::Button& load_scene_on_click(bh::GameObject& o, const std::string& scene) {
     return button;
 }
 
-bh::GameObject& back_to_main_button(bh::GameObject& canvas) {
+bh::GameObject& back_button(bh::GameObject& canvas, const std::string& scene) {
     auto& back = ui_at(canvas, "BackButton", {62, 58}, {84, 84});
     add_image(back, "icon_back");
-    load_scene_on_click(back, "GameScene");
+    load_scene_on_click(back, scene);
     return back;
 }
 
@@ -65,16 +66,16 @@ static void build_mode_list_scene(bh::World& world) {
     auto& root = screen_canvas(world, "ModeListUI", 10);
     add_image(ui_fill(root, "Sky"), "sky");
     add_shadowed_text(ui_at(root, "Title", {640, 96}, {600, 90}),
-                      {.text = "MODES", .size = 68, .colour = colour::gold, .offset = 4});
+                      {.text = bh::tr("MODES"), .size = 68, .colour = colour::gold, .offset = 4});
     float y = 230;
     for (const ModeEntry& mode : kModes) {
         if (!world.scenes().find(mode.scene)) continue;
         auto& entry = ui_at(root, mode.scene, {640, y}, {420, kEntryHeight});
-        art_button(entry, mode.title, 40);
+        art_button(entry, bh::tr(mode.title), 40);
         load_scene_on_click(entry, mode.scene);
         y += kEntryHeight + kEntryGap;
     }
-    back_to_main_button(root);
+    back_button(root, "GameScene");
 }
 
 bh::SceneDef mode_list_screen() {

@@ -22,8 +22,9 @@ class SceneButton : public bh::Component {
 /// Makes `o` (a UI element with its picture) a button that loads `scene`.
 bh::Button& load_scene_on_click(bh::GameObject& o, const std::string& scene);
 
-/// The back arrow at the top left of a mode screen, which returns to the main screen.
-bh::GameObject& back_to_main_button(bh::GameObject& canvas);
+/// The back arrow at the top left of a screen, which loads `scene`: a mode goes back to the list
+/// of modes, the list to the main screen.
+bh::GameObject& back_button(bh::GameObject& canvas, const std::string& scene = "ModeListScene");
 
 /// "ModeListScene", the list of side modes.
 bh::SceneDef mode_list_screen();

@@ -32,6 +32,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Canvas.h"
 
 namespace content {
@@ -155,7 +156,7 @@ bh::Template archer_template() {
                                                .pivot = {0.5f, 1},
                                                .pos = {0, -2},
                                                .size = {0, 30}}),
-                              {.text = "POWER",
+                              {.text = bh::tr("POWER"),
                                .size = 24,
                                .colour = colour::dark_red,
                                .offset = 2,
@@ -498,15 +499,17 @@ bh::Template floating_text_template() {
 
 bh::Template alarm_text_template() {
     return {"AlarmText", [](bh::GameObject& root) {
+                // Mid-screen, under the titles of the panels that open over the battle (the result
+                // ribbon, the shop's windows), and rising no higher than their lower edge.
                 auto& rt = root.add_component<bh::RectTransform>();
-                rt.set_anchors({0.5f, 0.35f});
+                rt.set_anchors({0.5f, 0.55f});
                 rt.set_size_delta({900, 96});
                 auto& band = root.add_component<bh::Image>();
                 band.color = bh::Color(0.23f, 0.14f, 0.09f, 0.55f);
                 // Child 0 carries the text the game sets; the root draws the band and the shadow.
                 root.add_component<AlarmFit>().text =
                     &add_shadowed_text(root, {.size = 52, .colour = colour::gold, .offset = 3});
-                root.add_component<RiseAndFade>();
+                root.add_component<RiseAndFade>().speed = 40;
                 self_remove(root, 1.6f);
             }};
 }

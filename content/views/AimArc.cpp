@@ -33,11 +33,13 @@ void arc_points(const bh::TrajectoryPredictor& predictor, const bh::ThrowDef& sh
 
 void AimArc::update() {
     const Usercharacter_Controller* input = Usercharacter_Controller::instance.get();
+    // A battle that ends in the middle of a drag leaves the guide as it was: shown, and showing the
+    // arc of the moment the input stopped (it runs only while the guide is shown, in a drag).
+    if (input && !input->isActivated) return;
     const std::optional<bh::Vec2> v = input ? input->launch_velocity() : std::nullopt;
     std::vector<bh::Vec2>& points = points_;
     points.clear();
-    // A battle that ended in the middle of a drag leaves the guide shown, but no shot will come.
-    if (v && from && input->isActivated) {
+    if (v && from) {
         const bh::ThrowDef shot{
             .position = from->transform().position().xy(), .velocity = *v, .gravity_scale = gravity_scale};
         arc_points(bh::TrajectoryPredictor::of(world()), shot, shape, points);

@@ -1,10 +1,12 @@
 #include "content/views/BannerLook.h"
 
+#include "platform/text/Translate.h"
+
 namespace content {
 
 void BannerLook::update() {
     if (!title || !banner) return;
-    banner->sprite = title->text == "DEFEAT" ? defeat : victory;
+    banner->sprite = title->text == bh::tr("DEFEAT") ? defeat : victory;
 }
 
 }  // namespace content

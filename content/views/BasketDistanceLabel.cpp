@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "game/sidemodes/basketball/basketball_manager.h"
+#include "platform/text/Translate.h"
 
 namespace content {
 
 std::string BasketDistanceLabel::metres(float distance) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(distance));
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(distance));
+    return bh::format_text(bh::tr("{0} m"), {buf});
 }
 
 void BasketDistanceLabel::update() {
@@ -20,21 +21,25 @@ void BasketDistanceLabel::update() {
     shown_text_ = text.get();
     shown_step_ = m->curDistanceNum;
     shown_distance_ = distance;
-    text->text = "STEP " + std::to_string(m->curDistanceNum + 1) + "   " + metres(distance);
+    text->text =
+        bh::format_text(bh::tr("STEP {0}   {1}"), {std::to_string(m->curDistanceNum + 1), metres(distance)});
 }
 
 void BasketBestLabel::update() {
     basketball_manager* m = basketball_manager::instance.get();
     if (!m || !text) return;
-    if (m->state == basketball_manager::State::GoalIn) {
-        const float d = hoop_x - m->start_position().x;
-        if (d > best_distance) best_distance = d;
-    }
-    if (text.get() == shown_text_ && best_distance == shown_best_) return;
+    const float best = m->best_distance().value_or(0);
+    const bool error = !m->best_error().empty();
+    if (text.get() == shown_text_ && best == shown_best_ && error == shown_error_) return;
     shown_text_ = text.get();
-    shown_best_ = best_distance;
-    text->text = best_distance <= 0 ? "Score from farther and farther away"
-                                    : "BEST DISTANCE  " + BasketDistanceLabel::metres(best_distance);
+    shown_best_ = best;
+    shown_error_ = error;
+    if (error)
+        text->text = bh::tr("BEST DISTANCE NOT SAVED");
+    else
+        text->text = best <= 0
+                         ? bh::tr("Score from farther and farther away")
+                         : bh::format_text(bh::tr("BEST DISTANCE  {0}"), {BasketDistanceLabel::metres(best)});
 }
 
 }  // namespace content

@@ -24,18 +24,17 @@ class BasketDistanceLabel : public bh::Component {
     float shown_distance_ = -1;
 };
 
-/// The farthest distance a basket was scored from in this run, for the before-start screen.
+/// The farthest distance a basket was ever scored from, for the before-start screen, or that it
+/// could not be kept.
 class BasketBestLabel : public bh::Component {
   public:
     bh::Ref<bh::Text> text;
-    float hoop_x = 0;
     void update() override;
-    /// Kept for the run, across visits of the screen; the save file has no place for it.
-    static inline float best_distance = 0;
 
   private:
     const bh::Text* shown_text_ = nullptr;
     float shown_best_ = -1;  // distances are never negative, so the first frame writes
+    bool shown_error_ = false;
 };
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "game/combat/Column_Script.h"
 #include "game/common/Records.h"
 #include "game/data/UserDataClass.h"
+#include "platform/text/Translate.h"
 
 namespace content {
 
@@ -26,7 +27,7 @@ void ColumnLabel::update() {
     shown_ = now;
     std::string hp = std::to_string(now.hp);
     if (now.fighting) hp += "/" + std::to_string(now.total);
-    text->text = "Column Lv." + std::to_string(now.level) + "  HP " + hp;
+    text->text = bh::format_text(bh::tr("Column Lv.{0}  HP {1}"), {std::to_string(now.level), hp});
 }
 
 }  // namespace content

@@ -8,7 +8,9 @@
 #include "content/views/TextShadow.h"
 #include "game/combat/Battlefield.h"
 #include "platform/core/GameObject.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace content {
 
@@ -43,7 +45,7 @@ void FloatingTextLook::update() {
 
 void FloatingTextLook::dress() {
     dressed_ = true;
-    if (text->text == "SHOOT!") {
+    if (text->text == bh::tr("SHOOT!")) {
         shot_call_ = true;
         start_y_ = transform().position().y;
         text->color = colour::gold;
@@ -53,7 +55,16 @@ void FloatingTextLook::dress() {
             shadow->outline = true;
         }
         if (auto* canvas = get_component<bh::Canvas>()) canvas->set_sort_order(canvas->sort_order() - 1);
+        // Drawn beside the bow rather than on it: clear of the archer's face and of the gauge
+        // over her shoulder. Only the picture moves; the body the push acts on stays at the bow.
+        if (auto* rect = get_component<bh::RectTransform>()) rect->set_pivot(shot_call_pivot);
         return;
+    }
+    // Damage numbers are read over bursts and smoke: a dark outline all round keeps them legible.
+    if (auto* shadow = get_component<TextShadow>()) {
+        shadow->color = colour::outline;
+        shadow->alpha = 1.0f;
+        shadow->outline = true;
     }
     if (std::optional<double> damage = damage_of_text(text->text)) {
         const float s = damage_text_scale(*damage, battlefield::current_damage());

@@ -13,10 +13,11 @@ namespace content {
 
 void GaugeLook::update() {
     const float amount = fill ? fill->fill_amount() : 0;
-    // Past the end of a battle the charge of an unfinished drag counts for nothing.
+    // In a battle, and after one that ended in the middle of a drag, which leaves the charge
+    // shown as it was.
     const Usercharacter_Controller* input = Usercharacter_Controller::instance.get();
-    const bool battle = input && input->isActivated;
-    if (auto* c = get_component<bh::Canvas>()) c->set_enabled(battle && amount > 0);
+    const bool shown = input && (input->isActivated || input->isDown);
+    if (auto* c = get_component<bh::Canvas>()) c->set_enabled(shown && amount > 0);
     const bool full = amount >= 1.0f;
     if (full && !was_full_) mark_full();
     was_full_ = full;

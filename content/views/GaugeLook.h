@@ -7,7 +7,8 @@
 
 namespace content {
 
-/// Shows the archer's charge gauge only in a battle while there is some charge, and marks the moment it is
+/// Shows the archer's charge gauge while there is some charge, in a battle or after one that ended in
+/// the middle of a drag (the gauge then stays as it was), and marks the moment it is
 /// full: the fill flashes white, the gauge pops and a click sounds, once per drag.
 class GaugeLook : public bh::Component {
   public:

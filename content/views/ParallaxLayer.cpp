@@ -13,8 +13,10 @@ void ParallaxLayer::update() {
     // The pattern's origin moves with the camera by (1 - depth), so on screen it drifts at depth.
     const bh::Vec2 origin{c.x * (1.0f - depth), c.y * (1.0f - depth)};
     const int rows = static_cast<int>(tiles.size()) / columns;
-    const float left = c.x - cam->half_width() - tile * 0.5f;
-    const float bottom = c.y - cam->orthographic_size - tile * 0.5f;
+    // The first tile starts at or left of the view's edge (and under its bottom), so the columns and
+    // rows the screen allots (the view's width in tiles plus two) always reach the far edges.
+    const float left = c.x - cam->half_width();
+    const float bottom = c.y - cam->orthographic_size;
     const float first_x = origin.x + std::floor((left - origin.x) / tile) * tile;
     const float first_y = origin.y + std::floor((bottom - origin.y) / tile) * tile;
     for (size_t i = 0; i < tiles.size(); ++i) {

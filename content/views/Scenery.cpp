@@ -3,6 +3,7 @@
 #include "game/battle/GameManager.h"
 #include "game/common/Records.h"
 #include "game/data/UserDataClass.h"
+#include "game/data/stage_Table.h"
 
 namespace content {
 
@@ -16,7 +17,11 @@ void Scenery::update() {
     if (!rec || looks.empty()) return;
     const GameManager* gm = GameManager::instance.get();
     if (shown_ >= 0 && gm && gm->Scenestate != SCENE_STATE::TAPTOSTART) return;
-    const size_t at = look_for(rec->Get_stageNum(), looks.size());
+    // The row after the last stage keeps the last stage's look: the road ends where it was.
+    int32_t stage = rec->Get_stageNum();
+    if (const stage_Table::Param* row = game_common::stage_row(stage); row && row->isLast && stage > 0)
+        --stage;
+    const size_t at = look_for(stage, looks.size());
     if (static_cast<int>(at) == shown_) return;
     shown_ = static_cast<int>(at);
     const SceneryLook& look = looks[at];

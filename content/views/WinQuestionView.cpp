@@ -7,6 +7,7 @@
 #include "game/data/Savedatamanager.h"
 #include "game/data/stage_Table.h"
 #include "platform/core/GameObject.h"
+#include "platform/text/Translate.h"
 
 namespace content {
 
@@ -27,9 +28,10 @@ void WinQuestionView::on_enable() {
     const Savedatamanager* save = Savedatamanager::instance.get();
     if (!strength || !save || !save->Userdata) return;
     const int32_t after = level_after_win();
-    strength->text = after > 0 ? "STR Lv " + std::to_string(save->Userdata->Get_STRlV()) + " \u2192 " +
-                                     std::to_string(after)
-                               : "";
+    strength->text =
+        after > 0 ? bh::format_text(bh::tr("STR Lv {0} → {1}"),
+                                    {std::to_string(save->Userdata->Get_STRlV()), std::to_string(after)})
+                  : "";
 }
 
 void WinQuestionView::update() {

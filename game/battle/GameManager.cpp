@@ -18,6 +18,7 @@
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -143,30 +144,39 @@ void GameManager::to_TAPTOSTART() {
     if (UI_TAPTOSTART) UI_TAPTOSTART->set_active(true);
     if (victoryscript) victoryscript->game_object().set_active(false);
 
+    offer_due_gifts(*ud);
+    // Whatever the gifts met, the screen is back at tap-to-start: a missing record entry stops the
+    // gifts, never the way to the next battle.
+    set_state(SCENE_STATE::TAPTOSTART);
+}
+
+void GameManager::offer_due_gifts(UserDataClass& ud) {
     auto* tables = ERDTable_Manager::instance.get();
     const auto* events = tables ? tables->stagedefeatevent_table.get() : nullptr;
-    if (events) {
-        // The gift of this stage falls due at exactly its defeat count.
-        Userdata_PerStage* here = ud->get_userstagelist(ud->Get_stageNum());
-        if (!here) return;
-        for (const auto& ev : events->param) {
-            if (ev.stageNum != here->stageNum || ev.defeatNum != here->defeatCount) continue;
-            Userdata_DefeatEventData* given = ud->get_userdefeateventdata(ev.stageNum);
-            if (!given) return;
-            if (!given->is_activated && ev.eventtype == Allenumclass::defeateventType::bowgive)
-                Giveeventbow(ev.stageNum, ev.eventNum);
-            break;
-        }
-        // Gifts of stages the player has moved past without taking them.
-        for (const auto& ev : events->param) {
-            if (ev.eventtype != Allenumclass::defeateventType::bowgive || ev.stageNum >= ud->Get_stageNum())
-                continue;
-            Userdata_DefeatEventData* given = ud->get_userdefeateventdata(ev.stageNum);
-            if (!given) return;
-            if (!given->is_activated) Giveeventbow(ev.stageNum, ev.eventNum);
-        }
+    if (!events) return;
+    auto missing = [](const char* what, int32_t stage) {
+        game_common::content_fault(std::string("GameManager: the record has no ") + what +
+                                   " entry for stage " + std::to_string(stage));
+    };
+    // The gift of this stage falls due at exactly its defeat count.
+    Userdata_PerStage* here = ud.get_userstagelist(ud.Get_stageNum());
+    if (!here) return missing("stage", ud.Get_stageNum());
+    for (const auto& ev : events->param) {
+        if (ev.stageNum != here->stageNum || ev.defeatNum != here->defeatCount) continue;
+        Userdata_DefeatEventData* given = ud.get_userdefeateventdata(ev.stageNum);
+        if (!given) return missing("defeat-event", ev.stageNum);
+        if (!given->is_activated && ev.eventtype == Allenumclass::defeateventType::bowgive)
+            Giveeventbow(ev.stageNum, ev.eventNum);
+        break;
     }
-    set_state(SCENE_STATE::TAPTOSTART);
+    // Gifts of stages the player has moved past without taking them.
+    for (const auto& ev : events->param) {
+        if (ev.eventtype != Allenumclass::defeateventType::bowgive || ev.stageNum >= ud.Get_stageNum())
+            continue;
+        Userdata_DefeatEventData* given = ud.get_userdefeateventdata(ev.stageNum);
+        if (!given) return missing("defeat-event", ev.stageNum);
+        if (!given->is_activated) Giveeventbow(ev.stageNum, ev.eventNum);
+    }
 }
 
 bh::Routine GameManager::taptostart_routine() {
@@ -192,7 +202,7 @@ void GameManager::TAPTOSTART_ONCLICK() {
         return game_common::content_fault("GameManager: no stage row for stage " +
                                           std::to_string(ud->Get_stageNum()));
     if (row->isLast) {
-        game_common::create_alarmtext("LAST STAGE!");
+        game_common::create_alarmtext(bh::tr("LAST STAGE!"));
         return;
     }
     if (Scenestate == SCENE_STATE::TAPTOSTART) to_INGAME();

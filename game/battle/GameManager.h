@@ -16,6 +16,8 @@
 #include "platform/core/Template.h"
 #include "platform/physics/Rigidbody2D.h"
 
+class UserDataClass;
+
 /// The main screen's states.
 enum class SCENE_STATE : int32_t { TAPTOSTART = 0, INGAME = 1, GAMEOVER = 2, GAMEVICTORY = 3 };
 
@@ -132,5 +134,7 @@ class GameManager : public bh::Component {
     bh::Routine wave_routine();
 
   private:
+    /// The gifts due at tap-to-start: this stage's at its defeat count, then those of stages passed.
+    void offer_due_gifts(UserDataClass& ud);
     void set_state(SCENE_STATE s);
 };

@@ -5,6 +5,7 @@
 #include "game/common/NumberText.h"
 #include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
+#include "platform/text/Translate.h"
 
 void giftWindowScript::register_(int32_t bowNum, std::function<void()> accept) {
     auto* tables = ERDTable_Manager::instance.get();
@@ -12,7 +13,7 @@ void giftWindowScript::register_(int32_t bowNum, std::function<void()> accept) {
     if (!row)
         return game_common::content_fault("giftWindowScript: no bow row for bow " + std::to_string(bowNum));
     battle_detail::show_bow_sprite(giftimage.get(), bowNum);
-    if (bowname_text) bowname_text->text = row->Name;
+    if (bowname_text) bowname_text->text = bh::tr(row->Name);
     if (bowtension_text) bowtension_text->text = game_common::float_text(row->장력);
     if (bowspd_text) bowspd_text->text = std::to_string(row->spdLv);
     action = std::move(accept);

@@ -14,6 +14,7 @@
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
+#include "platform/text/Translate.h"
 
 using game_common::record;
 
@@ -29,7 +30,7 @@ void victoryscript::activate(bool victory) {
     isvictory = victory;
     game_object().set_active(true);
     isexpupend = false;
-    if (victorydefeattext) victorydefeattext->text = isvictory ? "VICTORY" : "DEFEAT";
+    if (victorydefeattext) victorydefeattext->text = isvictory ? bh::tr("VICTORY") : bh::tr("DEFEAT");
     GameManager* manager = GameManager::instance.get();
     if (killcounttext && manager) killcounttext->text = std::to_string(manager->deadenemyCount);
     if (rewardcointext) rewardcointext->text = "+" + std::to_string(GameManager::adrewardcoin);

@@ -6,6 +6,7 @@
 #include "game/common/Names.h"
 #include "game/data/ERDTable_Manager.h"
 #include "platform/core/World.h"
+#include "platform/text/Translate.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bh::GameObject* BowCharacter::SHOT(bh::Vec2 directvector) {
     bh::Vec3 from = bowImgObj ? bowImgObj->transform().position() : transform().position();
     arrow.transform().set_position(from);
     arrow.transform().set_euler_angles({0, 0, combat_detail::angle_deg(directvector)});
-    battlefield::display_text("SHOOT!", 50, from.xy(), {0, 150});
+    battlefield::display_text(bh::tr("SHOOT!"), 50, from.xy(), {0, 150});
     if (auto* body = arrow.get_component<bh::Rigidbody2D>()) body->set_velocity(directvector);
     arrow.set_layer(game_common::layer::Arrow);
     return &arrow;

@@ -54,7 +54,9 @@ void Monster::register_(int32_t hp) {
 
 void Monster::set_Hp(double hp) {
     currentHP = hp;
-    if (HPbar_Img) HPbar_Img->set_fill_amount(static_cast<float>(hp / totalhp));
+    // Before its full HP is known (register_ sets it) the bar shows full or empty, not a division by 0.
+    const double share = totalhp > 0 ? hp / totalhp : (hp > 0 ? 1.0 : 0.0);
+    if (HPbar_Img) HPbar_Img->set_fill_amount(static_cast<float>(share));
 }
 
 void Monster::TakeDamage(double damage) {

@@ -13,6 +13,7 @@
 #include "platform/nrbf/Reader.h"
 #include "platform/nrbf/Writer.h"
 #include "platform/storage/Storage.h"
+#include "platform/text/Translate.h"
 
 using namespace bh::nrbf;
 
@@ -358,8 +359,11 @@ bool Savedatamanager::fit_levels_to_table() {
         if (*level <= top) continue;
         log(std::string("the record's ") + name + " level " + std::to_string(*level) +
             " is past the ability table's last row; it is now " + std::to_string(top));
-        load_notices_.push_back(std::string("The saved ") + name +
-                                " level is past this game's last one: it is now Lv " + std::to_string(top));
+        load_notices_.push_back(bh::format_text(
+            level == &Userdata->STRLv
+                ? bh::tr("The saved STR level is past this game's last one: it is now Lv {0}")
+                : bh::tr("The saved column level is past this game's last one: it is now Lv {0}"),
+            {std::to_string(top)}));
         *level = top;
         changed = true;
     }
@@ -383,8 +387,9 @@ bool Savedatamanager::fit_stage_to_table() {
     log("the record's stage " + std::to_string(stage) +
         " has no row in the stage table; playing on from stage " + std::to_string(fitted));
     Userdata->stageNum = fitted;  // before any screen listens: nothing to raise yet
-    load_notices_.push_back("The saved stage is not in this game: you play on from STAGE " +
-                            std::to_string(static_cast<int64_t>(fitted) + 1));
+    load_notices_.push_back(
+        bh::format_text(bh::tr("The saved stage is not in this game: you play on from STAGE {0}"),
+                        {std::to_string(static_cast<int64_t>(fitted) + 1)}));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -21,7 +22,8 @@ class eventclass {
         const void* target = nullptr;
         std::any method;  // the member-function pointer, kept for comparison
         bool (*same_method)(const std::any&, const std::any&) = nullptr;
-        std::function<void()> call;
+        /// Shared, so that raising copies a pointer per callback and not the callback itself.
+        std::shared_ptr<const std::function<void()>> call;
 
         bool same_as(const Callback& o) const {
             return target == o.target && same_method == o.same_method && same_method(method, o.method);
@@ -40,11 +42,11 @@ class eventclass {
             return x && y && *x == *y;
         };
         if constexpr (requires { object->liveness(); }) {
-            c.call = [ref = bh::Ref<T>(object), method] {
+            c.call = std::make_shared<const std::function<void()>>([ref = bh::Ref<T>(object), method] {
                 if (T* live = ref.get()) (live->*method)();
-            };
+            });
         } else {
-            c.call = [object, method] { (object->*method)(); };
+            c.call = std::make_shared<const std::function<void()>>([object, method] { (object->*method)(); });
         }
         return c;
     }
@@ -63,8 +65,8 @@ class eventclass {
         remove(bind(object, method));
     }
 
-    /// Calls every callback once, in subscription order. The list is copied first, so a callback
-    /// that subscribes or unsubscribes while it runs changes the next raise, not this one.
+    /// Calls every callback once, in subscription order. What to call is gathered first, so a
+    /// callback that subscribes or unsubscribes while it runs changes the next raise, not this one.
     void go_event() const;
 
     /// The subscribed callbacks, in subscription order.

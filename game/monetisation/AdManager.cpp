@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
+#include "platform/text/Translate.h"
 
 using game_common::record;
 
@@ -189,7 +190,7 @@ void AdManager::OnAdRewarded(bh::RewardedVideoAd& /*sender*/, const bh::AdReward
 }
 
 void AdManager::HandleRewardBasedVideoClosed(bh::RewardedVideoAd& /*sender*/, const bh::AdEventArgs& args) {
-    game_common::create_alarmtext(args.to_string() + "광고를 보셨군요");
+    game_common::create_alarmtext(args.to_string() + bh::tr("You watched an ad"));
     rewardAdLoad();
 }
 

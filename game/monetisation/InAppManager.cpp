@@ -23,11 +23,12 @@ void trace_purchase(bh::World& world, const std::string& productId, const char* 
 
 // The coins of a completed purchase go to the record, which outlives every screen; the manager
 // that heard of the purchase need not be alive any more.
-void credit(bh::World& world, const std::string& productId) {
+bool credit(bh::World& world, const std::string& productId) {
     const double coins = InAppManager::coins_for(productId);
     UserDataClass* rec = record();
     if (coins > 0 && rec) rec->coin(rec->coin() + coins);
     trace_purchase(world, productId, coins > 0 && rec ? "complete" : "ignored");
+    return coins > 0 && rec;
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ void InAppManager::OnInitialized(bh::StoreController& controller, bh::ExtensionP
 void InAppManager::OnInitializeFailed(bh::InitializationFailureReason) {}
 
 bh::ProcessingResult InAppManager::ProcessPurchase(const bh::PurchaseEventArgs& args) {
-    credit(world(), args.purchased_product.definition().id);
+    if (credit(world(), args.purchased_product.definition().id)) purchaseCompleted_Event.go_event();
     return bh::ProcessingResult::Complete;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/data/eventclass.h"
 // Scene builders: content::create_inapp_manager(world) (content/templates/Store.h) adds the manager.
 #include <string>
 
@@ -43,6 +44,9 @@ class InAppManager : public bh::Component, public bh::StoreListener {
 
     /// The live manager; tests false once its object has been destroyed.
     static inline bh::Ref<InAppManager> instance;
+    /// Raised on the main thread when the store has completed a purchase that credited coins, so
+    /// the window it was bought from can close.
+    eventclass purchaseCompleted_Event;
 
     ~InAppManager() override;
 

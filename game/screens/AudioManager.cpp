@@ -37,13 +37,18 @@ void AudioManager::on_destroy() {
 void AudioManager::Playeffectsound(const bh::AudioClip& clip) {
     UserDataClass* rec = record();
     if (rec && rec->Get_is_EffectSoundoff()) return;
+    auto play_on = [&](bh::AudioSource& s) {
+        s.play_one_shot(clip);
+        // A source that cannot play (no service, disabled, empty clip) makes no sound: no trace.
+        if (s.is_playing()) bh::trace(world(), "sound", {{"clip", clip.name()}});
+    };
+    // A tick is a little longer than a frame, so the next one starts under its tail: its voice
+    // takes it whether or not the last one has ended.
+    if (bh::AudioSource* own = tick_source.get(); own && clip == tick) return play_on(*own);
     for (auto& source : eff_audio_list) {
         bh::AudioSource* s = source.get();
         if (!s || s->is_playing()) continue;
-        s->play_one_shot(clip);
-        // A source that cannot play (no service, disabled, empty clip) makes no sound: no trace.
-        if (s->is_playing()) bh::trace(world(), "sound", {{"clip", clip.name()}});
-        return;
+        return play_on(*s);
     }
     // Every source busy: the request is dropped and nothing is interrupted.
 }

@@ -29,6 +29,10 @@ class AudioManager : public bh::Component {
     bh::Ref<bh::AudioSource> bgm_source;
     /// The pool of effect sources, in priority order; its size is how many effects can overlap.
     std::vector<bh::Ref<bh::AudioSource>> eff_audio_list;
+    /// The payout's own voice: `tick` plays here, once every frame of the count, whatever else is
+    /// sounding, so a burst of hits and level-ups never takes a tick away. Without one, `tick`
+    /// takes its chance in the pool like any other sound.
+    bh::Ref<bh::AudioSource> tick_source;
     /// Every clip by name (the per-bow `fire_*` / `hit_*` clips that ERDTable_Manager's
     /// `arrow_whenfire_soundarray` and `arrow_damaged_soundarray` name, and the ones above), so
     /// callers holding a sound id can play it. Filled by the scene builder.
@@ -46,9 +50,9 @@ class AudioManager : public bh::Component {
     /// manager. During a run the manager is never destroyed.
     void on_destroy() override;
 
-    /// Plays the clip once on the first idle effect source; with effect sounds off, or when every
-    /// source is busy, nothing happens (the request is dropped, nothing is interrupted). Traces
-    /// `sound` {clip} when it plays.
+    /// Plays the clip once on the first idle effect source (`tick` on its own voice); with effect
+    /// sounds off, or when every source is busy, nothing happens (the request is dropped, nothing is
+    /// interrupted). Traces `sound` {clip} when it plays.
     void Playeffectsound(const bh::AudioClip& clip);
     /// The clip of that name from `clip_library`; an unknown name plays nothing.
     void Playeffectsound(std::string_view clip_name);

@@ -17,6 +17,7 @@
 #include "game/screens/Shop_Buywindow.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
+#include "platform/text/Translate.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void ShopManager::set_charactercost_display(int32_t bow) {
     const Per_BowTable::Param* row = tables ? tables->getper_bowtable(bow) : nullptr;
     if (!rec) return;
     if (!row) return game_common::content_fault("ShopManager: no bow row for bow " + std::to_string(bow));
-    if (Character_Nametext) Character_Nametext->text = row->Name;
+    if (Character_Nametext) Character_Nametext->text = bh::tr(row->Name);
     show(CharacterCostinfoObj, !shop_detail::gift_row(*tables, bow) && !shop_detail::owns(*rec, bow));
     game_common::play_effect(game_common::EffectSound::shopbowchanged);
     if (Character_CoinText) Character_CoinText->text = std::to_string(row->Cost);
@@ -144,7 +145,8 @@ void ShopManager::bow_Onclick(int32_t bow) {
         if (shop_buywindow) shop_buywindow->register_(bow);
         return;
     }
-    game_common::create_alarmtext("Open At STAGE " + std::to_string(gift->stageNum + 1));
+    game_common::create_alarmtext(
+        bh::format_text(bh::tr("Open At STAGE {0}"), {std::to_string(gift->stageNum + 1)}));
 }
 
 void ShopManager::Back() {
@@ -157,7 +159,7 @@ void ShopManager::rewardbtn_onclick() {
     if (ads && ads->isRewardAd_Possible())
         ads->rewardAdShow();
     else
-        game_common::create_alarmtext("Impossible");
+        game_common::create_alarmtext(bh::tr("Impossible"));
 }
 
 void ShopManager::set_eventbow_overlays() {
@@ -174,6 +176,7 @@ void ShopManager::set_eventbow_overlays() {
         }
         show(eventbow_block_objlist[n], true);
         if (n < eventbow_stage_textlist.size() && eventbow_stage_textlist[n])
-            eventbow_stage_textlist[n]->text = "STAGE " + std::to_string(gift->stageNum + 1);
+            eventbow_stage_textlist[n]->text =
+                bh::format_text(bh::tr("STAGE {0}"), {std::to_string(gift->stageNum + 1)});
     }
 }

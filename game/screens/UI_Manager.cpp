@@ -15,6 +15,7 @@
 #include "game/data/UserDataClass.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
+#include "platform/text/Translate.h"
 
 using game_common::record;
 
@@ -106,7 +107,8 @@ void UI_Manager::str_change_callback() {
 
 void UI_Manager::stageNuMChanged() {
     UserDataClass* rec = record();
-    if (rec && stageText) stageText->text = "stage: " + std::to_string(rec->Get_stageNum());
+    if (rec && stageText)
+        stageText->text = bh::format_text(bh::tr("cleared: {0}"), {std::to_string(rec->Get_stageNum())});
 }
 
 // --- buttons ----------------------------------------------------------------------------------
@@ -162,7 +164,7 @@ void UI_Manager::victorybtn() {
         // point past the stage table. Say so as the tap-to-start layer does.
         const stage_Table::Param* current = game_common::stage_row(rec->Get_stageNum());
         if (!current || current->isLast) {
-            game_common::create_alarmtext("LAST STAGE!");
+            game_common::create_alarmtext(bh::tr("LAST STAGE!"));
             return;
         }
     }

@@ -28,8 +28,4 @@ std::filesystem::path content_dir() {
     return share_dir() / "bowhold";
 }
 
-std::filesystem::path locale_dir() {
-    return share_dir() / "locale";
-}
-
 }  // namespace bh

@@ -7,9 +7,7 @@ namespace bh {
 /// `share/` beside the folder of the binary (`bin/bowhold` and `share/bowhold/` installed; the
 /// build tree arranges the same beside `app/`), or the page's preloaded `/share` in the browser.
 const std::filesystem::path& share_dir();
-/// The game's own content (`art/`, `tables/`, `fonts/` where fonts are shipped).
+/// The game's own content (`art/`, `tables/`, `locale/`, and `fonts/` where fonts are shipped).
 std::filesystem::path content_dir();
-/// Compiled translation catalogues, `<lang>/LC_MESSAGES/bowhold.mo` under it.
-std::filesystem::path locale_dir();
 
 }  // namespace bh

@@ -10,14 +10,7 @@ bool RoutineHandle::running() const {
 }
 
 void RoutineHandle::stop() {
-    if (auto s = state_.lock(); s && s->owner && !s->finished) {
-        s->stop_requested = true;
-        if (!s->running) {
-            s->handle.destroy();
-            s->handle = {};
-            s->finished = true;
-        }
-    }
+    if (auto s = state_.lock(); s && s->owner && s->world) s->world->stop_routine(*s);
 }
 
 namespace detail {

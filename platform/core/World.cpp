@@ -438,12 +438,14 @@ void World::finish_routine(RoutineState& s) {
     ++finished_routines_;
 }
 
+void World::stop_routine(RoutineState& s) {
+    if (s.finished) return;
+    s.stop_requested = true;
+    if (!s.running) finish_routine(s);
+}
+
 void World::stop_routines_of(Component& owner) {
-    for (auto& s : owner.routines_) {
-        if (s->finished) continue;
-        s->stop_requested = true;
-        if (!s->running) finish_routine(*s);
-    }
+    for (auto& s : owner.routines_) stop_routine(*s);
 }
 
 void World::invoke(Component& owner, std::string name, float delay) {

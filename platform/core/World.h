@@ -146,6 +146,8 @@ class World {
     // --- used by the engine's own pieces ------------------------------------------------------
     RoutineHandle start_routine(Component& owner, Routine routine);
     void stop_routines_of(Component& owner);
+    /// Stops one routine: finished at once, or, if it is the one running now, when it next waits.
+    void stop_routine(RoutineState& s);
     void invoke(Component& owner, std::string name, float delay);
     void cancel_invoke(Component& owner, std::string_view name);
     void set_component_enabled(Component& c, bool enabled);

@@ -12,7 +12,7 @@ Vec2 Input::pointer_world() const {
 }
 
 bool Input::key_held(std::string_view name) const {
-    return held_keys_.contains(name) && !withheld_keys_.contains(name);
+    return key_holders_.contains(name) && !withheld_keys_.contains(name);
 }
 
 bool Input::pointer_cancelled() const {
@@ -28,7 +28,8 @@ void Input::pause_changed(bool paused) {
     }
     down_ = up_ = false;
     pointer_withheld_ = held_;
-    withheld_keys_ = held_keys_;
+    withheld_keys_.clear();
+    for (const auto& held : key_holders_) withheld_keys_.insert(held.first);
     down_keys_.clear();
     up_keys_.clear();
 }
@@ -98,12 +99,27 @@ void Input::apply(const InputEvent& e) {
                 touches_.erase(e.finger);
             break;
         case InputEvent::Kind::Key:
-            if (e.key_down) {
-                if (held_keys_.insert(e.key).second) down_keys_.insert(e.key);
-            } else if (held_keys_.erase(e.key) && !withheld_keys_.erase(e.key)) {
-                up_keys_.insert(e.key);
-            }
+            hold_key(e.key, this, e.key_down);  // the keyboard's own hold
             break;
+    }
+}
+
+void Input::hold_key(std::string_view name, const void* holder, bool held) {
+    auto it = key_holders_.find(name);
+    if (held) {
+        if (it == key_holders_.end()) {
+            key_holders_.emplace(std::string(name), std::set<const void*>{holder});
+            down_keys_.emplace(name);
+        } else {
+            it->second.insert(holder);
+        }
+    } else if (it != key_holders_.end() && it->second.erase(holder) && it->second.empty()) {
+        key_holders_.erase(it);
+        // Letting go of a key held across the pause ends it and nothing more.
+        if (auto w = withheld_keys_.find(name); w != withheld_keys_.end())
+            withheld_keys_.erase(w);
+        else
+            up_keys_.emplace(name);
     }
 }
 

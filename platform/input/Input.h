@@ -49,6 +49,11 @@ class Input {
     bool key_held(std::string_view name) const;
     bool key_down(std::string_view name) const;
     bool key_up(std::string_view name) const;
+    /// Holds key `name` down on behalf of `holder` (an on-screen button, say) or lets go of it.
+    /// The keyboard is one holder and every other is another: a key is held while any of them holds
+    /// it, goes down when the first takes it and up when the last lets go, and no holder can let go
+    /// of another's hold.
+    void hold_key(std::string_view name, const void* holder, bool held);
 
     /// Replaces where events come from; returns the new source so its owner can feed it.
     template <class S>
@@ -83,7 +88,8 @@ class Input {
     std::vector<InputEvent> pending_;
     bool down_ = false, held_ = false, up_ = false, press_taken_ = false;
     Vec2 position_{};
-    std::set<std::string, std::less<>> held_keys_, down_keys_, up_keys_;
+    std::map<std::string, std::set<const void*>, std::less<>> key_holders_;
+    std::set<std::string, std::less<>> down_keys_, up_keys_;
     std::map<int, Vec2> touches_;
     std::ofstream record_;
     std::string record_path_;

@@ -4,6 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/purchasing/StoreCore.h"
+#include "platform/text/Translate.h"
 
 namespace bh {
 
@@ -42,17 +43,17 @@ Handout& keep(Handout h) {
 std::string failure_notice(PurchaseFailureReason reason) {
     switch (reason) {
         case PurchaseFailureReason::UserCancelled:
-            return "Purchase cancelled";
+            return tr("Purchase cancelled");
         case PurchaseFailureReason::PaymentDeclined:
-            return "Payment declined";
+            return tr("Payment declined");
         case PurchaseFailureReason::ProductUnavailable:
-            return "Purchase failed: not for sale right now";
+            return tr("Purchase failed: not for sale right now");
         case PurchaseFailureReason::ExistingPurchasePending:
-            return "Purchase failed: another purchase is not finished yet";
+            return tr("Purchase failed: another purchase is not finished yet");
         case PurchaseFailureReason::PurchasingUnavailable:
-            return "Purchase failed: the store is not available";
+            return tr("Purchase failed: the store is not available");
         default:
-            return "Purchase failed";
+            return tr("Purchase failed");
     }
 }
 
@@ -248,10 +249,10 @@ void StoreCore::deliver_purchase(ListenerSlot& slot, Product& product) {
     // Paid for: a purchase the game did not complete (or never heard of) is kept, never lost.
     if (!reached || result == ProcessingResult::Pending) {
         add_pending(product.definition().id);
-        overlay.notify("Purchase pending: " + title);
+        overlay.notify(format_text(tr("Purchase pending: {0}"), {title}));
         return;
     }
-    overlay.notify("Purchase complete: " + title);
+    overlay.notify(format_text(tr("Purchase complete: {0}"), {title}));
 }
 
 void StoreCore::fail_purchase(const std::shared_ptr<ListenerSlot>& slot, Product& product,
@@ -279,7 +280,7 @@ void StoreCore::initiate_purchase(StoreController& controller, Product& product)
         if (is_stopped()) return;
         if (!bought) return fail_purchase(slot, product, PurchaseFailureReason::UserCancelled);
         if (settings.purchase_failure) return fail_purchase(slot, product, *settings.purchase_failure);
-        overlay.notify("Processing your purchase...", true);
+        overlay.notify(tr("Processing your purchase..."), true);
         worker.post(settings.purchase_delay, [this, slot, &product] { deliver_purchase(*slot, product); });
     };
     overlay.open(std::move(r));

@@ -252,7 +252,8 @@ TEST(PauseHolds, AKeyHeldAcrossThePauseSteersNothingUntilPressedAgain) {
     for (std::string line; std::getline(in, line);)
         if (line.find("\"flight_keys\"") != std::string::npos)
             d_changes.emplace_back(std::stol(line.substr(9)), line.find("\"d\":true") != std::string::npos);
-    const std::vector<std::pair<long, bool>> expected{{5, true}, {120, false}, {250, true}, {260, false}};
+    // The d at 5 also starts the flight, whose plane takes its first step (seeing d) in the next frame.
+    const std::vector<std::pair<long, bool>> expected{{6, true}, {120, false}, {250, true}, {260, false}};
     EXPECT_EQ(d_changes, expected);
 }
 

@@ -488,6 +488,16 @@ TEST_F(CombatScene, ScriptedDragShootsAnArrowThatHitsAMonsterForTheCurrentDamage
               std::string::npos);
 }
 
+// A monster whose full HP is not set yet shows a full or an empty bar, never a division by 0.
+TEST_F(CombatScene, HpBarBeforeTheFullHpIsKnownIsFullOrEmpty) {
+    Monster& m = standing_monster({0, 0}, 10);
+    for (auto [hp, fill] : {std::pair{5.0, 1.0f}, std::pair{0.0, 0.0f}, std::pair{-3.0, 0.0f}}) {
+        m.totalhp = 0;
+        m.set_Hp(hp);
+        EXPECT_EQ(m.HPbar_Img->fill_amount(), fill) << hp;
+    }
+}
+
 TEST_F(CombatScene, ArrowHitsOnceAndIgnoresUntaggedObjects) {
     Monster& a = standing_monster({0, 0}, 1000);
     Monster& b = standing_monster({0, 0}, 1000);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/views/AlarmFit.h"
+#include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
 #include "platform/core/World.h"
 #include "tests/content/MainScreen.h"
@@ -46,6 +47,36 @@ TEST(AlarmFit, ALongAlarmGetsATallerBandAndAVeryLongOneSmallerWords) {
     content::AlarmFit* huge = band_of(very_long);
     EXPECT_LT(huge->text->font_size, 52);
     EXPECT_LE(huge->get_component<bh::RectTransform>()->size_delta().y, 720);
+}
+
+}  // namespace
+
+namespace {
+
+bool overlap(const bh::Rect& a, const bh::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST(AlarmFit, AnAlarmOverTheResultPanelNeverCoversItsRibbon) {
+    content_tests::MainScreen s;
+    ASSERT_TRUE(s.load());
+    s.step();
+    GameManager::instance->to_GameVictory();
+    s.step(2);
+    bh::GameObject* ribbon = s.h.world.find("Banner");
+    ASSERT_TRUE(ribbon && ribbon->active_in_hierarchy());
+    const bh::Rect title = ribbon->get_component<bh::RectTransform>()->screen_rect();
+    bh::Transform& parent = UIs::instance->Temptext_Parent_Obj->transform();
+    UIs::instance->create_alarmtext("You watched an ad");
+    bh::Ref<bh::GameObject> alarm = &parent.child(parent.child_count() - 1)->game_object();
+    int frames = 0;
+    for (; alarm && frames < 200; ++frames) {
+        s.step();
+        if (!alarm) break;
+        const bh::Rect band = alarm->get_component<bh::RectTransform>()->screen_rect();
+        ASSERT_FALSE(overlap(band, title)) << "frame " << frames << ": the band reaches the ribbon";
+    }
+    EXPECT_GT(frames, 60) << "the alarm lived its time on screen";
 }
 
 }  // namespace

@@ -130,6 +130,8 @@ TEST(GameScene, EachScreenStartsFromItsOwnCollisionMatrix) {
     EXPECT_FALSE(physics->layers_collide(L::Arrow, L::Coin));
 }
 
+// The script is the bot's first won battle, as `bowhold record-first-win` writes it; write it again
+// with that after changing the layout, the templates or stage 0.
 TEST(GameScene, AScriptedInputFileWinsStageZero) {
     auto events = bh::load_input_script(kStage0Script);
     ASSERT_TRUE(events) << events.error;
@@ -143,20 +145,6 @@ TEST(GameScene, AScriptedInputFileWinsStageZero) {
     EXPECT_EQ(GameManager::instance->deadenemyCount, GameManager::instance->totalEnemyCount);
     EXPECT_EQ(GameManager::instance->totalEnemyCount, 3);
     (void)source;
-}
-
-// Writes the script above from the bot's first battle. Re-run after changing the layout, the
-// templates or stage 0:
-//   bowhold_tests --gtest_also_run_disabled_tests --gtest_filter='GameScene.DISABLED_RecordStageZeroScript'
-TEST(GameScene, DISABLED_RecordStageZeroScript) {
-    GameSceneHarness h(7);
-    app::install_autoplay(h.world);
-    std::filesystem::create_directories(std::filesystem::path(kStage0Script).parent_path());
-    ASSERT_TRUE(h.world.service<bh::Input>()->start_recording(kStage0Script));
-    ASSERT_TRUE(h.load());
-    ASSERT_TRUE(
-        h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
-    h.world.service<bh::Input>()->stop_recording();
 }
 
 }  // namespace

@@ -207,23 +207,25 @@ TEST(FloatingTextLook, ReadsTheDamageTextsAndGrowsAHitALittleWithItsSize) {
     EXPECT_FLOAT_EQ(content::damage_text_scale(1e-30, 10), 0.8f);
 }
 
-TEST(AfterTheBattle, ADrawCutShortByTheEndLeavesNoArcOrGaugeOnTheResult) {
+TEST(AfterTheBattle, ADrawCutShortByTheEndLeavesTheArcAndTheGaugeAsTheyWere) {
     MainScreen s;
     ASSERT_TRUE(s.load());
     s.start_battle();
     BowCharacter& archer = *s.gm().currentBowchar;
     draw_bow(s, MainScreen::kField + bh::Vec2{-120, 60}, 20);
-    ASSERT_FALSE(shown_dots(archer).empty());
+    const auto dots = shown_dots(archer);
+    ASSERT_FALSE(dots.empty());
     s.gm().to_GameVictory();
-    s.step();
+    s.step(5);
     EXPECT_TRUE(archer.bow_targetline->active_self()) << "the guide itself keeps its state";
-    EXPECT_TRUE(shown_dots(archer).empty());
-    EXPECT_FALSE(archer.gagebar_image->game_object()
-                     .transform()
-                     .parent()
-                     ->game_object()
-                     .get_component<bh::Canvas>()
-                     ->enabled());
+    EXPECT_EQ(shown_dots(archer), dots) << "and shows the arc of the moment the input stopped";
+    EXPECT_TRUE(archer.gagebar_image->game_object()
+                    .transform()
+                    .parent()
+                    ->game_object()
+                    .get_component<bh::Canvas>()
+                    ->enabled())
+        << "the charge stays shown as it was";
 }
 
 TEST(ResultStars, CountTheColumnHpLeft) {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "content/Tables.h"
 #include "content/views/Scenery.h"
+#include "content/views/StageLabel.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Userdata_DefeatEventData.h"
 #include "platform/core/World.h"
@@ -68,6 +70,33 @@ TEST(Scenery, AVictoryIntoTheNextTenChangesTheSkyAtTheNextTapToStart) {
     screen.s.step();
     EXPECT_NE(screen.sky(), before);
     EXPECT_EQ(screen.sky(), SceneryScreen(20).sky());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scenery, TheEndOfTheRoadKeepsTheLastStagesLookAndSaysAllClear) {
+    content::DesignTables tables;  // the stage table's length is the designers' to change
+    ASSERT_TRUE(content::check_tables_at_startup(tables).empty());
+    int32_t last = -1;
+    for (const auto& row : tables.stageTable->param)
+        if (row.isLast) last = row.stageNum;
+    ASSERT_GT(last, 0);
+    auto title_of = [](SceneryScreen& screen) {
+        return screen.s.h.world.find("Stage")->get_component<content::StageLabel>()->text->text;
+    };
+    std::string last_sky;
+    {
+        SceneryScreen before(last - 1);
+        last_sky = before.sky();
+        EXPECT_EQ(title_of(before), "STAGE " + std::to_string(last));
+    }
+    SceneryScreen end(last);
+    EXPECT_EQ(end.sky(), last_sky) << "no wrap back to the first backdrop";
+    EXPECT_EQ(title_of(end), "ALL CLEAR!");
+    EXPECT_EQ(end.s.h.world.find("Cleared")->get_component<bh::Text>()->text,
+              std::to_string(last) + " stages cleared");
 }
 
 }  // namespace

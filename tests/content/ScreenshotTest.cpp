@@ -1,60 +1,66 @@
-// Renders the main screen at its three moments, and a battle under the pause veil, so the layout
-// can be looked at:
-//   bowhold_tests --gtest_also_run_disabled_tests --gtest_filter='GameSceneLook.*'
-// writes tap.png, battle.png, result.png and paused.png into $BOWHOLD_SHOTS (default: the temp
-// folder).
+// The tools that write what a person looks at and what a test replays:
+//   bowhold shots DIR [--stage N] [--bow N] [--lang ko]   the main screen's moments, the shop and its
+//                                                        buy window as PNG
+//   bowhold record-first-win FILE              the bot's input up to its first victory
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
-#include "app/Autoplay.h"
-#include "app/PauseVeil.h"
-#include "app/PlatformOverlay.h"
 #include "game/battle/GameManager.h"
 #include "game/data/Savedatamanager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "tests/content/GameSceneHarness.h"
+#include "tests/support/CommandLine.h"
 
 namespace {
 
-std::filesystem::path shots_folder() {
-    const char* env = std::getenv("BOWHOLD_SHOTS");
-    return env ? env : std::filesystem::temp_directory_path().string();
+namespace fs = std::filesystem;
+
+std::string bytes_of(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
-TEST(GameSceneLook, DISABLED_TapBattleResult) {
-    const std::filesystem::path dir = shots_folder();
-    content_tests::GameSceneHarness h(3, true);
-    ASSERT_TRUE(h.renderer);
-    app::install_autoplay(h.world);
-    ASSERT_TRUE(h.load());
-    if (const char* stage = std::getenv("BOWHOLD_SHOT_STAGE")) {
-        // A later stage shows more kinds of monsters; give the archer a fitting strength.
-        UserDataClass& rec = *Savedatamanager::instance->Userdata;
-        rec.Set_stageNum(std::atoi(stage));
-        rec.Set_STRlV(std::atoi(stage) * 20 + 20);
-        GameManager::instance->to_TAPTOSTART();
+struct ToolFolder {
+    fs::path dir = fs::temp_directory_path() / ("bowhold-look-" + std::to_string(::getpid()));
+    ToolFolder() { fs::remove_all(dir); }
+    ~ToolFolder() { fs::remove_all(dir); }
+};
+
+TEST(LookTools, ShotsWritesTheMainScreensFourMomentsAsPictures) {
+    ToolFolder f;
+    ASSERT_EQ(testing_support::run_app({"shots", f.dir.string(), "--lang", "en"}), 0);
+    std::string battle, paused;
+    for (const char* name : {"tap.png", "battle.png", "paused.png", "result.png", "shop.png", "buy.png"}) {
+        const std::string png = bytes_of(f.dir / name);
+        ASSERT_GT(png.size(), 1000u) << name;
+        EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
+        if (std::string(name) == "battle.png") battle = png;
+        if (std::string(name) == "paused.png") paused = png;
     }
-    for (int i = 0; i < 20; ++i) h.world.step();
-    EXPECT_TRUE(h.shoot((dir / "tap.png").string()));
-    ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::INGAME; }, 500));
-    int frames = std::getenv("BOWHOLD_SHOT_FRAME") ? std::atoi(std::getenv("BOWHOLD_SHOT_FRAME")) : 330;
-    for (int i = 0; i < frames; ++i) h.world.step();
-    EXPECT_TRUE(h.shoot((dir / "battle.png").string()));
-    ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate != SCENE_STATE::INGAME; }, 3000));
-    for (int i = 0; i < 10; ++i) h.world.step();
-    EXPECT_TRUE(h.shoot((dir / "result.png").string()));
+    EXPECT_NE(battle, paused) << "the veil is in the paused picture";
+    EXPECT_EQ(testing_support::run_app({"shots", f.dir.string(), "--lang", "fr"}), 2);
 }
 
-TEST(GameSceneLook, DISABLED_PausedBattle) {
-    content_tests::GameSceneHarness h(3, true);
-    ASSERT_TRUE(h.renderer);
-    app::install_autoplay(h.world);
+TEST(LookTools, TheRecordedFirstWinReplaysToAVictory) {
+    ToolFolder f;
+    const fs::path script = f.dir / "first.input";
+    ASSERT_EQ(testing_support::run_app({"record-first-win", script.string()}), 0);
+    auto events = bh::load_input_script(script.string());
+    ASSERT_TRUE(events) << events.error;
+    content_tests::GameSceneHarness h(7);
+    h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(std::move(*events)));
     ASSERT_TRUE(h.load());
-    ASSERT_TRUE(h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::INGAME; }, 500));
-    for (int i = 0; i < 200; ++i) h.world.step();
-    h.world.set_paused(true);
-    h.world.step();
-    EXPECT_TRUE(h.shoot((shots_folder() / "paused.png").string()));
+    ASSERT_TRUE(
+        h.run_until([] { return GameManager::instance->Scenestate == SCENE_STATE::GAMEVICTORY; }, 2000));
+    EXPECT_EQ(Savedatamanager::instance->Userdata->Get_stageNum(), 1);
 }
 
 }  // namespace

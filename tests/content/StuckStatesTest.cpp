@@ -136,4 +136,20 @@ TEST(StuckStates, TheWinQuestionClosesWhenItsBattleEnds) {
     EXPECT_EQ(s.record().Get_stageNum(), stage);
 }
 
+// Tap-to-start is reached even when the record has lost the entries the gifts look up: the gifts
+// stop there, the way to the next battle does not.
+TEST(StuckStates, TapToStartComesBackWithoutTheRecordsGiftEntries) {
+    MainScreen s;
+    ASSERT_TRUE(s.load());
+    s.start_battle();
+    s.record().UserStageList.clear();
+    s.record().UserEventList.clear();
+    s.gm().to_GAMEOVER();
+    s.gm().to_TAPTOSTART();
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::TAPTOSTART);
+    s.step();
+    s.tap(MainScreen::kField);
+    EXPECT_EQ(s.gm().Scenestate, SCENE_STATE::INGAME);
+}
+
 }  // namespace

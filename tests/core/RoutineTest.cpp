@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/Probe.h"
 
 namespace {
@@ -160,6 +162,32 @@ TEST(Routine, EndsOnStopDisableDeactivateAndDestroy) {
         EXPECT_EQ(ticks, after) << c.what;
         EXPECT_FALSE(handle.running()) << c.what;
     }
+}
+
+// A routine stopped by its handle while it waits is finished as any other ending finishes one: it
+// lets go of what its wait holds at once, and its owner keeps nothing of it.
+TEST(Routine, StoppedByItsHandleLetsGoOfItsWaitAtOnce) {
+    struct Holder : bh::Component {
+        std::shared_ptr<int> token = std::make_shared<int>(0);
+        bh::RoutineHandle handle;
+        bh::Routine wait_forever() {
+            // Named, not a temporary of the co_await: g++ 12 releases such a temporary's
+            // captures twice when a suspended coroutine is destroyed.
+            auto never = [t = token] { return *t > 0; };
+            co_await bh::wait_until(never);
+        }
+        void start() override { handle = start_routine(wait_forever()); }
+    };
+    bh::World w;
+    auto& h = w.create_object("H").add_component<Holder>();
+    w.step();
+    ASSERT_TRUE(h.handle.running());
+    ASSERT_GT(h.token.use_count(), 1);
+    h.handle.stop();
+    EXPECT_FALSE(h.handle.running());
+    EXPECT_EQ(h.token.use_count(), 1) << "the stopped wait still holds its condition";
+    w.step();
+    EXPECT_EQ(h.token.use_count(), 1);
 }
 
 TEST(Routine, CanStopItselfAndItsOwnerFromInside) {

@@ -280,3 +280,27 @@ TEST(eventclass, ADestroyedComponentIsSkippedAndTheOthersStillHearTheRaise) {
     u.coin(7);
     EXPECT_EQ(kept_calls, 2);
 }
+
+// Raising a holder calls what is subscribed without copying it, however many are subscribed.
+TEST(eventclass, RaisingCopiesNoCallback) {
+    struct Counted {
+        int* copies;
+        int* calls;
+        Counted(int* c, int* k) : copies(c), calls(k) {}
+        Counted(const Counted& o) : copies(o.copies), calls(o.calls) { ++*copies; }
+        void operator()() const { ++*calls; }
+    };
+    for (int subscribed : {1, 8, 20}) {
+        int copies = 0, calls = 0;
+        eventclass holder;
+        for (int i = 0; i < subscribed; ++i) {
+            eventclass::Callback c;
+            c.call = std::make_shared<const std::function<void()>>(Counted{&copies, &calls});
+            holder.add(std::move(c));
+        }
+        copies = 0;
+        for (int i = 0; i < 3; ++i) holder.go_event();
+        EXPECT_EQ(calls, 3 * subscribed);
+        EXPECT_EQ(copies, 0) << subscribed;
+    }
+}

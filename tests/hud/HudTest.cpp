@@ -11,6 +11,7 @@
 
 #include "content/GameScene.h"
 #include "content/Handles.h"
+#include "content/views/UpgradePriceLabel.h"
 #include "game/battle/BattleCommon.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/UIs.h"
@@ -100,7 +101,7 @@ struct Hud {
 TEST(Hud, NewRecordShowsStageZeroLevelOneAndTheFirstRowsDamage) {
     Hud t;
     ASSERT_TRUE(t.hud);
-    EXPECT_EQ(t.hud->stageText->text, "stage: 0");
+    EXPECT_EQ(t.hud->stageText->text, "cleared: 0");
     EXPECT_EQ(t.hud->STRlV_TEXT->text, "1");
     EXPECT_EQ(t.hud->dmg_text->text, "10");  // STR_Value of the first ability row
     EXPECT_EQ(t.hud->CoinText->text, "0");
@@ -215,6 +216,22 @@ TEST(Hud, UpgradePricesShowTheShortFormRoundedUpOnOneLine) {
     }
 }
 
+TEST(Hud, AnUpgradeOutOfReachIsDrawnDimmedUntilTheCoinsSuffice) {
+    Hud t;
+    t.prices({5, 7, 9});
+    for (Upgrade upgrade : {kStrUp, kColumnUp}) {
+        const bh::Image& face = *(t.handles().*upgrade).button->game_object().get_component<bh::Image>();
+        t.rec->coin(4);
+        t.price(upgrade);
+        EXPECT_EQ(face.color, content::UpgradePriceLabel::kDimmed);
+        t.click(upgrade);
+        EXPECT_EQ(t.rec->coin(), 4) << "a tap out of reach still does nothing";
+        t.rec->coin(5);
+        t.price(upgrade);
+        EXPECT_EQ(face.color, bh::Color(1, 1, 1, 1)) << "bright again once the coins are enough";
+    }
+}
+
 TEST(Hud, UpgradePriceIsWrittenAgainOnlyWhenItChanges) {
     Hud t;
     t.prices({5, 7, 9});
@@ -276,7 +293,7 @@ TEST(Hud, VictoryButtonWinsAndSetsTheNextStagesStartLevel) {
     const int32_t start = game_common::stage_row(1)->startSTRlv;
     EXPECT_GT(start, 1);
     EXPECT_EQ(t.rec->Get_STRlV(), start);
-    EXPECT_EQ(t.hud->stageText->text, "stage: 1");
+    EXPECT_EQ(t.hud->stageText->text, "cleared: 1");
     EXPECT_EQ(t.hud->STRlV_TEXT->text, std::to_string(start));
     // Pressed again while won: the stage stays, the level is set from the same row.
     t.rec->Set_STRlV(30);

@@ -114,6 +114,28 @@ TEST(Input, EdgesLastOneFrameAndHeldSpansTheDrag) {
     EXPECT_EQ(run_script(*ev, 9), expected);
 }
 
+TEST(Input, EachHolderOfAKeyLetsGoOnlyOfItsOwnHold) {
+    bh::World w;
+    bh::Input& in = bh::install_input(w);
+    in.set_source(std::make_unique<bh::ScriptInputSource>(
+        *bh::parse_input_script("2 key space down\n5 key space up\n5 key space up\n", "t")));
+    const int pad = 0, other = 0;  // two on-screen holders, told apart by address
+    std::vector<std::string> seen;
+    for (int frame = 1; frame <= 7; ++frame) {
+        w.step();  // holders hold in the frame, after its input is read, as a button's update does
+        if (frame == 3) in.hold_key("space", &pad, true);
+        if (frame == 4) in.hold_key("space", &other, true);
+        if (frame == 6) in.hold_key("space", &pad, false);
+        if (frame == 6) in.hold_key("space", &pad, false);  // twice changes nothing
+        if (frame == 7) in.hold_key("space", &other, false);
+        seen.push_back(snapshot(in).substr(snapshot(in).find("keys:")));
+    }
+    // Down once when the keyboard takes it, up only when the last of the three lets go.
+    const std::vector<std::string> expected = {"keys:000", "keys:110", "keys:010", "keys:010",
+                                               "keys:010", "keys:010", "keys:001"};
+    EXPECT_EQ(seen, expected);
+}
+
 namespace {
 SDL_Event mouse(Uint32 type, int x, int y) {
     SDL_Event e{};

@@ -221,8 +221,9 @@ TEST_P(RewardedAd, AddsThirtyCoinsAndStartsTheCooldownOnTheMainThread) {
     EXPECT_FALSE(net->display().overlay_shown());
     EXPECT_TRUE(alarms().empty());
     settle();
-    // The closed event's argument in its text form (empty for the stand-in's event), then the words.
-    EXPECT_EQ(alarms(), std::vector<std::string>{"광고를 보셨군요"});
+    // The closed event's argument in its text form (empty for the stand-in's event), then the words (in
+    // Korean "광고를 보셨군요").
+    EXPECT_EQ(alarms(), std::vector<std::string>{"You watched an ad"});
     EXPECT_GT(net->load_calls(bh::AdKind::RewardedVideo), loads_before)
         << "the next video starts loading at once";
     settle();

@@ -188,3 +188,24 @@ TEST_F(AudioFixture, ASceneWithASecondManagerKeepsTheMusicAndOneSubscriber) {
     first.Playeffectsound(first.getcoin);
     EXPECT_TRUE(first.eff_audio_list[0]->is_playing()) << "its sources survived with it";
 }
+
+TEST_F(AudioFixture, TheTickHasAVoiceOfItsOwnThatABusyPoolCannotTake) {
+    AudioManager& m = make_manager(*world, 2);
+    m.tick = clip_of("tick", 0.028);  // a little longer than a frame, as the shipped one
+    m.tick_source = &world->create_object("tick", &m.transform()).add_component<bh::AudioSource>();
+    world->step();
+    const bh::AudioClip hum = clip_of("hum", 1.0);
+    for (int i = 0; i < 2; ++i) m.Playeffectsound(hum);  // the whole pool busy for the whole count
+    for (int frame = 0; frame < 30; ++frame) {
+        m.Playeffectsound(m.tick);
+        m.Playeffectsound(m.buttonclick);  // dropped: the pool stays busy
+        world->step();
+    }
+    const std::string t = trace_text();
+    EXPECT_EQ(count_of(t, "\"clip\":\"tick\""), 30) << "one tick a frame, each heard";
+    EXPECT_EQ(count_of(t, "\"clip\":\"buttonclick\""), 0);
+    for (auto& s : m.eff_audio_list) EXPECT_TRUE(s->is_playing()) << "the ticks took no pool source";
+    rec->Set_is_EffectSoundoff(true);
+    m.Playeffectsound(m.tick);
+    EXPECT_EQ(count_of(trace_text(), "\"clip\":\"tick\""), 30) << "effects off silences the tick too";
+}

@@ -10,6 +10,9 @@
 #include "app/StoreOption.h"
 #include "content/GameScene.h"
 #include "content/Handles.h"
+#include "content/ShopScene.h"
+#include "content/views/OfferedBowView.h"
+#include "content/views/PreviousBowButton.h"
 #include "game/battle/UIs.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
@@ -169,6 +172,86 @@ TEST(BowShop, EveryBowsPriceIsItsCostInDigitsOnOneLine) {
     }
 }
 
+TEST(BowShop, OpensOnTheBowInUseAndBringsEveryTappedCardToTheMiddle) {
+    ShopScreen s([](UserDataClass& r) {
+        r.addBow(2);
+        r.addBow(3);
+        r.Set_selectedBowNum(3);
+    });
+    ShopManager& shop = s.shop();
+    auto centred = [&](int bow) {
+        return std::fabs(shop.CharacterTransList[static_cast<size_t>(bow)]->transform().position().x) < 1;
+    };
+    for (int i = 0; i < 3; ++i) s.h.world.step();
+    EXPECT_EQ(shop.DisplayBowNum, 3);
+    EXPECT_EQ(shop.Character_Nametext->text, "Fire Bow");
+    EXPECT_TRUE(centred(3));
+    const auto* handles = content::published<content::ShopSceneHandles>(s.h.world);
+    ASSERT_TRUE(handles);
+    // An owned bow three cards away is selected and glides in; a locked one at the edge too.
+    for (int bow : {0, 5}) {
+        SCOPED_TRACE(bow);
+        handles->bows[static_cast<size_t>(bow)]->click();
+        for (int i = 0; i < 60 && !centred(bow); ++i) s.h.world.step();
+        EXPECT_TRUE(centred(bow));
+        s.h.world.step();
+        EXPECT_EQ(shop.DisplayBowNum, bow) << "the info panel describes the bow just tapped";
+    }
+    EXPECT_EQ(s.record().Get_selectedBowNum(), 0);
+}
+
+TEST(BowShop, TheBuyWindowSetsTheOfferBesideTheBowInUse) {
+    struct Case {
+        int in_use, offered;
+        const char *tension_now, *tension_new, *speed_now, *speed_new;
+        bool better;
+    };
+    // The gift bow (6 / 5) against the Black Bow (4 / 3), and the Wooden Bow (1 / 0) against it.
+    for (const Case& c :
+         {Case{kGiftBow, 2, "6", "4", "5", "3", false}, Case{0, 2, "1", "4", "0", "3", true}}) {
+        SCOPED_TRACE(c.in_use);
+        ShopScreen s([&c](UserDataClass& r) {
+            r.addBow(c.in_use);
+            r.Set_selectedBowNum(c.in_use);
+        });
+        s.shop().bow_Onclick(c.offered);
+        s.h.world.step();
+        auto* view = s.window().game_object().get_component<content::OfferedBowView>();
+        ASSERT_TRUE(view && view->tension.offered && view->speed.offered);
+        EXPECT_EQ(view->tension.in_use->text, c.tension_now);
+        EXPECT_EQ(view->tension.offered->text, c.tension_new);
+        EXPECT_EQ(view->speed.in_use->text, c.speed_now);
+        EXPECT_EQ(view->speed.offered->text, c.speed_new);
+        // Green for more, red for less: the two never look alike.
+        const bh::Color tint = view->tension.offered->color;
+        EXPECT_EQ(tint.g > tint.r, c.better);
+        EXPECT_EQ(view->speed.offered->color.g > view->speed.offered->color.r, c.better);
+    }
+}
+
+TEST(BowShop, APurchaseOffersTheBowItReplacedBackInOneTap) {
+    ShopScreen s([](UserDataClass& r) {
+        r.coin(1000);
+        r.addBow(kGiftBow);
+        r.Set_selectedBowNum(kGiftBow);
+    });
+    auto* back = s.h.world.find_object_of_type<content::PreviousBowButton>();
+    ASSERT_TRUE(back && back->offer);
+    EXPECT_FALSE(back->offer->active_self()) << "nothing was replaced yet";
+    s.shop().bow_Onclick(2);
+    s.h.world.step();
+    s.window().yes_onclick();
+    s.h.world.step();
+    ASSERT_EQ(s.record().Get_selectedBowNum(), 2);
+    ASSERT_TRUE(back->offer->active_self());
+    EXPECT_EQ(back->label->text, "Back to Bomb Bow");
+    back->offer->get_component<bh::Button>()->click();
+    s.h.world.step();
+    EXPECT_EQ(s.record().Get_selectedBowNum(), kGiftBow);
+    EXPECT_FALSE(back->offer->active_self());
+    EXPECT_EQ(s.record().coin(), 750) << "going back costs nothing";
+}
+
 TEST(BowShop, AnOwnedGiftBowHasNoOverlay) {
     ShopScreen s([](UserDataClass& r) { r.addBow(kGiftBow); });
     EXPECT_FALSE(s.shown(s.shop().eventbow_block_objlist[kGiftBow]));
@@ -274,7 +357,7 @@ TEST(BowShop, ATappedCardIsCentredAndNamedAndThePacksShowTheStoresPrices) {
     bh::PurchasingService& store = app::install_store(h.world, store_settings, true);
     auto events = bh::parse_input_script(
         "10 down 940 250\n11 up 940 250\n"   // the card right of the middle
-        "20 down 530 450\n21 up 530 450\n"   // yes, with no coins
+        "20 down 530 507\n21 up 530 507\n"   // yes, with no coins
         "30 down 640 360\n31 up 640 360\n",  // the 2000-coin pack
         "road");
     ASSERT_TRUE(events) << events.error;
@@ -311,6 +394,8 @@ TEST(BowShop, ATappedCardIsCentredAndNamedAndThePacksShowTheStoresPrices) {
     run_to(31 + bh::StoreSettings::headless_auto_answer_ticks + 3);
     EXPECT_EQ(Savedatamanager::instance->Userdata->coin(), 2000);
     EXPECT_EQ(store.overlay().view().notice, "Purchase complete: 2000 Coins");
+    EXPECT_FALSE(packs.active_self())
+        << "a completed purchase closes the packs; the store's notice says what came";
     InAppManager::forget_store();
 }
 

@@ -3,6 +3,8 @@
 // trace dots, and the bot. Also the way there from the main screen and back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -22,6 +24,7 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/content/GameSceneHarness.h"
@@ -206,20 +209,26 @@ TEST(Basketball, PreviewLiesOnTheBallisticPathOfTheDrag) {
     }
 }
 
-TEST(Basketball, ReleaseInTheFirstRealFrameThrowsWithTheVelocityLeftFromBefore) {
+TEST(Basketball, ReleaseThrowsWithTheDragOfItsOwnFrameAndThePathShowsFromTheFirstFrame) {
     {
-        // Never computed: the ball leaves with no speed at all, under gravity.
+        // Out past the threshold and let go at once: the throw is that drag's, not none.
         Court c;
         c.start_and_press({900, 300});
         c.move({600, 500});
         ASSERT_EQ(c.m().state, State::리얼발사준비모드);
+        const bh::Vec2 v = (c.m().get_Firstpos() - c.world_of({600, 500})) * c.m().velScaler;
+        EXPECT_EQ(c.m().get_velvec(), v);
+        // The path shown in that first frame starts at the ball.
+        const float t0 = c.m().trajectory_first_elapsedtime;
+        const bh::Vec2 near = c.m().trajectoryballs_List[0]->transform().position().xy();
+        EXPECT_LT(bh::distance(near, c.m().start_position()), v.length() * t0 + 0.1f);
         c.release({600, 500});
         EXPECT_EQ(c.m().state, State::지켜보기);
-        EXPECT_EQ(c.m().basketball_rb->velocity(), (bh::Vec2{0, 0}));
+        EXPECT_EQ(c.m().basketball_rb->velocity(), v);
         EXPECT_EQ(c.m().basketball_rb->gravity_scale(), c.m().basketball_gravityscale);
     }
     {
-        // From an earlier drag: out, in, out farther, and let go at once.
+        // Out, in, out the other way and let go at once: the last drag throws.
         Court c;
         c.start_and_press({900, 300});
         c.move({700, 400});
@@ -227,13 +236,90 @@ TEST(Basketball, ReleaseInTheFirstRealFrameThrowsWithTheVelocityLeftFromBefore) 
         const bh::Vec2 earlier = c.m().get_velvec();
         c.move({895, 302});
         ASSERT_EQ(c.m().state, State::발사준비모드);
-        c.move({500, 600});
+        c.move({1100, 600});
         ASSERT_EQ(c.m().state, State::리얼발사준비모드);
-        c.release({500, 600});
-        EXPECT_EQ(c.m().basketball_rb->velocity(), earlier);
+        c.release({1100, 650});  // the finger moves on in the release frame too
+        const bh::Vec2 v = (c.m().get_Firstpos() - c.world_of({1100, 650})) * c.m().velScaler;
+        EXPECT_EQ(c.m().basketball_rb->velocity(), v);
+        EXPECT_NE(v, earlier);
         const auto throws = c.lines("throw");
         ASSERT_EQ(throws.size(), 1u);
-        EXPECT_NE(throws[0].find("\"preview\":[["), std::string::npos);
+        // The preview traced with the throw lies on the thrown path.
+        const float t = c.m().trajectory_first_elapsedtime;
+        const bh::Vec2 p0 = c.m().start_position() + v * t + c.m().flight_gravity() * (0.5f * t * t);
+        const size_t at = throws[0].find("\"preview\":[[");
+        ASSERT_NE(at, std::string::npos) << throws[0];
+        const std::string first = throws[0].substr(at + 12);
+        EXPECT_NEAR(std::stod(first), p0.x, 1e-4) << throws[0];
+        EXPECT_NEAR(std::stod(first.substr(first.find(',') + 1)), p0.y, 1e-4) << throws[0];
+    }
+}
+
+TEST(Basketball, AFlickLetGoAsItCrossesTheThresholdThrowsNothingAndLeavesNothingArmed) {
+    Court c;
+    c.start_and_press({900, 300});
+    // The drag's only move comes with the release, far past the threshold.
+    c.finger->next.push_back({0, bh::InputEvent::Kind::Move, {500, 600}, {}, false});
+    c.release({500, 600});
+    EXPECT_EQ(c.m().state, State::탭대기모드);
+    EXPECT_TRUE(c.previews_hidden());
+    // The next plain tap is a press and a release within the threshold: still no throw.
+    c.tap({700, 400});
+    EXPECT_EQ(c.m().state, State::탭대기모드);
+    c.steps(5);
+    EXPECT_TRUE(c.lines("throw").empty());
+    EXPECT_TRUE(c.h.world.service<bh::AdNetwork>()->display().overlay_shown() == false);
+}
+
+TEST(Basketball, AFlatThrowUnderTheRimReachesTheNetFromTheSideAndScoresNothing) {
+    Court c;
+    c.tap({900, 400});
+    c.throw_with({4.96f, 4.75f});
+    ASSERT_TRUE(c.h.run_until([&] { return c.m().state != State::지켜보기; }, 400));
+    EXPECT_EQ(c.m().state, State::Fail);
+    EXPECT_TRUE(c.lines("goal").empty());
+}
+
+TEST(Basketball, TheBestDistanceIsKeptInItsFileAcrossVisits) {
+    std::string kept;
+    {
+        Court c;
+        const auto file = c.h.data_dir / "basketball_best.txt";
+        EXPECT_FALSE(c.m().best_distance());
+        c.tap({900, 400});
+        c.throw_with(c.goal_velocity());
+        ASSERT_TRUE(c.h.run_until([&] { return c.m().state == State::GoalIn; }, 300));
+        ASSERT_TRUE(c.m().best_distance());
+        const float d = c.m().hoop_rim.x - c.m().startpos_List[0].x;
+        EXPECT_NEAR(*c.m().best_distance(), d, 0.005f);
+        std::ifstream in(file);
+        std::getline(in, kept);
+        char want[32];
+        std::snprintf(want, sizeof want, "best %.2f", static_cast<double>(d));
+        EXPECT_EQ(kept, want);
+
+        // The screen opened again (a restart reads the same file) shows it before any goal.
+        ASSERT_TRUE(c.h.world.load_scene_now("BasketballScene"));
+        c.steps(2);
+        ASSERT_TRUE(c.m().best_distance());
+        EXPECT_NEAR(*c.m().best_distance(), d, 0.005f);
+        const bh::Text* best =
+            c.h.world.find("Best")->transform().find("Text")->game_object().get_component<bh::Text>();
+        EXPECT_EQ(best->text, "BEST DISTANCE  " + content::BasketDistanceLabel::metres(d));
+
+        // A folder in the file's place: the goal is scored, the best said to be unsaved.
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);
+        c.m().bestPath.clear();
+        c.tap({900, 400});
+        c.throw_with(c.goal_velocity());
+        ASSERT_TRUE(c.h.run_until([&] { return c.m().state == State::탭대기모드; }, 300));
+        c.throw_with(c.goal_velocity());  // from step 1: farther than the kept best
+        ASSERT_TRUE(c.h.run_until([&] { return c.m().state == State::GoalIn; }, 300));
+        c.steps(2);
+        EXPECT_NEAR(*c.m().best_distance(), d, 0.005f);
+        EXPECT_NE(c.m().best_error().find("basketball_best.txt"), std::string::npos) << c.m().best_error();
+        EXPECT_EQ(best->text, "BEST DISTANCE NOT SAVED");
     }
 }
 
@@ -284,7 +370,6 @@ TEST(Basketball, CountdownStandsStillInFlight) {
 }
 
 TEST(Basketball, AGoalMovesOnAStepAndAFailStartsAgainFromStepZero) {
-    content::BasketBestLabel::best_distance = 0;  // kept for a run: other tests may have scored
     Court c;
     c.tap({900, 400});
     c.throw_with(c.goal_velocity());
@@ -341,6 +426,9 @@ TEST(Basketball, OnlyContactsWhileWatchingDecideAndTheFirstOneWins) {
     c.h.run_until([&] { return !c.h.world.service<bh::AdNetwork>()->display().overlay_shown(); }, 400);
     c.tap({900, 400});
     c.throw_with({1.0f, 9.0f});
+    // Coming down from over the rim, as a basket does.
+    c.m().basketball->transform().set_position({c.m().hoop_rim.x, c.m().hoop_rim.y + 0.2f, 0});
+    c.m().basketball_rb->set_velocity({0, -3});
     ball.on_trigger_enter(basket);
     ball.on_collision_enter(on_floor);
     EXPECT_EQ(c.m().state, State::GoalIn);
@@ -421,6 +509,8 @@ TEST(ModeList, LeadsFromTheMainScreenToEachModeAndBackWithoutStartingABattle) {
         ASSERT_EQ(h.world.current_scene().name(), "ModeListScene") << mode;
         tap(centre_of(h.world, mode));
         ASSERT_EQ(h.world.current_scene().name(), mode);
+        tap(centre_of(h.world, "BackButton"));
+        ASSERT_EQ(h.world.current_scene().name(), "ModeListScene") << mode;
         tap(centre_of(h.world, "BackButton"));
         ASSERT_EQ(h.world.current_scene().name(), "GameScene") << mode;
     }

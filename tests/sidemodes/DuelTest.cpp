@@ -15,8 +15,8 @@
 #include "content/Handles.h"
 #include "game/battle/GameManager.h"
 #include "game/common/CameraManager.h"
+#include "game/common/CameraShake.h"
 #include "game/data/Savedatamanager.h"
-#include "game/sidemodes/duel/DuelBestScore.h"
 #include "game/sidemodes/duel/bow_character.h"
 #include "game/sidemodes/duel/duel_manager.h"
 #include "game/sidemodes/duel/enemy_body_collider.h"
@@ -49,6 +49,10 @@ std::string read_all(const std::filesystem::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string best_path() {
+    return bh::storage::persistent_data_path() + "/duel_best.txt";
 }
 
 std::vector<std::string> lines_of(const std::string& text, const std::string& event) {
@@ -225,7 +229,44 @@ TEST_F(DuelField, PressAndReleaseWithNoHeldFrameShootsTheLastAimOrNothingBeforeA
     EXPECT_EQ(b.direct_Vec, bh::Vec2(2, 0));
 }
 
+TEST_F(DuelField, APressLetGoInTheSameFrameShootsAsAQuickReleaseAndLeavesNoMarker) {
+    bow_character& b = archer();
+    uint64_t f = next();
+    script({{f, Kind::Down, screen({0, 0}), "", false},
+            {f + 1, Kind::Move, screen({-2, 0}), "", false},
+            {f + 2, Kind::Up, screen({-2, 0}), "", false},
+            // A click: down and up between two frames.
+            {f + 5, Kind::Down, screen({3, -2}), "", false},
+            {f + 5, Kind::Up, screen({3, -2}), "", false}});
+    steps(3);
+    w.destroy(last_arrow()->game_object());
+    steps(3);
+    ASSERT_TRUE(last_arrow());
+    EXPECT_NEAR(last_arrow()->velocity().x, 10, 1e-3);  // the aim of the drag before
+    EXPECT_FALSE(b.blackcircle->active_self());
+    EXPECT_FALSE(b.linerenderer->game_object().active_self());
+    steps(2);
+    EXPECT_EQ(traced("duel_shot").size(), 2u);
+}
+
 // --- the enemy ------------------------------------------------------------------------------------
+
+TEST_F(DuelField, AnEnemyThrownByAHeadShotTakesNoMoreArrows) {
+    enemy_character& e = enemy({5, 0, 0}, 10, 0.1f);
+    chance->push_float(150).push_float(300).push_float(-200);
+    e.onHeadShotted();
+    const bh::Vec3 thrown_from = e.transform().position();
+    bh::GameObject& a = w.instantiate(arrow(), {3, 1.0f, 0}, 0);
+    a.get_component<bh::Rigidbody2D>()->set_velocity({20, 0});
+    bh::Ref<bh::GameObject> second = &a;
+    steps(12);  // through where the body zone is
+    EXPECT_TRUE(second);
+    EXPECT_GT(second->transform().position().x, thrown_from.x + 1);
+    EXPECT_FALSE(e.is_bodyshot);
+    EXPECT_TRUE(traced("duel_hit").empty());
+    EXPECT_TRUE(lines_of(read_all(trace_path), "shake").empty());
+    EXPECT_EQ(chance->shortfall(), 0);  // no shake drew anything
+}
 
 TEST_F(DuelField, AnArrowTouchingEitherZoneIsRemovedAtOnceAndRunsItsReactionOnce) {
     struct Case {
@@ -360,40 +401,6 @@ TEST_F(DuelField, TheBarIsHiddenOnTheFrameAfterAHit) {
     EXPECT_NE(left[0].find("\"left\":0.8"), std::string::npos) << left[0];
 }
 
-// --- the best score file ----------------------------------------------------------------------------
-
-TEST(DuelBest, AnUnreadableFileIsNamedAndKeptAsideWhenANewBestIsWritten) {
-    content_tests::GameSceneHarness h;  // a fresh data folder
-    const std::string path = DuelBestScore::path();
-    struct Case {
-        const char* text;
-        int score;
-        bool readable;
-    };
-    for (Case c : {Case{"12\n", 12, true}, Case{"7", 7, true}, Case{"twelve\n", 0, false},
-                   Case{"-3\n", 0, false}, Case{"", 0, false}}) {
-        SCOPED_TRACE(c.text);
-        { std::ofstream(path) << c.text; }
-        DuelBestScore best;
-        std::string error;
-        EXPECT_EQ(best.load(error), c.score);
-        EXPECT_EQ(error.empty(), c.readable) << error;
-        if (!c.readable) {
-            EXPECT_NE(error.find("duel_best.txt"), std::string::npos) << error;
-        }
-        ASSERT_TRUE(best.save(20, error)) << error;
-        EXPECT_EQ(read_all(path), "20\n");
-        // The unreadable file is still there beside the new one.
-        bool kept = false;
-        for (const auto& entry : std::filesystem::directory_iterator(h.data_dir))
-            kept = kept || (entry.path().filename().string().find("unreadable") != std::string::npos &&
-                            read_all(entry.path()) == c.text);
-        EXPECT_EQ(kept, !c.readable);
-        for (const auto& entry : std::filesystem::directory_iterator(h.data_dir))
-            std::filesystem::remove_all(entry.path());
-    }
-}
-
 // --- the screen -------------------------------------------------------------------------------------
 
 struct DuelScreen : ::testing::Test {
@@ -463,7 +470,8 @@ TEST_F(DuelScreen, HeadAndBodyShotsWinRoundsAndTheCountdownLosesOneAndKeepsTheBe
     // Round 3 left alone: the enemy shoots first and the run is over.
     ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::RESULT); }, 400));
     EXPECT_EQ(duel_manager::instance->bestScore, 4);
-    EXPECT_EQ(read_all(DuelBestScore::path()), "4\n");
+    EXPECT_EQ(read_all(best_path()), "4\n");
+    EXPECT_EQ(duel_manager::instance->resultTitle->text, "NEW BEST: 4");
     h.run_until([] { return false; }, 30);
     tap();
     ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::AIMING); }, 10));
@@ -475,6 +483,91 @@ TEST_F(DuelScreen, HeadAndBodyShotsWinRoundsAndTheCountdownLosesOneAndKeepsTheBe
     EXPECT_NE(rounds[0].find("\"result\":\"win\",\"score\":3"), std::string::npos) << rounds[0];
     EXPECT_NE(rounds[1].find("\"result\":\"win\",\"score\":4"), std::string::npos) << rounds[1];
     EXPECT_NE(rounds[2].find("\"result\":\"loss\",\"score\":4"), std::string::npos) << rounds[2];
+}
+
+TEST_F(DuelScreen, AnArrowLetGoInTimeDecidesTheRoundWhenItLands) {
+    ASSERT_TRUE(h.world.load_scene_now("BowDuelScene"));
+    duel_manager& dm = *duel_manager::instance;
+    h.world.step();
+    // The bar runs out a few frames after the release, long before the arrow arrives.
+    dm.currentEnemy->timeleft = 0.16f;
+    shoot_at(zone("HeadZone"));
+    ASSERT_TRUE(h.run_until([&] { return dm.currentEnemy->timeleft <= 0; }, 20));
+    EXPECT_FALSE(dm.player->enabled());  // nothing more is let go
+    ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::RESULT); }, 100));
+    EXPECT_EQ(dm.score, 3);
+    EXPECT_EQ(dm.resultTitle->text, "HEAD SHOT!");
+    EXPECT_FALSE(dm.currentEnemy->timeleft_obj->active_self());
+    h.run_until([] { return false; }, 30);
+    tap();
+    ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::AIMING); }, 10));
+
+    // A miss let go in time: the enemy waits for it to leave, then shoots.
+    h.world.step();
+    dm.currentEnemy->timeleft = 0.16f;
+    shoot_at(zone("HeadZone") + bh::Vec2{0, 3.5f});
+    ASSERT_TRUE(h.run_until([&] { return dm.currentEnemy->timeleft <= 0; }, 20));
+    h.world.step();
+    EXPECT_TRUE(in_state(duel_manager::DuelState::AIMING));
+    ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::RESULT); }, 200));
+    EXPECT_EQ(dm.resultTitle->text, "NEW BEST: 3");
+
+    auto rounds = traced("duel_round");
+    ASSERT_EQ(rounds.size(), 2u);
+    EXPECT_NE(rounds[0].find("\"win\""), std::string::npos) << rounds[0];
+    EXPECT_NE(rounds[1].find("\"loss\""), std::string::npos) << rounds[1];
+    EXPECT_EQ(lines_of(read_all(trace_path), "duel_shot").size(), 2u);
+}
+
+TEST_F(DuelScreen, TheBestIsWrittenWhenARoundBeatsItAndNewBestIsShownOnlyWhenKept) {
+    { std::ofstream(best_path()) << "2\n"; }
+    ASSERT_TRUE(h.world.load_scene_now("BowDuelScene"));
+    duel_manager& dm = *duel_manager::instance;
+    EXPECT_EQ(dm.bestScore, 2);
+    h.world.step();
+    shoot_at(zone("HeadZone"));
+    ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::RESULT); }, 100));
+    // Kept at once: a run left now by Back, a quit or a signal has it.
+    EXPECT_EQ(read_all(best_path()), "3\n");
+    EXPECT_EQ(dm.bestText->text, "BEST 3");
+
+    // The file's place taken by a folder: the next best cannot be written.
+    std::filesystem::remove(best_path());
+    std::filesystem::create_directory(best_path());
+    h.run_until([] { return false; }, 30);
+    tap();
+    ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::AIMING); }, 10));
+    h.world.step();
+    shoot_at(zone("BodyZone"));
+    ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::RESULT); }, 100));
+    EXPECT_EQ(dm.score, 4);
+    EXPECT_EQ(dm.bestScore, 3);
+    EXPECT_EQ(dm.bestText->text, "BEST 3");
+    EXPECT_NE(dm.best_error().find("duel_best.txt"), std::string::npos) << dm.best_error();
+    h.run_until([] { return false; }, 30);
+    tap();
+    ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::AIMING); }, 10));
+    ASSERT_TRUE(h.run_until([&] { return in_state(duel_manager::DuelState::RESULT); }, 400));
+    EXPECT_EQ(dm.resultTitle->text, "BEST NOT SAVED");
+}
+
+TEST(DuelLook, TheCameraShakeNeverShowsTheClearColourAtTheEdges) {
+    content_tests::GameSceneHarness h(1, true);
+    ASSERT_TRUE(h.renderer);
+    h.renderer->clear_color = bh::Color::rgb8(255, 0, 255);
+    ASSERT_TRUE(h.world.load_scene_now("BowDuelScene"));
+    h.world.step();
+    CameraShake();
+    int clear = 0;
+    for (int frame = 0; frame < 15; ++frame) {
+        h.world.step();
+        h.renderer->draw(h.world);
+        for (auto [x, y] : {std::pair{0, 360}, {1279, 360}, {640, 0}, {640, 719}, {0, 0}, {1279, 719}}) {
+            const auto p = h.renderer->read_pixel(x, y);
+            clear += p[0] > 240 && p[1] < 15 && p[2] > 240;
+        }
+    }
+    EXPECT_EQ(clear, 0);
 }
 
 TEST_F(DuelScreen, ANewRoundClearsArrowsStillInTheAir) {
@@ -492,7 +585,7 @@ TEST_F(DuelScreen, ANewRoundClearsArrowsStillInTheAir) {
     EXPECT_FALSE(arrow);
 }
 
-TEST_F(DuelScreen, IsReachedFromTheModeListAndItsBackButtonReturnsWithTheRecordIntact) {
+TEST_F(DuelScreen, IsReachedFromTheModeListAndItsBackButtonReturnsThereWithTheRecordIntact) {
     auto tap_at = [&](bh::Vec2 at) {
         const uint64_t f = h.world.time().frame_count() + 1;
         h.world.service<bh::Input>()->set_source(std::make_unique<bh::ScriptInputSource>(
@@ -513,6 +606,8 @@ TEST_F(DuelScreen, IsReachedFromTheModeListAndItsBackButtonReturnsWithTheRecordI
     tap_at(centre_of("BowDuelScene"));
     ASSERT_EQ(h.world.current_scene().name(), "BowDuelScene");
     EXPECT_EQ(duel_manager::instance->round, 1);
+    tap_at(centre_of("BackButton"));
+    EXPECT_EQ(h.world.current_scene().name(), "ModeListScene");
     tap_at(centre_of("BackButton"));
     EXPECT_EQ(h.world.current_scene().name(), "GameScene");
     EXPECT_EQ(Savedatamanager::instance->Userdata->coin(), 1234);

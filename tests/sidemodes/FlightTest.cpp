@@ -7,8 +7,9 @@
 #include <sstream>
 
 #include "app/Autoplay.h"
+#include "content/views/ParallaxLayer.h"
+#include "game/sidemodes/BestScoreFile.h"
 #include "game/sidemodes/flight/CameraScript.h"
-#include "game/sidemodes/flight/FlightBestTime.h"
 #include "game/sidemodes/flight/FlightGame.h"
 #include "game/sidemodes/flight/FlightMath.h"
 #include "game/sidemodes/flight/MissileScript.h"
@@ -18,6 +19,8 @@
 #include "platform/input/InputScript.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/content/GameSceneHarness.h"
 
@@ -232,11 +235,24 @@ bh::InputEvent pointer(bh::InputEvent::Kind kind, bh::Vec2 at) {
     return {0, kind, at, {}, false};
 }
 
+bh::InputEvent key(const char* name, bool down) {
+    return {0, bh::InputEvent::Kind::Key, {}, name, down};
+}
+
+/// Loads the flight and starts the run with a key that does not steer.
+void start_flight(GameSceneHarness& h, QueuedInput& queue) {
+    ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
+    queue.next = {key("space", true)};
+    h.world.step();
+    queue.next = {key("space", false)};
+    h.world.step();
+    ASSERT_TRUE(game_of(h.world)->started());
+}
+
 TEST(FlightScreen, TwoFingersHoldTwoArrowsAndEachLetsGoOfItsOwn) {
     GameSceneHarness h(1);
     QueuedInput& queue = queue_input(h);
-    ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
-    h.world.step();
+    start_flight(h, queue);
     const bh::Input& in = *h.world.service<bh::Input>();
     const bh::Vec2 up{1136, 474}, left{1036, 566};  // the pad's arrows
     bh::InputEvent second{0, bh::InputEvent::Kind::Touch, left, {}, true, 1};
@@ -263,7 +279,7 @@ TEST(FlightScreen, TwoFingersHoldTwoArrowsAndEachLetsGoOfItsOwn) {
 TEST(FlightScreen, AMissileReachesAStraightFlyerEndsTheRunAndKeepsTheBest) {
     GameSceneHarness h(1);
     QueuedInput& queue = queue_input(h);
-    ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
+    start_flight(h, queue);
     // All the way, the clock shows the time flown to the tenth.
     int wrong_clock = 0;
     ASSERT_TRUE(h.run_until(
@@ -283,7 +299,7 @@ TEST(FlightScreen, AMissileReachesAStraightFlyerEndsTheRunAndKeepsTheBest) {
     EXPECT_FALSE(Wing_Player::instance);  // the plane is gone; missiles fly on straight
     ASSERT_TRUE(game->best());
     std::string error;
-    auto stored = FlightBestTime::load(game->bestPath, error);
+    auto stored = BestScoreFile(FlightGame::kBestFormat, game->bestPath).load(error);
     ASSERT_TRUE(stored) << error;
     EXPECT_NEAR(*stored, game->seconds(), 0.01f);
 
@@ -295,15 +311,24 @@ TEST(FlightScreen, AMissileReachesAStraightFlyerEndsTheRunAndKeepsTheBest) {
     ASSERT_NE(game_of(h.world), nullptr);
     EXPECT_FALSE(game_of(h.world)->ended());
     EXPECT_NEAR(game_of(h.world)->best().value_or(-1), *stored, 0.01f);
+    EXPECT_TRUE(game_of(h.world)->started());  // flying again needs no second start
 }
 
-TEST(FlightScreen, OnScreenArrowHoldsItsKeyAndTheBackButtonLeadsHome) {
+TEST(FlightScreen, OnScreenArrowHoldsItsKeyAndTheBackButtonLeadsToTheModes) {
     GameSceneHarness h(1);
     QueuedInput& queue = queue_input(h);
     ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
     bh::Input& input = *h.world.service<bh::Input>();
     h.world.step();
-    queue.next.push_back(pointer(bh::InputEvent::Kind::Down, {1036, 566}));  // the left arrow
+    // Every arrow wholly on the screen.
+    for (const char* arrow : {"pad_left", "pad_up", "pad_down", "pad_right"}) {
+        const bh::Rect r = h.world.find(arrow)->get_component<bh::RectTransform>()->screen_rect();
+        EXPECT_GE(r.x, 0) << arrow;
+        EXPECT_LE(r.x + r.w, 1280) << arrow;
+        EXPECT_LE(r.y + r.h, 720) << arrow;
+    }
+    // The press on the left arrow starts the run and turns at once.
+    queue.next.push_back(pointer(bh::InputEvent::Kind::Down, {1036, 566}));
     for (int i = 0; i < 20; ++i) h.world.step();  // not so long that the missile catches it
     EXPECT_TRUE(input.key_held("a"));
     const bh::Vec2 v = Wing_Player::instance->rgd2d->velocity();
@@ -318,26 +343,183 @@ TEST(FlightScreen, OnScreenArrowHoldsItsKeyAndTheBackButtonLeadsHome) {
     queue.next.push_back(pointer(bh::InputEvent::Kind::Up, {72, 62}));
     h.world.step();
     h.world.step();
-    EXPECT_EQ(h.world.current_scene().name(), "GameScene");
+    EXPECT_EQ(h.world.current_scene().name(), "ModeListScene");
 }
 
-TEST(FlightScreen, ABestTimeFileThatIsNotANumberIsKeptAsideWithAClearError) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("bowhold-flight-best-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "flight_best.txt").string();
-    std::ofstream(path) << "best soon\n";
-    std::string error;
-    EXPECT_FALSE(FlightBestTime::load(path, error));
-    EXPECT_NE(error.find(path + ": line 1"), std::string::npos) << error;
-    EXPECT_EQ(slurp(path + ".bad"), "best soon\n");
-    ASSERT_TRUE(FlightBestTime::store(path, 12.5f, error)) << error;
-    EXPECT_EQ(*FlightBestTime::load(path, error), 12.5f);
-    EXPECT_EQ(slurp(path + ".bad"), "best soon\n");  // the bad one is still there
-    std::filesystem::remove_all(dir);
+TEST(FlightScreen, TheArrowsAndTheKeyboardEachHoldTheirOwnKeys) {
+    GameSceneHarness h(1);
+    QueuedInput& queue = queue_input(h);
+    start_flight(h, queue);
+    bh::Input& input = *h.world.service<bh::Input>();
+    const bh::Vec2 left{1030, 566}, up{1130, 474};
+    auto frame = [&](std::vector<bh::InputEvent> events) {
+        queue.next = std::move(events);
+        h.world.step();
+    };
+    frame({key("a", true)});
+    frame({pointer(bh::InputEvent::Kind::Down, left)});
+    EXPECT_TRUE(input.key_held("a"));
+    frame({pointer(bh::InputEvent::Kind::Up, left)});
+    EXPECT_TRUE(input.key_held("a"));  // the keyboard still holds it
+    frame({key("a", false)});
+    EXPECT_FALSE(input.key_held("a"));
+
+    // A finger slid from one arrow to the next lets go of the first.
+    frame({pointer(bh::InputEvent::Kind::Down, left)});
+    EXPECT_TRUE(input.key_held("a"));
+    frame({pointer(bh::InputEvent::Kind::Move, up)});
+    EXPECT_FALSE(input.key_held("a"));
+    EXPECT_TRUE(input.key_held("w"));
+    frame({pointer(bh::InputEvent::Kind::Up, up)});
+    EXPECT_FALSE(input.key_held("w"));
 }
 
-TEST(FlightScreen, AScriptedFlightTurnsToAllFourHeadingsIsCaughtAndGoesHome) {
+TEST(FlightScreen, WaitsUnderItsPromptUntilTheFirstKeyOrTapAndLaunchesASecondLater) {
+    struct Case {
+        const char* what;
+        std::vector<bh::InputEvent> start;
+    };
+    const Case cases[] = {
+        {"a key that steers", {key("d", true)}},
+        {"space", {key("space", true)}},
+        {"a tap", {pointer(bh::InputEvent::Kind::Down, {640, 420})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string trace =
+            (std::filesystem::temp_directory_path() / "bowhold-flight-prompt.jsonl").string();
+        {
+            GameSceneHarness h(1, false, trace);
+            QueuedInput& queue = queue_input(h);
+            ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
+            for (int i = 0; i < 150; ++i) h.world.step();  // three seconds: more than a run once lasted
+            FlightGame* game = game_of(h.world);
+            EXPECT_FALSE(game->started());
+            EXPECT_TRUE(game->startPrompt->active_self());
+            EXPECT_EQ(
+                game->startPrompt->transform().find("Text")->game_object().get_component<bh::Text>()->text,
+                "Hold A W S D or the arrows: dodge the missiles");
+            EXPECT_TRUE(game->missiles().empty());
+            EXPECT_EQ(game->player->transform().position(), bh::Vec3(0, 0, 0));
+            EXPECT_EQ(game->clockText->text, "0.0 s");
+            queue.next = c.start;
+            h.world.step();
+            EXPECT_TRUE(game->started());
+            EXPECT_FALSE(game->startPrompt->active_self());
+            ASSERT_TRUE(h.run_until([&] { return !game->missiles().empty(); }, 100));
+        }
+        std::ifstream in(trace);
+        uint64_t started = 0, flown = 0, launched = 0;
+        for (std::string l; std::getline(in, l);) {
+            const uint64_t frame = std::stoull(l.substr(9));
+            if (l.find("\"flight_start\"") != std::string::npos) started = frame;
+            if (l.find("\"event\":\"flight\"") != std::string::npos && !flown) flown = frame;
+            if (l.find("\"flight_launch\"") != std::string::npos && !launched) launched = frame;
+        }
+        EXPECT_EQ(started, 151u);
+        EXPECT_EQ(flown, started + 1);  // the plane's first step comes with the next frame
+        // A second of flight, as the clock adds it up in float steps, before the first missile.
+        uint64_t steps = 0;
+        for (float t = 0; t < 1.0f; t += kDt) ++steps;
+        EXPECT_EQ(launched, flown + steps);
+        std::filesystem::remove(trace);
+    }
+}
+
+TEST(FlightScreen, TheExplosionPlaysBeforeThePanelAndABestIsNewOnlyWhenItIsBetterAndKept) {
+    // The same seed flies the same straight run each time; only what the data folder holds differs.
+    struct Case {
+        const char* what;
+        int setup;  // 0: no best yet, 1: the same time stored, 2: a folder in the file's place
+        const char* shown;
+    };
+    for (const Case c : {Case{"first", 0, "NEW BEST!"}, Case{"equal", 1, "BEST %.1f s"},
+                         Case{"blocked", 2, "BEST NOT SAVED"}}) {
+        SCOPED_TRACE(c.what);
+        static float seconds = 0;
+        GameSceneHarness h(1);
+        const auto file = h.data_dir / "flight_best.txt";
+        if (c.setup == 1) {
+            char line[32];
+            std::snprintf(line, sizeof line, "best %.2f\n", static_cast<double>(seconds));
+            std::ofstream(file) << line;
+        }
+        if (c.setup == 2) std::filesystem::create_directory(file);
+        QueuedInput& queue = queue_input(h);
+        start_flight(h, queue);
+        FlightGame* game = game_of(h.world);
+        ASSERT_TRUE(h.run_until([&] { return game->ended(); }, 3000));
+        if (c.setup == 0) seconds = game->seconds();
+        EXPECT_EQ(game->seconds(), seconds);
+        // The blast plays on an open sky; the panel rises once it is over.
+        int panel_frames = 0;
+        while (!game->resultPanel->active_self() && panel_frames < 100) {
+            if (panel_frames == 0) {
+                EXPECT_TRUE(h.world.find("Explosion"));
+            }
+            h.world.step();
+            ++panel_frames;
+        }
+        EXPECT_NEAR(panel_frames, game->panelDelay / 0.02f, 1);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, c.shown, static_cast<double>(seconds));
+        EXPECT_EQ(game->bestText->text, shown);
+        EXPECT_EQ(std::filesystem::is_directory(file), c.setup == 2);
+    }
+}
+
+TEST(FlightSky, TheCloudLayersCoverTheWholeViewWhereverTheCameraIs) {
+    GameSceneHarness h(1);
+    ASSERT_TRUE(h.world.load_scene_now("FlightScene"));
+    bh::Camera* cam = bh::Camera::main(h.world);
+    int bare = 0;
+    for (int i = 0; i < 400; ++i) {
+        // An irregular walk, so the view meets the tiles at every offset.
+        const bh::Vec3 at{static_cast<float>(i) * 0.731f, static_cast<float>(i % 37) * -0.413f, -10};
+        cam->transform().set_position(at);
+        h.world.step();
+        h.world.for_each_object([&](bh::GameObject& o) {
+            const auto* layer = o.get_component<content::ParallaxLayer>();
+            if (!layer) return;
+            float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+            for (const auto& t : layer->tiles) {
+                const bh::Vec3 p = t->transform().position();
+                left = std::min(left, p.x - layer->tile / 2);
+                right = std::max(right, p.x + layer->tile / 2);
+                bottom = std::min(bottom, p.y - layer->tile / 2);
+                top = std::max(top, p.y + layer->tile / 2);
+            }
+            bare += left > at.x - cam->half_width() || right < at.x + cam->half_width() ||
+                    bottom > at.y - cam->orthographic_size || top < at.y + cam->orthographic_size;
+        });
+    }
+    EXPECT_EQ(bare, 0);
+}
+
+TEST(FlightScreen, FlyAgainClicksLikeEveryButton) {
+    const std::string trace =
+        (std::filesystem::temp_directory_path() / "bowhold-flight-again.jsonl").string();
+    {
+        GameSceneHarness h(1, false, trace);
+        QueuedInput& queue = queue_input(h);
+        start_flight(h, queue);
+        FlightGame* game = game_of(h.world);
+        ASSERT_TRUE(h.run_until([&] { return game->resultPanel->active_self(); }, 3000));
+        const bh::Vec2 again =
+            h.world.find("Again")->get_component<bh::RectTransform>()->screen_rect().center();
+        queue.next = {pointer(bh::InputEvent::Kind::Down, again)};
+        h.world.step();
+        queue.next = {pointer(bh::InputEvent::Kind::Up, again)};
+        h.world.step();
+        h.world.step();
+        ASSERT_NE(game_of(h.world), nullptr);
+        EXPECT_FALSE(game_of(h.world)->ended());
+    }
+    EXPECT_NE(slurp(trace).find("\"clip\":\"button"), std::string::npos);
+    std::filesystem::remove(trace);
+}
+
+TEST(FlightScreen, AScriptedFlightTurnsToAllFourHeadingsIsCaughtAndGoesBack) {
     GameSceneHarness h(1);
     auto events = bh::load_input_script(std::string(BOWHOLD_TEST_DATA_DIR) + "/content/flight_turns.input");
     ASSERT_TRUE(events) << events.error;
@@ -352,7 +534,7 @@ TEST(FlightScreen, AScriptedFlightTurnsToAllFourHeadingsIsCaughtAndGoesHome) {
         EXPECT_NEAR(flight::delta_angle(std::atan2(v.y, v.x) * flight::kRadToDeg, heading), 0, 8) << frame;
     }
     ASSERT_TRUE(h.run_until([&] { return game_of(h.world) && game_of(h.world)->ended(); }, 200));
-    ASSERT_TRUE(h.run_until([&] { return h.world.current_scene().name() == "GameScene"; }, 300));
+    ASSERT_TRUE(h.run_until([&] { return h.world.current_scene().name() == "ModeListScene"; }, 300));
 }
 
 std::string autoplay_trace(const std::string& path, int frames) {

@@ -68,6 +68,7 @@ struct Wired {
     bh::PurchasingService* store = nullptr;
     UserDataClass* rec = nullptr;
     int clicks = 0;
+    bh::Ref<bh::GameObject> packs_window;
 
     Wired(bh::StoreSettings s, bool headless, const char* input_script) {
         InAppManager::forget_store();
@@ -89,6 +90,7 @@ struct Wired {
             w.create_object("InAppManager").add_component<InAppManager>();
             auto& o = testing_support::whole_screen_element(w);
             auto& packs = o.add_component<CoinShopUI>();
+            packs_window = &o;
             o.add_component<bh::Button>().add_listener([this, &packs] {
                 ++clicks;
                 packs.coin2000buy_onclick();
@@ -133,6 +135,9 @@ TEST(InstallStore, AHeadlessRunBuysAPackThroughTheOverlay) {
     run_to(60);
     EXPECT_FALSE(w.store->overlay().shown());
     EXPECT_EQ(w.rec->coin(), 2100);
+    ASSERT_TRUE(w.packs_window);
+    EXPECT_FALSE(w.packs_window->active_self()) << "the completed purchase closed the packs";
+    w.packs_window->set_active(true);  // and the player opens them again
     run_to(105);
     EXPECT_EQ(w.clicks, 2);
     ASSERT_TRUE(w.store->overlay().shown());
@@ -156,7 +161,7 @@ TEST(StoreRun, TheShopsCoinPackIsBoughtThroughTheSheetAsTheStoreWordSays) {
     fs::create_directories(dir);
     const fs::path script = dir / "buy.txt";
     std::ofstream(script) << "20 down 940 250\n21 up 940 250\n"   // the second bow's card
-                             "40 down 530 450\n41 up 530 450\n"   // yes: too few coins, the packs open
+                             "40 down 530 507\n41 up 530 507\n"   // yes: too few coins, the packs open
                              "60 down 640 360\n61 up 640 360\n";  // the 2000-coin pack
     for (auto [word, line] :
          {std::pair{"ok", "\"product\":\"coin2000\",\"result\":\"complete\",\"coins\":2000"},

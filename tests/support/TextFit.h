@@ -22,7 +22,8 @@ class TextFit {
         ASSERT_GE(width, 0) << "no font to measure with";
         const auto* rect = label.get_component<bh::RectTransform>();
         ASSERT_TRUE(rect);
-        EXPECT_LE(width, rect->screen_rect().w) << "\"" << label.text << "\" wraps in its box";
+        // In layout pixels, the font's and the box's alike: a label scaled with its card scales both.
+        EXPECT_LE(width, rect->rect().w) << "\"" << label.text << "\" wraps in its box";
     }
 
   private:

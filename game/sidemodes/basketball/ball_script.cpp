@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace {
 
@@ -40,5 +41,8 @@ void ball_script::on_collision_enter(const bh::Collision& collision) {
 
 void ball_script::on_trigger_enter(bh::Collider& other) {
     basketball_manager* m = watching_manager();
-    if (m && other.game_object().compare_tag(game_common::tag::Goalin)) m->start_routine(m->to_Goalin());
+    if (!m || !other.game_object().compare_tag(game_common::tag::Goalin)) return;
+    const bh::Rigidbody2D* body = m->basketball_rb.get();
+    if (!body || !m->comes_down_through_hoop(transform().position().xy(), body->velocity())) return;
+    m->start_routine(m->to_Goalin());
 }

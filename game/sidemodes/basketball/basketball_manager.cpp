@@ -5,10 +5,12 @@
 #include "game/common/Instance.h"
 #include "game/common/Sounds.h"
 #include "game/monetisation/AdManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Trajectory.h"
+#include "platform/text/Translate.h"
 
 using State = basketball_manager::State;
 
@@ -32,8 +34,15 @@ const char* basketball_manager::state_name(State s) {
     return "?";
 }
 
+const BestScoreFile::Format basketball_manager::kBestFormat{
+    .file = "basketball_best.txt", .prefix = "best ", .decimals = 2, .max = 1000};
+
 void basketball_manager::awake() {
     instance = this;
+    std::string error;
+    if (auto best = BestScoreFile(kBestFormat, bestPath).load(error))
+        best_distance_ = static_cast<float>(*best);
+    if (!error.empty()) bh::log_line("basketball best distance: " + error);
 }
 
 void basketball_manager::start() {
@@ -65,10 +74,13 @@ void basketball_manager::update() {
             if (pressed) to_readytoLaunchMode();
             break;
         case State::발사준비모드:
-            if (released) to_tapwaitMode(curDistanceNum);
-            // Whatever the release did: the drag alone decides, in the same frame.
-            if (bh::distance(Firstpos, finger_point()) > threshold_val) {
+            if (released) {
+                // Also when this last frame's drag crossed the threshold: a flick that never showed
+                // its path throws nothing, and no finger is left to throw later.
+                to_tapwaitMode(curDistanceNum);
+            } else if (bh::distance(Firstpos, finger_point()) > threshold_val) {
                 to_RealLaunchMode();
+                aim();  // the path is there in the frame it appears, on the ball
             } else if (basketball) {
                 basketball->transform().set_position({start_position().x, start_position().y, 0});
             }
@@ -76,13 +88,13 @@ void basketball_manager::update() {
         case State::리얼발사준비모드:
             if (bh::distance(Firstpos, finger_point()) < threshold_val) {
                 to_readytoLaunchMode();
-            } else if (released) {
-                // The velocity the last frame left, which is what the preview shows.
-                SHOT(velvec);
-                to_JustLookMode();
             } else {
-                velvec = (Firstpos - finger_point()) * velScaler;
-                place_previews();
+                // The release frame's own drag: the throw is the one the player let go of.
+                aim();
+                if (released) {
+                    SHOT(velvec);
+                    to_JustLookMode();
+                }
             }
             break;
         case State::지켜보기:
@@ -94,6 +106,30 @@ void basketball_manager::update() {
         case State::Fail:
         case State::GoalIn:
             break;
+    }
+}
+
+void basketball_manager::aim() {
+    velvec = (Firstpos - finger_point()) * velScaler;
+    place_previews();
+}
+
+bool basketball_manager::comes_down_through_hoop(bh::Vec2 centre, bh::Vec2 velocity) const {
+    const bh::Vec2 before = centre - velocity * world().time().fixed_delta_time();
+    return velocity.y < 0 && before.y > hoop_rim.y;
+}
+
+void basketball_manager::keep_best_distance() {
+    BestScoreFile file(kBestFormat, bestPath);
+    const auto distance = static_cast<float>(file.kept(hoop_rim.x - start_position().x));
+    if (best_distance_ && distance <= *best_distance_) return;
+    std::string error;
+    if (file.store(distance, error)) {
+        best_distance_ = distance;
+        best_error_.clear();
+    } else {
+        best_error_ = error;
+        bh::log_line("basketball best distance could not be saved: " + error);
     }
 }
 
@@ -225,6 +261,7 @@ bh::Routine basketball_manager::to_fail(std::string failComment, std::string rea
 bh::Routine basketball_manager::to_Goalin() {
     set_state(State::GoalIn);
     bh::trace(world(), "goal", {{"step", curDistanceNum}});
+    keep_best_distance();
     if (DisplayText) DisplayText->text = SuccessComment;
     if (DisplayObj) DisplayObj->set_active(true);
     if (timeObj) timeObj->set_active(false);
@@ -254,7 +291,7 @@ bh::Routine basketball_manager::StartTimebar() {
                 bh::trace(world(), "countdown_half");
             }
             if (lefttime < 0) {
-                start_routine(to_fail("Time is Up!", "time"));
+                start_routine(to_fail(bh::tr("Time is Up!"), "time"));
                 co_return;
             }
         }

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/sidemodes/BestScoreFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -20,7 +22,7 @@
 /// a row of preview balls on the exact path while the drag is long enough. A goal moves the ball one
 /// distance step further and restarts the countdown; touching the floor or running out of time shows
 /// a message and goes back to the before-start screen, which asks the ad controller for an
-/// interstitial.
+/// interstitial. The farthest distance a basket was scored from is kept in its own file.
 ///
 /// Every reference and the values from threshold_val to whenSuccess_delaytime are authored by the
 /// scene builder. Main thread only.
@@ -74,6 +76,11 @@ class basketball_manager : public bh::Component {
     float whenFail_delaytime = 0;
     std::string SuccessComment;
     float whenSuccess_delaytime = 0;
+    /// The middle of the ring, at the rim's height: a goal is a ball that comes down through it,
+    /// and a goal's distance is counted from it.
+    bh::Vec2 hoop_rim{};
+    /// Where the best distance is kept; empty for the data folder's.
+    std::string bestPath;
 
     // --- run-time state --------------------------------------------------------------------------
     State state = State::게임시작전;
@@ -86,6 +93,10 @@ class basketball_manager : public bh::Component {
     /// The countdown now running, if any.
     bh::RoutineHandle timebar_ienumerator;
 
+    /// The best distance's file: `basketball_best.txt`, "best <world units>" to the hundredth.
+    static const BestScoreFile::Format kBestFormat;
+
+    /// instance becomes this; the best distance is read.
     void awake() override;
     /// The screen runs at 60 frames a second.
     void start() override;
@@ -114,15 +125,29 @@ class basketball_manager : public bh::Component {
     /// The press point and the launch velocity (read by tests and the bot).
     bh::Vec2 get_Firstpos() const { return Firstpos; }
     bh::Vec2 get_velvec() const { return velvec; }
+    /// A ball touching the goal trigger counts only coming down through the ring: moving down, its
+    /// centre above the rim at the start of the step that brought it in. A flat throw under the
+    /// rim reaches the trigger from the side, and that is no basket.
+    bool comes_down_through_hoop(bh::Vec2 centre, bh::Vec2 velocity) const;
+    /// The farthest a basket was scored from, from the hoop's middle; none before the first.
+    std::optional<float> best_distance() const { return best_distance_; }
+    /// Why the last best distance could not be written; empty when it was (or none was due).
+    const std::string& best_error() const { return best_error_; }
 
   private:
     void set_state(State s);
     void show_previews(bool shown);
     void place_previews();
     bh::Vec2 finger_point() const;
+    /// The launch velocity of the drag the player sees, with the preview on its path.
+    void aim();
+    /// Keeps the goal's distance if it is the farthest yet.
+    void keep_best_distance();
 
     bh::Vec2 Firstpos{};
     bh::Vec2 velvec{};
+    std::optional<float> best_distance_;
+    std::string best_error_;
     /// Far longer than any throw at the court takes to land (about two seconds from the farthest
     /// step): a ball still in flight then has left the court.
     static constexpr float kLongestFlightSeconds = 8;

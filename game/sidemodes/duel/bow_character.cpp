@@ -18,15 +18,17 @@ void bow_character::update() {
                 linerenderer->set_position(0, bh::Vec3(Firstpos));
                 linerenderer->set_position(1, bh::Vec3(Firstpos));
             }
+            // Let go within the same frame: a tap, shot as a release on the next frame would be.
+            if (!input->pointer_up() || input->pointer_held()) break;
+            [[fallthrough]];
+        case bh::DragPhase::Release:
+            SHOT(direct_Vec);
+            show_aim(false);
             break;
         case bh::DragPhase::Held:
             direct_Vec = drag_.pull();
             if (bowTrans) bowTrans->transform().set_euler_angles({0, 0, bh::angle_degrees(direct_Vec)});
             if (linerenderer) linerenderer->set_position(1, bh::Vec3(drag_.finger()));
-            break;
-        case bh::DragPhase::Release:
-            SHOT(direct_Vec);
-            show_aim(false);
             break;
         case bh::DragPhase::Cancel:
             show_aim(false);

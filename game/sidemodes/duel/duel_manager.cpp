@@ -1,6 +1,7 @@
 #include "game/sidemodes/duel/duel_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/common/CameraShake.h"
 #include "game/common/Instance.h"
@@ -11,6 +12,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/text/Translate.h"
 
 namespace {
 
@@ -20,10 +23,13 @@ void set_text(bh::Ref<bh::Text>& text, const std::string& value) {
 
 }  // namespace
 
+const BestScoreFile::Format duel_manager::kBestFormat{
+    .file = "duel_best.txt", .prefix = "", .decimals = 0, .max = 1e9};
+
 void duel_manager::awake() {
     game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
     std::string error;
-    bestScore = best_file_.load(error);
+    bestScore = static_cast<int32_t>(best_file_.load(error).value_or(0));
     if (!error.empty()) bh::log_line("duel best score: " + error);
 }
 
@@ -36,6 +42,7 @@ void duel_manager::to_ROUND() {
     if (lost_) {
         round = 1;
         score = 0;
+        run_best_kept_ = false;
     } else if (won_) {
         ++round;
     }
@@ -67,6 +74,11 @@ void duel_manager::place_enemy() {
     if (!currentEnemy) return;
     // The countdown is set before enabling, which starts it.
     currentEnemy->Maxtime = std::max(MaxtimeFirst - MaxtimeStep * steps, MaxtimeMin);
+    // From the moment the bar is empty nothing more is let go; what is in the air still counts.
+    bh::Ref<bow_character> archer = player;
+    currentEnemy->onTimeUp = [archer] {
+        if (archer) archer->set_enabled(false);
+    };
     currentEnemy->set_enabled(true);
 }
 
@@ -77,7 +89,7 @@ void duel_manager::update() {
             if (!enemy) return;
             if (enemy->is_headshot || enemy->is_bodyshot) {
                 to_WIN(enemy->is_headshot);
-            } else if (enemy->timeleft <= 0) {
+            } else if (enemy->timeleft <= 0 && !arrow_on_its_way()) {
                 Duelstate = DuelState::ENEMYSHOOTING;
                 if (player) player->set_enabled(false);
                 start_routine(enemy_shot_routine());
@@ -97,26 +109,57 @@ void duel_manager::update() {
     }
 }
 
+bool duel_manager::arrow_on_its_way() const {
+    const enemy_character* enemy = currentEnemy.get();
+    const bh::Camera* cam = bh::Camera::main(world());
+    if (!enemy || !cam) return false;
+    const bh::Vec3 c = cam->transform().position();
+    const float past = enemy->transform().position().x + 1.0f;  // beyond his body and head
+    bool coming = false;
+    world().for_each_object([&](bh::GameObject& o) {
+        if (coming || !o.compare_tag(game_common::tag::Arrow) || o.destroy_requested()) return;
+        const bh::Vec3 at = o.transform().position();
+        coming =
+            at.x < past && at.x > c.x - cam->half_width() && std::abs(at.y - c.y) < cam->orthographic_size;
+    });
+    return coming;
+}
+
+void duel_manager::keep_best() {
+    if (score <= bestScore) return;
+    std::string error;
+    if (best_file_.store(score, error)) {
+        bestScore = score;
+        run_best_kept_ = true;
+        best_error_.clear();
+    } else {
+        best_error_ = error;
+        bh::log_line("duel best score could not be saved: " + error);
+    }
+}
+
 void duel_manager::to_WIN(bool head) {
     score += head ? headPoints : bodyPoints;
     bh::trace(world(), "duel_round", {{"result", "win"}, {"score", score}, {"round", round}});
     won_ = true;
+    keep_best();
+    // A hit that lands after the bar ran out leaves the empty bar behind otherwise.
+    if (currentEnemy && currentEnemy->timeleft_obj) currentEnemy->timeleft_obj->set_active(false);
     game_common::play_effect(winSound);
-    show_result(head ? "HEAD SHOT!" : "BODY SHOT!", "TAP FOR THE NEXT ROUND");
+    show_result(head ? bh::tr("HEAD SHOT!") : bh::tr("BODY SHOT!"), bh::tr("TAP FOR THE NEXT ROUND"));
 }
 
 void duel_manager::to_LOSS() {
     lost_ = true;
     bh::trace(world(), "duel_round", {{"result", "loss"}, {"score", score}, {"round", round}});
     game_common::play_effect(loseSound);
-    std::string title = "TOO SLOW!";
-    if (score > bestScore) {
-        bestScore = score;
-        title = "NEW BEST: " + std::to_string(score);
-        std::string error;
-        if (!best_file_.save(score, error)) bh::log_line("duel best score not kept: " + error);
-    }
-    show_result(title, "TAP TO PLAY AGAIN");
+    keep_best();
+    std::string title = bh::tr("TOO SLOW!");
+    if (score > bestScore)
+        title = bh::tr("BEST NOT SAVED");
+    else if (run_best_kept_)
+        title = bh::format_text(bh::tr("NEW BEST: {0}"), {std::to_string(score)});
+    show_result(title, bh::tr("TAP TO PLAY AGAIN"));
 }
 
 bh::Routine duel_manager::enemy_shot_routine() {
@@ -157,7 +200,7 @@ void duel_manager::show_result(const std::string& title, const std::string& hint
 }
 
 void duel_manager::refresh_texts() {
-    set_text(roundText, "ROUND " + std::to_string(round));
-    set_text(scoreText, "SCORE " + std::to_string(score));
-    set_text(bestText, "BEST " + std::to_string(bestScore));
+    set_text(roundText, bh::format_text(bh::tr("ROUND {0}"), {std::to_string(round)}));
+    set_text(scoreText, bh::format_text(bh::tr("SCORE {0}"), {std::to_string(score)}));
+    set_text(bestText, bh::format_text(bh::tr("BEST {0}"), {std::to_string(bestScore)}));
 }

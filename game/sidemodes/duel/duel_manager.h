@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/sidemodes/duel/DuelBestScore.h"
+#include "game/sidemodes/BestScoreFile.h"
 #include "game/sidemodes/duel/bow_character.h"
 #include "game/sidemodes/duel/enemy_character.h"
 #include "platform/core/Component.h"
@@ -16,8 +16,9 @@
 /// The duel's rounds. Each round puts a fresh enemy on the field, a little farther away and with a
 /// shorter countdown than the last. A hit on the head or the body wins the round (the head is
 /// worth more); a countdown that runs out lets the enemy shoot first, and the round and the run are
-/// lost. A tap after the result goes on: to the next round after a win, to a new run from round 1
-/// after a loss. The best run's score is kept in its own file. Fields in declaration order; the
+/// lost; an arrow let go in time still decides the round when it lands. A tap after the result goes
+/// on: to the next round after a win, to a new run from round 1 after a loss. The best run's score
+/// is kept in its own file, written as soon as a round beats it. Fields in declaration order; the
 /// first group is authored.
 class duel_manager : public bh::Component {
   public:
@@ -61,6 +62,10 @@ class duel_manager : public bh::Component {
     /// The enemy of the current round.
     bh::Ref<enemy_character> currentEnemy;
     static inline bh::Ref<duel_manager> instance;
+    /// The best score's file: `duel_best.txt`, one whole number.
+    static const BestScoreFile::Format kBestFormat;
+    /// Why the last best could not be written; empty when it was (or none was due).
+    const std::string& best_error() const { return best_error_; }
 
     /// instance becomes this; the best score is read.
     void awake() override;
@@ -78,13 +83,19 @@ class duel_manager : public bh::Component {
     void clear_field();
     /// The round's enemy: farther away and with a shorter countdown each round.
     void place_enemy();
+    /// A player's arrow still on its way to the enemy: in the view and not yet past him.
+    bool arrow_on_its_way() const;
+    /// Writes the score as the best if it beats it; the best shown changes only once it is kept.
+    void keep_best();
     void to_WIN(bool head);
     void to_LOSS();
     bh::Routine enemy_shot_routine();
     void show_result(const std::string& title, const std::string& hint);
     void refresh_texts();
 
-    DuelBestScore best_file_;
+    BestScoreFile best_file_{kBestFormat};
+    std::string best_error_;
+    bool run_best_kept_ = false;
     bh::Ref<bh::GameObject> enemy_arrow_;
     bool lost_ = false;
     bool won_ = false;

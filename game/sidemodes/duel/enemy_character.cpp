@@ -23,6 +23,7 @@ bh::Routine enemy_character::timedecrease() {
         if (timeleft_img) timeleft_img->set_fill_amount(Maxtime > 0 ? timeleft / Maxtime : 0);
     }
     bh::trace(world(), "enemy_time", {{"left", timeleft}});
+    if (timeleft <= 0 && onTimeUp) onTimeUp();
 }
 
 void enemy_character::onHeadShotted() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "game/common/FlyAway.h"
@@ -41,6 +42,8 @@ class enemy_character : public bh::Component {
     /// Shown at the enemy when it is thrown, and its sound (either may be empty).
     bh::Template flyawayEffect;
     std::string flyawaySound;
+    /// Runs once when the countdown reaches 0 (the duel stops the player's bow then).
+    std::function<void()> onTimeUp;
 
     /// timeleft = Maxtime, the countdown starts, trans = this object.
     void on_enable() override;

@@ -7,11 +7,11 @@
 #include "game/common/Records.h"
 #include "game/common/Sounds.h"
 #include "game/data/UserDataClass.h"
-#include "game/sidemodes/flight/FlightBestTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/text/Translate.h"
 
 namespace {
 
@@ -39,16 +39,41 @@ void FlightGame::gather_missiles(std::vector<MissileScript*>& out) const {
         if (m && !m->game_object().destroy_requested()) out.push_back(m.get());
 }
 
+const BestScoreFile::Format FlightGame::kBestFormat{
+    .file = "flight_best.txt", .prefix = "best ", .decimals = 2, .max = 24 * 60 * 60};
+
 void FlightGame::awake() {
-    if (bestPath.empty()) bestPath = FlightBestTime::default_path();
     std::string error;
-    best_ = FlightBestTime::load(bestPath, error);
+    const std::optional<double> best = BestScoreFile(kBestFormat, bestPath).load(error);
+    if (best) best_ = static_cast<float>(*best);
     if (!error.empty()) bh::log_line("flight best time: " + error);
+    // The plane waits for the start; its first run then comes with its first flying step.
+    if (player) player->set_enabled(false);
+    const bool at_once = start_at_once_;
+    start_at_once_ = false;
+    if (at_once) begin_run();
 }
 
 void FlightGame::start() {
     if (resultPanel) resultPanel->set_active(false);
+}
+
+void FlightGame::begin_run() {
+    if (started_) return;
+    started_ = true;
+    if (startPrompt) startPrompt->set_active(false);
+    if (player) player->set_enabled(true);
     if (engine && effects_on()) engine->play();
+    bh::trace(world(), "flight_start");
+}
+
+bool FlightGame::start_pressed() const {
+    const bh::Input* input = world().service<bh::Input>();
+    if (!input) return false;
+    if (input->pointer_down()) return true;
+    for (const char* key : kStartKeys)
+        if (input->key_down(key)) return true;
+    return false;
 }
 
 bool FlightGame::effects_on() const {
@@ -96,29 +121,39 @@ void FlightGame::end_run(bh::Vec2 at) {
     game_common::play_effect(explosionSound);
     if (player) world().destroy(player->game_object());
     bh::trace(world(), "flight_end", {{"seconds", seconds_}});
-    new_best_ = !best_ || seconds_ > *best_;
-    if (new_best_) {
-        best_ = seconds_;
+    if (steerPad) steerPad->set_active(false);
+    // Compared as the file keeps it, so a time equal to the best to the hundredth is no new best.
+    BestScoreFile file(kBestFormat, bestPath);
+    const auto kept = static_cast<float>(file.kept(seconds_));
+    if (!best_ || kept > *best_) {
         std::string error;
-        if (!FlightBestTime::store(bestPath, seconds_, error)) bh::log_line("flight best time: " + error);
+        new_best_ = file.store(seconds_, error);
+        best_error_ = error;
+        if (new_best_)
+            best_ = kept;
+        else
+            bh::log_line("flight best time could not be saved: " + error);
     }
-    show_result();
 }
 
 void FlightGame::show_result() {
-    if (steerPad) steerPad->set_active(false);
+    panel_shown_ = true;
     // The clock's holder carries its shadow too.
     if (clockText) {
         bh::Transform* holder = clockText->transform().parent();
         (holder ? holder->game_object() : clockText->game_object()).set_active(false);
     }
-    if (resultText) resultText->text = "SURVIVED " + one_decimal(seconds_) + " s";
-    if (bestText) bestText->text = new_best_ ? "NEW BEST!" : "BEST " + one_decimal(best_.value_or(0)) + " s";
+    if (resultText) resultText->text = bh::format_text(bh::tr("SURVIVED {0} s"), {one_decimal(seconds_)});
+    if (bestText)
+        bestText->text = new_best_ ? bh::tr("NEW BEST!")
+                         : !best_error_.empty()
+                             ? bh::tr("BEST NOT SAVED")
+                             : bh::format_text(bh::tr("BEST {0} s"), {one_decimal(best_.value_or(0))});
     if (resultPanel) resultPanel->set_active(true);
 }
 
 void FlightGame::fixed_update() {
-    if (ended_ || !player) return;
+    if (!started_ || ended_ || !player) return;
     const float dt = world().time().fixed_delta_time();
     std::erase_if(missiles_, [](const bh::Ref<MissileScript>& m) { return !m; });
     check_missile_pairs();
@@ -140,24 +175,34 @@ void FlightGame::fixed_update() {
 }
 
 void FlightGame::update() {
+    if (!started_) {
+        if (start_pressed()) begin_run();
+        return;
+    }
     if (!ended_) {
         // The clock shows tenths, so its text is made anew only when the tenth it shows changes:
         // the float's tenfold is exact in a double, and rounds as the formatting rounds it.
         const double tenths = std::nearbyint(static_cast<double>(seconds_) * 10.0);
         if (clockText && tenths != shown_tenths_) {
-            clockText->text = one_decimal(seconds_) + " s";
+            clockText->text = bh::format_text(bh::tr("{0} s"), {one_decimal(seconds_)});
             shown_tenths_ = tenths;
         }
         return;
     }
     since_end_ += world().time().delta_time();
+    if (!panel_shown_ && since_end_ >= panelDelay) show_result();
     const bh::Input* input = world().service<bh::Input>();
-    if (input && since_end_ >= againDelay && (input->key_down("space") || input->key_down("return")))
-        again_onclick();
+    if (input && panel_shown_ && (input->key_down("space") || input->key_down("return"))) fly_again();
 }
 
 void FlightGame::again_onclick() {
+    game_common::play_effect(game_common::EffectSound::buttonclick);
+    fly_again();
+}
+
+void FlightGame::fly_again() {
     // A finger still on a steering arrow when the panel opens must not fly again at once.
-    if (ended_ && since_end_ < againDelay) return;
+    if (ended_ && (!panel_shown_ || since_end_ < againDelay)) return;
+    start_at_once_ = true;
     world().load_scene("FlightScene");
 }

@@ -1,0 +1,140 @@
+// The side modes' best-score files: what each mode's file accepts, what is refused and kept aside,
+// and that a best is compared as it is stored.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/sidemodes/BestScoreFile.h"
+#include "game/sidemodes/basketball/basketball_manager.h"
+#include "game/sidemodes/duel/duel_manager.h"
+#include "game/sidemodes/flight/FlightGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Folder {
+    fs::path dir =
+        fs::temp_directory_path() / ("bowhold-best-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Folder() { fs::remove_all(dir); }
+    /// The files beside the best that hold what was moved aside.
+    int kept_aside(const std::string& content) const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            n += e.path().filename().string().find(".unreadable") != std::string::npos &&
+                 slurp(e.path()) == content;
+        return n;
+    }
+};
+
+TEST(BestScoreFile, EachModeReadsItsOwnLineAndRefusesTheRestKeepingItAside) {
+    struct Case {
+        const BestScoreFile::Format* format;
+        const char* text;
+        double value;  // < 0: refused
+    };
+    const std::string huge(300, '1');
+    const Case cases[] = {
+        {&duel_manager::kBestFormat, "12\n", 12},
+        {&duel_manager::kBestFormat, "7", 7},
+        {&duel_manager::kBestFormat, "0\r\n", 0},
+        {&duel_manager::kBestFormat, "twelve\n", -1},
+        {&duel_manager::kBestFormat, "-3\n", -1},
+        {&duel_manager::kBestFormat, "2.5\n", -1},
+        {&duel_manager::kBestFormat, "", -1},
+        {&duel_manager::kBestFormat, "12\n13\n", -1},
+        {&duel_manager::kBestFormat, "99999999999999999999999\n", -1},
+        {&FlightGame::kBestFormat, "best 12.34\n", 12.34},
+        {&FlightGame::kBestFormat, "best 86400.00\n", 86400},
+        {&FlightGame::kBestFormat, "best 86400.01\n", -1},  // more than a day
+        {&FlightGame::kBestFormat, "best 1e30\n", -1},
+        {&FlightGame::kBestFormat, "best 1000000000000000000000000000000\n", -1},
+        {&FlightGame::kBestFormat, "best nan\n", -1},
+        {&FlightGame::kBestFormat, "best soon\n", -1},
+        {&FlightGame::kBestFormat, "12.34\n", -1},
+        {&basketball_manager::kBestFormat, "best 9.44\n", 9.44},
+        {&basketball_manager::kBestFormat, "best -1.00\n", -1},
+        {&basketball_manager::kBestFormat, huge.c_str(), -1},  // over the cap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format->file + " holding \"" + c.text + "\"");
+        Folder f;
+        const fs::path path = f.dir / c.format->file;
+        std::ofstream(path, std::ios::binary) << c.text;
+        BestScoreFile file(*c.format, path.string());
+        std::string error;
+        const auto best = file.load(error);
+        if (c.value >= 0) {
+            ASSERT_TRUE(best) << error;
+            EXPECT_DOUBLE_EQ(*best, c.value);
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(f.kept_aside(c.text), 0);
+            continue;
+        }
+        EXPECT_FALSE(best);
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("kept as"), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(f.kept_aside(c.text), 1);
+        // The next best is written beside what was kept.
+        ASSERT_TRUE(file.store(20, error)) << error;
+        EXPECT_DOUBLE_EQ(file.load(error).value_or(-1), 20);
+        EXPECT_EQ(f.kept_aside(c.text), 1);
+    }
+}
+
+TEST(BestScoreFile, AHugeFileIsRefusedUnreadAndMovedAside) {
+    Folder f;
+    const fs::path path = f.dir / "flight_best.txt";
+    std::ofstream(path) << "best 1";
+    fs::resize_file(path, 3ull << 30);  // sparse: three gigabytes that take no room
+    BestScoreFile file(FlightGame::kBestFormat, path.string());
+    std::string error;
+    EXPECT_FALSE(file.load(error));
+    EXPECT_NE(error.find("more than the 256 allowed"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(path));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(f.dir))
+        kept = kept || fs::file_size(e.path()) == (3ull << 30);
+    EXPECT_TRUE(kept);
+}
+
+TEST(BestScoreFile, StoresWhatItComparesAndSaysWhyItCannotStore) {
+    Folder f;
+    BestScoreFile file(FlightGame::kBestFormat, (f.dir / "sub" / "flight_best.txt").string());
+    std::string error;
+    EXPECT_FALSE(file.load(error));  // none yet, and that is no error
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(file.store(12.3449f, error)) << error;
+    EXPECT_EQ(slurp(f.dir / "sub" / "flight_best.txt"), "best 12.34\n");
+    // What a later run compares with the stored best: an equal time to the hundredth is no better.
+    EXPECT_EQ(file.kept(12.3449f), file.load(error).value());
+    EXPECT_EQ(BestScoreFile(duel_manager::kBestFormat).kept(7), 7);
+
+    // A folder where the file should be: nothing written, and the reason given.
+    const fs::path blocked = f.dir / "duel_best.txt";
+    fs::create_directories(blocked);
+    BestScoreFile duel(duel_manager::kBestFormat, blocked.string());
+    EXPECT_FALSE(duel.load(error));
+    EXPECT_FALSE(duel.store(5, error));
+    EXPECT_NE(error.find(blocked.string()), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_directory(blocked));
+}
+
+}  // namespace
