@@ -64,5 +64,20 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     return bowhold_compat::read_real<double, bowhold_compat::read_double>(first, last, value);
 }
 
+// The fixed format reads no exponent: the number ends where one would begin.
+template <class F>
+from_chars_result from_chars_fixed(const char* first, const char* last, F& value) {
+    const char* p = first;
+    if (p != last && *p == '-') ++p;
+    while (p != last && ((*p >= '0' && *p <= '9') || *p == '.')) ++p;
+    return from_chars(first, p, value);
+}
+inline from_chars_result from_chars(const char* first, const char* last, float& value, chars_format fmt) {
+    return fmt == chars_format::fixed ? from_chars_fixed(first, last, value) : from_chars(first, last, value);
+}
+inline from_chars_result from_chars(const char* first, const char* last, double& value, chars_format fmt) {
+    return fmt == chars_format::fixed ? from_chars_fixed(first, last, value) : from_chars(first, last, value);
+}
+
 }  // namespace std
 #endif
