@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/Names.h"
 #include "game/sidemodes/basketball/basketball_manager.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/World.h"
@@ -56,7 +57,7 @@ bool BasketballBot::close_ad(std::vector<bh::InputEvent>& out) {
 }
 
 std::optional<bh::Vec2> goal_throw(const basketball_manager& m, const bh::World& world) {
-    const bh::GameObject* goal = world.find_with_tag("goalin");
+    const bh::GameObject* goal = world.find_with_tag(game_common::tag::Goalin);
     if (!goal) return std::nullopt;
     const bh::Vec2 from = m.start_position();
     const bh::Vec2 to = goal->transform().position().xy() + bh::Vec2{0, kHoleDepth};

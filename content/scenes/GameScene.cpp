@@ -35,6 +35,7 @@
 #include "game/combat/Column_Script.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/common/CameraManager.h"
+#include "game/common/Names.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/monetisation/AdManager.h"
@@ -155,7 +156,7 @@ void build_world(bh::World& world) {
 
     // The ground: tiles whose walking line sits on y = 0, and one long solid box under them.
     auto& ground = world.create_object("Ground");
-    ground.set_tag("Ground");
+    ground.set_tag(game_common::tag::Ground);
     ground.set_layer(layer::Ground);
     const float tile = 256.0f * 1.15f / kScreenPixelsPerUnit - 0.02f;  // a hair of overlap hides the seams
     for (int i = 0; i < 7; ++i)

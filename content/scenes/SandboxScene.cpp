@@ -4,6 +4,7 @@
 
 #include "content/Art.h"
 #include "content/sounds/SoundLibrary.h"
+#include "game/common/Names.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -91,7 +92,7 @@ void build_sandbox_scene(bh::World& world) {
 
     sprite_object(world, {.name = "Sky", .art = "sky", .ppu = 72, .at = {0, 2.5f, 0}, .layer = -10});
     auto& ground = world.create_object("Ground");
-    ground.set_tag("Ground");
+    ground.set_tag(game_common::tag::Ground);
     ground.transform().set_position({0, -1.5f, 0});
     ground.add_component<bh::Rigidbody2D>(bh::Rigidbody2DDef{bh::BodyType::Static});
     ground.add_component<bh::BoxCollider2D>(bh::Vec2{20, 1});

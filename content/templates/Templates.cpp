@@ -26,6 +26,7 @@
 #include "game/combat/diamondarrow_Script.h"
 #include "game/combat/firearroweffect.h"
 #include "game/common/BowType.h"
+#include "game/common/Names.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -93,7 +94,7 @@ bh::Image& world_bar(bh::GameObject& parent, bh::Vec3 local, float screen_width,
 bh::Template archer_template() {
     return {
         "Archer", [](bh::GameObject& root) {
-            root.set_tag("Player");
+            root.set_tag(game_common::tag::Player);
             root.set_layer(layer::Player);
             bh::Rigidbody2DDef def;
             def.mass = 2.5f;  // the tap-to-start push of 400 makes a hop of about half a unit
@@ -228,7 +229,7 @@ void add_effect(bh::GameObject& area, int bowNum, arrowScript& arrow) {
 
 bh::Template arrow_template(int bowNum) {
     return {"Arrow" + std::to_string(bowNum), [bowNum](bh::GameObject& root) {
-                root.set_tag("arrow");
+                root.set_tag(game_common::tag::Arrow);
                 root.set_layer(layer::Arrow);
                 bh::Rigidbody2DDef def;
                 def.mass = 0.1f;
@@ -381,7 +382,7 @@ bh::Template monster_template(MonsterKind kind) {
     const MonsterLook look = look_of(kind);
     return {
         look.name, [kind, look](bh::GameObject& root) {
-            root.set_tag("Enemy");
+            root.set_tag(game_common::tag::Enemy);
             root.set_layer(layer::Monster);
             bh::Rigidbody2DDef def;
             def.mass = 1.0f;

@@ -1,7 +1,8 @@
 #pragma once
 
 /// The names that authored objects and the game's classes agree on: tags, messages and physics
-/// layers. A typo here would make a hit silently miss, so every user spells them through these.
+/// layers. A typo here would make a hit silently miss, so the game, its content and the bots spell
+/// them through these (the side modes' own tags included).
 namespace game_common {
 
 namespace tag {

@@ -5,8 +5,10 @@ class UserDataClass;
 class ERDTable_Manager;
 class stage_Table;
 
-/// The one way every screen reaches the player record and the design tables. Defined beside the
-/// managers that own them (game/data), so this floor header needs neither.
+/// The player record and the design tables for code that needs no more than these: screens and
+/// views read them here, while the classes the tables are made for (and their tests) still reach
+/// ERDTable_Manager::instance directly, as its own name allows. Defined beside the managers that
+/// own them (game/data), so this floor header needs neither.
 namespace game_common {
 
 /// The player record, or null while no save manager lives.

@@ -117,6 +117,7 @@ class Component {
     bool has_fixed_update_ = true;
     size_t update_slot_ = 0;
     size_t fixed_slot_ = 0;
+    bool invoked_ = false;  // a delayed call was asked for since the last cancel of them all
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<std::pair<std::string, std::function<void(const std::any&)>>> receivers_;
 };

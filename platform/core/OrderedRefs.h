@@ -57,14 +57,14 @@ class OrderedRefs {
     using iterator = Walk<Slot, Ref<T>>;
     using const_iterator = Walk<const Slot, const Ref<T>>;
 
-    iterator begin() { return {slots_.data(), slots_.data() + slots_.size()}; }
+    iterator begin() { return {slots_.data() + head_, slots_.data() + slots_.size()}; }
     iterator end() { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
-    const_iterator begin() const { return {slots_.data(), slots_.data() + slots_.size()}; }
+    const_iterator begin() const { return {slots_.data() + head_, slots_.data() + slots_.size()}; }
     const_iterator end() const { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
 
     size_t size() const { return slots_.size() - blanks_; }
     bool empty() const { return size() == 0; }
-    /// The oldest entry; the list must not be empty.
+    /// The oldest entry, without a walk over the blanks before it; the list must not be empty.
     const Ref<T>& front() const { return *begin(); }
 
     void push_back(T* target) {
@@ -96,6 +96,7 @@ class OrderedRefs {
             auto at = at_.find(s.key);
             if (at != at_.end() && at->second == from) at->second = to;
         });
+        if (blanks_ == 0) head_ = 0;
     }
 
   private:
@@ -106,11 +107,15 @@ class OrderedRefs {
         if (at != at_.end() && at->second == i) at_.erase(at);
         s = Slot{};
         ++blanks_;
+        // Emptying a list front to back (every battle's end does) must not walk the blanks again
+        // for each entry: the first entry still listed is kept.
+        while (head_ < slots_.size() && !slots_[head_].key) ++head_;
     }
 
     std::vector<Slot> slots_;
     std::unordered_map<const T*, size_t> at_;  // where each listed address's newest entry is
     size_t blanks_ = 0;
+    size_t head_ = 0;  // no entry before this slot is listed
 };
 
 }  // namespace bh

@@ -449,14 +449,19 @@ void World::stop_routines_of(Component& owner) {
 }
 
 void World::invoke(Component& owner, std::string name, float delay) {
+    owner.invoked_ = true;
     delayed_calls_.push_back(
         {Ref<Component>(&owner), std::move(name), time_.time_precise() + delay, time_.frame_count()});
 }
 
 void World::cancel_invoke(Component& owner, std::string_view name) {
+    // Every departing component cancels its calls; most never asked for one, and a crowd leaving
+    // at once must not each walk every call of the others.
+    if (!owner.invoked_) return;
     std::erase_if(delayed_calls_, [&](const DelayedCall& d) {
         return d.owner.get() == &owner && (name.empty() || d.name == name);
     });
+    if (name.empty()) owner.invoked_ = false;
 }
 
 void World::run_timed() {

@@ -12,7 +12,10 @@ class Collider;
 
 /// How the physics world is set up when it is installed.
 struct PhysicsWorldDef {
+    /// World units (metres) per second squared.
     Vec2 gravity{0.0f, -9.81f};
+    /// Solver passes per step over the contacts' velocities and their positions: more is stiffer
+    /// stacking at more cost.
     int velocity_iterations = 8;
     int position_iterations = 3;
 };

@@ -19,9 +19,13 @@ enum class ForceMode { Force, Impulse };
 /// Authored values of a body.
 struct Rigidbody2DDef {
     BodyType type = BodyType::Dynamic;
+    /// Kilograms, whatever the colliders' sizes (a world unit counts as a metre).
     float mass = 1.0f;
+    /// A factor on the world's gravity: 0 floats, 1 falls as everything does.
     float gravity_scale = 1.0f;
+    /// Per second: the share of the velocity lost each second is about this much, for small values.
     float linear_damping = 0.0f;
+    /// Per second, likewise for the spin.
     float angular_damping = 0.05f;
     bool fixed_rotation = false;
     /// Continuous collision against other dynamic bodies, for fast small things such as arrows.
@@ -41,7 +45,7 @@ class Rigidbody2D final : public Component {
     BodyType body_type() const { return def_.type; }
     void set_body_type(BodyType type);
     float mass() const { return def_.mass; }
-    /// The body's mass whatever its colliders' sizes; a value of 0 or less is refused.
+    /// The body's mass in kilograms whatever its colliders' sizes; 0 or less is refused.
     void set_mass(float mass);
     float gravity_scale() const { return def_.gravity_scale; }
     void set_gravity_scale(float scale);
@@ -50,6 +54,7 @@ class Rigidbody2D final : public Component {
     /// its rotation stays as set.
     void set_fixed_rotation(bool fixed);
 
+    /// World units per second.
     Vec2 velocity() const;
     void set_velocity(Vec2 v);
     /// Degrees per second, counter-clockwise.
@@ -63,6 +68,7 @@ class Rigidbody2D final : public Component {
     float rotation() const;
     void set_rotation(float deg);
 
+    /// Newtons (kilogram world units per second squared) for a force, newton-seconds for an impulse.
     void add_force(Vec2 force, ForceMode mode = ForceMode::Force);
 
     /// Keeps the body pointing along its flight: each physics step ends with it turned to the

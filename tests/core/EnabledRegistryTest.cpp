@@ -82,3 +82,25 @@ TEST(OrderedRefs, KeepsTheOrderOfTheRestWhateverLeaves) {
     EXPECT_EQ(names(), "1 2 " + want.substr(6) + "new ");
     EXPECT_EQ(list.front()->game_object().name(), "1");
 }
+
+// Emptied front to back, as a battle's end empties its monsters, with the list tidied after each
+// as the game does: the front is always the oldest still listed, and the list takes newcomers
+// again once empty.
+TEST(OrderedRefs, EmptiedFromTheFrontGivesEachOldestInTurn) {
+    bh::World w;
+    std::vector<Marked*> made;
+    for (int i = 0; i < 100; ++i) made.push_back(&w.create_object(std::to_string(i)).add_component<Marked>());
+    bh::OrderedRefs<Marked> list;
+    for (Marked* m : made) list.push_back(m);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_FALSE(list.empty());
+        ASSERT_EQ(list.front().get(), made[static_cast<size_t>(i)]) << i;
+        EXPECT_TRUE(list.erase(list.front()));
+        list.tidy();
+    }
+    EXPECT_TRUE(list.empty());
+    list.push_back(made[7]);
+    list.push_back(made[3]);
+    EXPECT_EQ(list.front().get(), made[7]);
+    EXPECT_EQ(list.size(), 2u);
+}

@@ -1,5 +1,7 @@
 // Bodies that face their velocity: an arrow turned by the physics flies, touches and reads back
 // exactly as one whose script turns it by hand after every step, with far fewer jumps.
+#include <box2d/box2d.h>
+
 #include <string>
 #include <vector>
 
@@ -116,4 +118,14 @@ TEST_F(PhysicsTest, BodyFacingItsVelocityStillFacesItAfterABounce) {
     }
     EXPECT_TRUE(bounced);
     EXPECT_FLOAT_EQ(ball.transform().rotation_degrees(), rb->rotation());
+}
+
+// The facing turn repeats Box2D's integration of a free body operation for operation, as the
+// island solver of 2.4.1 does it; another version may integrate otherwise, and the turn then has
+// to be read against it again before this is changed.
+TEST(FacingTurn, MirrorsTheBox2DVersionItWasWrittenFor) {
+    // Box2D 2.4.1 still calls itself 2.4.0 in b2_version.
+    EXPECT_EQ(b2_version.major, 2);
+    EXPECT_EQ(b2_version.minor, 4);
+    EXPECT_EQ(b2_version.revision, 0);
 }

@@ -72,6 +72,7 @@ std::vector<std::string> forbidden(const std::vector<Include>& includes) {
         {"game/", "app/", "the game must not include the command"},
         {"game/sidemodes/", "game/battle/", "a side mode must not include the battle's internals"},
         {"game/sidemodes/", "game/combat/", "a side mode must not include combat's internals"},
+        {"game/sidemodes/", "game/screens/", "a side mode must not include the main game's screens"},
     };
     std::vector<std::string> out;
     for (const Include& i : includes) {
