@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 
 #include "app/AdsOption.h"
 #include "app/Language.h"
@@ -15,15 +16,17 @@
 
 namespace app {
 
-namespace {
+const CLI::Validator& whole_number() {
+    static const CLI::Validator check(
+        [](std::string& s) -> std::string {
+            bool digits = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+            return digits && s.size() < 19 ? std::string{} : "'" + s + "' is not a whole number of 0 or more";
+        },
+        "N");
+    return check;
+}
 
-// CLI11's own range check prints the whole range of a double; say it plainly instead.
-const CLI::Validator kWholeNumber(
-    [](std::string& s) -> std::string {
-        bool digits = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-        return digits && s.size() < 19 ? std::string{} : "'" + s + "' is not a whole number of 0 or more";
-    },
-    "N");
+namespace {
 
 const CLI::Validator kLanguage(
     [](std::string& s) -> std::string {
@@ -36,7 +39,15 @@ const CLI::Validator kLanguage(
 }  // namespace
 
 int run(int argc, char** argv) {
+    // A reader that goes away (a trace or a dump into a closed pipe) or a file-size limit fails
+    // that write, which is reported; neither may kill the game before it saves. Set first, since
+    // the window's graphics driver may write files of its own.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App cli{"Bowhold: defend the column with your bow."};
+    cli.footer(
+        "Exit codes: 0 done, 1 the last save (or a tool's work) failed, 2 a bad command line or a "
+        "data folder that cannot be used, 3 the run ended but its --trace could not all be written.");
     cli.set_version_flag("--version", std::string("bowhold ") + BOWHOLD_VERSION);
     Options opt;
     std::vector<std::string> shots_at;
@@ -45,11 +56,11 @@ int run(int argc, char** argv) {
                        " if not given): " + bh::or_list(content::scene_names()))
         ->type_name("NAME");
     cli.add_flag("--headless", opt.headless, "Run without a window; each frame lasts one physics step");
-    cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(kWholeNumber);
+    cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(whole_number());
     cli.add_option("--seed", opt.seed,
                    "Seed of the gameplay chance (default: 1 headless, a fresh one in a window, the recorded "
                    "one with --input)")
-        ->check(kWholeNumber);
+        ->check(whole_number());
     cli.add_option("--input", opt.input_script, "Play an input script instead of the mouse")
         ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", opt.autoplay, "Let the bot play, through the same input a player uses")

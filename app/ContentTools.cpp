@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/Tools.h"
@@ -10,7 +11,10 @@ namespace app {
 void add_content_tools(CLI::App& cli, ToolAction& action) {
     auto* cmd = cli.add_subcommand("check-content", "Check the design tables and name every fault");
     auto dir = std::make_shared<std::string>(content::default_tables_dir().string());
-    cmd->add_option("DIR", *dir, "Folder of the table CSV files (default: the built-in tables)");
+    cmd->add_option("DIR", *dir, "Folder of the table CSV files (default: the built-in tables)")
+        ->check(CLI::Validator(
+            [](std::string& d) { return std::filesystem::is_directory(d) ? "" : "there is no folder " + d; },
+            ""));
     cmd->callback([&action, dir] {
         action = [dir] {
             const content::TablesLoad load = content::load_tables(*dir);

@@ -14,6 +14,7 @@
 #include "app/SaveNotice.h"
 #include "content/Content.h"
 #include "content/Tables.h"
+#include "game/data/Savedatamanager.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Loop.h"
@@ -29,6 +30,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlWindow.h"
 #include "platform/storage/Storage.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -125,9 +127,26 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
     return world;
 }
 
-int load_first_scene(bh::World& world, const Options& opt) {
-    if (world.load_scene_now(opt.scene)) return 0;
-    return fail("--scene: no scene is called \"" + opt.scene + "\"");
+/// A save the game may not open is not corrupt: say so and end, leaving it as it is. A player who
+/// started the game from a menu sees no log, so a window gets a message box too.
+int refuse_save(const std::string& why, bool windowed) {
+    bh::log_line("the save cannot be read (" + why +
+                 "); it is left as it is, and the game will not start over it");
+    if (windowed)
+        bh::show_error_box(
+            bh::tr("Bowhold cannot read its save"),
+            bh::format_text(bh::tr("The save cannot be read ({0}). It is left as it is, and the "
+                                   "game will not start over it."),
+                            {why}));
+    return 2;
+}
+
+int load_first_scene(bh::World& world, const Options& opt, bool windowed) {
+    if (!world.load_scene_now(opt.scene)) return fail("--scene: no scene is called \"" + opt.scene + "\"");
+    // The file may have changed since run_game looked at it.
+    if (Savedatamanager* m = Savedatamanager::instance.get(); m && !m->load_refused().empty())
+        return refuse_save(m->load_refused(), windowed);
+    return 0;
 }
 
 int save_screenshot(bh::Renderer& r, const Options& opt) {
@@ -149,7 +168,7 @@ int run_headless(const Options& opt, const Made& make) {
     if (!world) return fail(error);
     show_save_failures(*renderer);  // after the UI's overlay, so it lies above it
     show_load_notices(*renderer);
-    if (int rc = load_first_scene(*world, opt)) return rc;
+    if (int rc = load_first_scene(*world, opt, false)) return rc;
     quit_on_signals(*world);
     bh::run_headless(*world, frames);
     if (int rc = save_screenshot(*renderer, opt)) return rc;
@@ -181,7 +200,7 @@ int run_windowed(const Options& opt, const Made& make) {
         r.request_screenshot("bowhold-" + std::to_string(world.time().frame_count()) + ".png");
     };
     GameHost host(world, *window, window_input);
-    if (int rc = load_first_scene(world, opt)) return rc;
+    if (int rc = load_first_scene(world, opt, true)) return rc;
     if (opt.frames >= 0) {
         // A bounded windowed run, for screenshots and checks under a virtual display.
         const uint64_t limit = static_cast<uint64_t>(opt.frames);
@@ -191,7 +210,8 @@ int run_windowed(const Options& opt, const Made& make) {
     }
     quit_on_signals(world);  // after the window opened, so these replace the handlers it set
     bh::run_realtime(world, host);
-    return save_screenshot(r, opt);
+    if (int rc = save_screenshot(r, opt)) return rc;
+    return last_save_failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -235,12 +255,17 @@ int run_game(const Options& given) {
         std::find(names.begin(), names.end(), opt.scene) == names.end())
         return fail("--scene: no scene is called \"" + opt.scene + "\"; expected " + bh::or_list(names));
 
+    const bool headless = opt.headless || !bh::display_available();
+    // Looked at before anything is made in the data folder, since the run must then touch nothing.
+    if (auto why = Savedatamanager::save_unopenable()) return refuse_save(*why, !headless);
     // A folder that cannot hold the save would let a whole run play and then lose its progress.
     if (const std::string& dir = bh::storage::data_dir_override(); !dir.empty())
         if (auto usable = bh::storage::prepare_writable_folder(dir); !usable)
             return fail("--data-dir: " + usable.error);
+    // Held until the process ends: a second game on this folder would lose one game's saves.
+    auto lock = bh::storage::FolderLock::take(bh::storage::persistent_data_path());
+    if (!lock) return fail(lock.error);
 
-    const bool headless = opt.headless || !bh::display_available();
     const bool fresh_seed = choose_seed(opt, headless);
     std::shared_ptr<bh::Trace> trace;
     if (!opt.trace.empty()) {
@@ -252,7 +277,10 @@ int run_game(const Options& given) {
     Made make = [&](std::shared_ptr<bh::Renderer> renderer, bool offscreen, std::string& error) {
         return world_for(opt, headless, tables, trace, std::move(renderer), offscreen, error);
     };
-    return headless ? run_headless(opt, make) : run_windowed(opt, make);
+    int rc = headless ? run_headless(opt, make) : run_windowed(opt, make);
+    if (trace) trace->close();  // its last lines may fail only now
+    if (rc == 0 && trace && !trace->write_error().empty()) rc = kTraceIncomplete;
+    return rc;
 }
 
 }  // namespace app

@@ -37,7 +37,11 @@ inline uint64_t headless_frames(const Options& opt) {
     return opt.frames < 0 ? kDefaultHeadlessFrames : static_cast<uint64_t>(opt.frames);
 }
 
-/// Runs the game; returns the process exit code.
+/// The exit code of a run that played to its end but could not write all of its --trace.
+inline constexpr int kTraceIncomplete = 3;
+
+/// Runs the game; returns the process exit code: 0, 1 when the last save failed, 2 for a bad
+/// command line or a data folder the run may not use, kTraceIncomplete.
 int run_game(const Options& opt);
 
 }  // namespace app

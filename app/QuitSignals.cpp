@@ -21,8 +21,7 @@ void quit_on_signals(bh::World& world) {
     sa.sa_handler = on_quit_signal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;  // a save that a signal interrupts carries on
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
-    std::signal(SIGXFSZ, SIG_IGN);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(s, &sa, nullptr);
     world.phases().add(bh::FramePhase::Start, "quit signals", [&world] {
         if (g_quit_signal) world.request_quit();
     });

@@ -11,7 +11,8 @@ namespace app {
 void show_save_failures(bh::Renderer& renderer);
 
 /// Shows the player, over everything, what loading the record had to change (a stage the tables do
-/// not have), for a few seconds from the first frame that draws it.
+/// not have, a save kept aside, values mended), for a few seconds from the first frame that draws
+/// it.
 void show_load_notices(bh::Renderer& renderer);
 
 /// True (after a line saying why) when the run's last save failed, so a headless run can end

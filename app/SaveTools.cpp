@@ -58,12 +58,16 @@ int dump(const std::string& given) {
     return 0;
 }
 
+void add_data_dir(CLI::App& app) {
+    app.add_option_function<std::string>(
+        "--data-dir", [](const std::string& dir) { bh::storage::set_data_dir_override(dir); },
+        "Folder for the save file instead of the usual data folder");
+}
+
 }  // namespace
 
 void add_save_tools(CLI::App& cli, ToolAction& action) {
-    cli.add_option_function<std::string>(
-        "--data-dir", [](const std::string& dir) { bh::storage::set_data_dir_override(dir); },
-        "Folder for the save file instead of the usual data folder");
+    add_data_dir(cli);
     auto* save = cli.add_subcommand("save", "Save file tools");
     // Extras are kept to name an unknown subcommand, which CLI11 would report as a missing one.
     save->require_subcommand(0, 1);
@@ -80,6 +84,7 @@ void add_save_tools(CLI::App& cli, ToolAction& action) {
     });
     auto* dump_cmd = save->add_subcommand("dump", "Print a save file as JSON (the current save if no FILE)");
     dump_cmd->allow_extras(false);  // a subcommand inherits its parent's leniency
+    add_data_dir(*dump_cmd);        // `save dump --data-dir D` as well as `--data-dir D save dump`
     // Owned by the command line rather than static, so each parse starts with no FILE.
     auto file = std::make_shared<std::string>();
     dump_cmd->add_option("FILE", *file, "Save file to print");

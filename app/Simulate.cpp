@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -215,14 +216,60 @@ Gathered run_all(const SimCommand& c, const std::vector<uint64_t>& seeds) {
 
 // --- checks before anything runs ----------------------------------------------------------------
 
-std::string check_start_save(const std::string& path) {
+std::string check_start_save(const std::string& path, const content::DesignTables& tables) {
     if (path.empty()) return {};
     auto bytes = bh::storage::read_file(path, Savedatamanager::kMaxFileBytes);
     if (!bytes) return "--start-save: " + bytes.error;
     Savedatamanager::Shapes shapes;
     std::string error;
-    if (!Savedatamanager::decode(*bytes, shapes, error)) return "--start-save: " + path + ": " + error;
+    auto record = Savedatamanager::decode(*bytes, shapes, error);
+    if (!record) return "--start-save: " + path + ": " + error;
+    const auto& stages = tables.stageTable->param;
+    if (std::none_of(stages.begin(), stages.end(),
+                     [&](const auto& row) { return row.stageNum == record->stageNum; }))
+        return "--start-save: " + path + ": its stage " + std::to_string(record->stageNum) +
+               " is not in the stage table";
     return {};
+}
+
+/// What would fail only after every run has played: the output files and the trace folder.
+std::string check_outputs(const SimCommand& c) {
+    for (auto [option, path] : {std::pair{"--csv", &c.out.csv}, std::pair{"--json", &c.out.json}})
+        if (auto usable = bh::storage::check_writable_file(*path); !usable)
+            return option + (": " + usable.error);
+    if (!c.settings.trace_dir.empty())
+        if (auto usable = bh::storage::prepare_writable_folder(c.settings.trace_dir); !usable)
+            return "--trace-dir: " + usable.error;
+    return {};
+}
+
+// CLI11's range check lets "nan" through: it is neither below nor above anything.
+CLI::Validator number_from(float lo, float hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& s) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(s.c_str(), &end);
+            if (!s.empty() && *end == '\0' && std::isfinite(v) && v >= lo && v <= hi) return {};
+            char range[64];
+            std::snprintf(range, sizeof range, "%g to %g", static_cast<double>(lo), static_cast<double>(hi));
+            return "'" + s + "' is not a number from " + range;
+        },
+        "X");
+}
+
+/// "1,5,9": each a whole number; an empty one ("1,,2") is a slip, not a seed to skip.
+std::vector<uint64_t> parse_seeds(const std::string& list) {
+    std::vector<uint64_t> out;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = list.find(',', from);
+        std::string word = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (std::string why = whole_number()(word); !why.empty())
+            throw CLI::ValidationError("--seeds", word.empty() ? "an empty seed in '" + list + "'" : why);
+        out.push_back(std::stoull(word));
+        if (comma == std::string::npos) return out;
+        from = comma + 1;
+    }
 }
 
 int fail(const std::string& what, int code) {
@@ -235,7 +282,8 @@ int simulate(const SimCommand& c) {
     const auto problems = content::check_tables_at_startup(tables);
     for (const auto& p : problems) bh::log_line(p.text());
     if (!problems.empty()) return 1;
-    if (std::string e = check_start_save(c.settings.start_save); !e.empty()) return fail(e, 2);
+    if (std::string e = check_start_save(c.settings.start_save, tables); !e.empty()) return fail(e, 2);
+    if (std::string e = check_outputs(c); !e.empty()) return fail(e, 2);
 
     SimCommand cmd = c;
     cmd.settings.bot = bot_options(c);
@@ -258,8 +306,10 @@ void add_simulate_tool(CLI::App& cli, ToolAction& action) {
     sim->add_option("--runs", c->runs, "Number of runs (seeds FIRST, FIRST+1, ...)")
         ->check(CLI::Range(1, 100000));
     sim->add_option("--seed", c->first_seed, "Seed of the first run")->check(CLI::NonNegativeNumber);
-    sim->add_option("--seeds", c->seeds, "Exact seeds, one run each (overrides --runs and --seed)")
-        ->delimiter(',');
+    auto seeds = std::make_shared<std::string>();
+    auto* seeds_opt =
+        sim->add_option("--seeds", *seeds, "Exact seeds, one run each (overrides --runs and --seed)")
+            ->type_name("N,N,...");
     sim->add_option("--frames", c->settings.frames, "Frames per run (default: the whole stage table)")
         ->check(CLI::Range(int64_t{1}, int64_t{1'000'000'000}));
     sim->add_option("--stages", c->settings.stages, "Stop a run once it has won this many stages")
@@ -270,10 +320,10 @@ void add_simulate_tool(CLI::App& cli, ToolAction& action) {
     sim->add_option("--skill", c->skill, "Bot skill: perfect or human")
         ->check(CLI::IsMember({"perfect", "human"}));
     sim->add_option("--aim-error", c->aim_error, "Spread of the bot's aim in degrees (overrides --skill)")
-        ->check(CLI::Range(0.0f, 45.0f));
+        ->check(number_from(0.0f, 45.0f));
     sim->add_option("--reaction", c->reaction,
                     "Mean seconds the bot waits before each shot (overrides --skill)")
-        ->check(CLI::Range(0.0f, 10.0f));
+        ->check(number_from(0.0f, 10.0f));
     sim->add_option("--buy", c->buy, "Purchase policy: never or affordable")
         ->check(CLI::IsMember({"never", "affordable"}));
     sim->add_option("--jobs", c->jobs, "Runs played side by side, one process each")
@@ -283,7 +333,8 @@ void add_simulate_tool(CLI::App& cli, ToolAction& action) {
     sim->add_option("--trace-dir", c->settings.trace_dir, "Also write each run's trace in this folder")
         ->check(CLI::ExistingDirectory);
     sim->add_flag("--quiet", c->quiet, "No progress bar");
-    sim->callback([&action, c, csv, json] {
+    sim->callback([&action, c, csv, json, seeds, seeds_opt] {
+        if (seeds_opt->count() > 0) c->seeds = parse_seeds(*seeds);
         // The report looks for the summary beside the CSV, under the same name.
         if (csv->count() > 0 && json->count() == 0)
             c->out.json = std::filesystem::path(c->out.csv).replace_extension(".json").string();

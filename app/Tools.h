@@ -4,6 +4,9 @@
 
 namespace app {
 
+/// A whole number of 0 or more, said plainly (CLI11's own range check prints a double's range).
+const CLI::Validator& whole_number();
+
 /// What a chosen subcommand does once the command line has been parsed; returns the exit code.
 using ToolAction = std::function<int()>;
 

@@ -2,16 +2,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "content/Csv.h"
 #include "game/data/ERDTable_Manager.h"
+#include "platform/core/Excerpt.h"
 #include "platform/core/Install.h"
+#include "platform/storage/Storage.h"
 
 namespace content {
 
@@ -30,8 +30,11 @@ using Error = std::optional<std::string>;
 // --- cell types ---------------------------------------------------------------------------------
 
 std::string in_quotes(const std::string& s) {
-    return "\"" + s + "\"";
+    return bh::quoted_excerpt(s, 80);  // a cell may be a whole runaway line
 }
+
+/// Far above any table a designer writes, and small enough to read whole.
+constexpr size_t kMaxTableBytes = 8u << 20;
 
 Error parse_into(const std::string& s, int32_t& out) {
     if (s.empty()) return "is empty; a whole number is expected";
@@ -137,15 +140,18 @@ class Checker {
         Loaded<P> t;
         t.file = (dir_ / (name + ".csv")).string();
         t.columns = std::move(columns);
-        std::ifstream in(dir_ / (name + ".csv"), std::ios::binary);
-        if (!in) {
-            report(t.file, 1, 1, "the file cannot be read; every table needs its CSV file");
+        bh::storage::ReadError why{};
+        auto bytes = bh::storage::read_file(t.file, kMaxTableBytes, &why);
+        if (!bytes) {
+            report(
+                t.file, 1, 1,
+                why == bh::storage::ReadError::too_large
+                    ? "the file is larger than " + std::to_string(kMaxTableBytes >> 20) + " MiB; no table is"
+                    : "the file cannot be read; every table needs its CSV file");
             t.complete = false;
             return t;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const std::string text = ss.str();
+        const std::string text(bytes->begin(), bytes->end());
         if (auto bad = invalid_utf8_at(text)) {
             report(t.file, bad->first, bad->second, "the file is not valid UTF-8; save it as UTF-8");
             t.complete = false;

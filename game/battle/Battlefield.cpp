@@ -49,6 +49,11 @@ bh::GameObject* archer() {
     return gm() ? gm()->currentMyCharacter.get() : nullptr;
 }
 
+bool fighting_with(const bh::GameObject* archer) {
+    return gm() && gm()->Scenestate == SCENE_STATE::INGAME && archer &&
+           archer == gm()->currentMyCharacter.get();
+}
+
 Column_Script* column() {
     return gm() ? gm()->columnScript.get() : nullptr;
 }

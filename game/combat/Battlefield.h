@@ -37,6 +37,9 @@ const std::vector<float>* coin_forces();
 
 /// The archer of the current tap-to-start and battle; coins fly to it.
 bh::GameObject* archer();
+/// True while a battle is under way and `archer` is its archer: a coin dropped for that archer is
+/// then paid out with the battle. Otherwise the battle it came from has ended (and may be paid).
+bool fighting_with(const bh::GameObject* archer);
 /// The defended column.
 Column_Script* column();
 

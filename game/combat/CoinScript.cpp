@@ -5,6 +5,7 @@
 
 #include "game/combat/Battlefield.h"
 #include "game/common/Names.h"
+#include "game/common/Records.h"
 #include "game/common/Sounds.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
@@ -51,6 +52,9 @@ void CoinScript::Destroy_GetCoin() {
         UserDataClass& data = *save->Userdata;
         data.coin(data.coin() + 1);
         bh::trace(world(), "coin", {{"total", static_cast<int64_t>(data.coin())}});
+        // The payout's save may have been written while this coin was still on its way: a coin of
+        // a battle that has ended reaches the file at once, so a killed game does not lose it.
+        if (!battlefield::fighting_with(archer.get())) game_common::save_record();
     }
     world().destroy(game_object());
 }

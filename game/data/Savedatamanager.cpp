@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "game/common/Instance.h"
 #include "game/data/ERDTable_Manager.h"
@@ -310,41 +312,102 @@ std::unique_ptr<UserDataClass> Savedatamanager::read_file(const std::string& pat
     return record;
 }
 
+std::optional<std::string> Savedatamanager::save_unopenable() {
+    if (auto why = bh::storage::cannot_open(save_path())) return why;
+    // With no save, the backup is what the player's progress is in.
+    if (bh::storage::file_exists(save_path())) return std::nullopt;
+    return bh::storage::cannot_open(save_path() + ".bak");
+}
+
+std::vector<std::string> Savedatamanager::make_sound(UserDataClass& u) {
+    std::vector<std::string> notes;
+    for (auto [value, name] : {std::pair{&u.Coin, "Coin"}, std::pair{&u.STRExp, "STRExp"}}) {
+        if (std::isfinite(*value)) continue;
+        notes.push_back(std::string(name) + " was " + std::to_string(*value) + "; it is now 0");
+        *value = 0;
+    }
+    if (!u.CurrentBowList) return notes;  // an absent list reads as bow 0 alone already
+    std::vector<int32_t>& bows = *u.CurrentBowList;
+    if (bows.empty()) {
+        bows.push_back(0);
+        u.selectedBowNum = 0;
+        notes.push_back("CurrentBowList was empty; bow 0 is owned and selected again");
+        return notes;
+    }
+    std::set<int32_t> seen;
+    const size_t before = bows.size();
+    std::erase_if(bows, [&seen](int32_t bow) { return !seen.insert(bow).second; });
+    if (bows.size() != before)
+        notes.push_back("CurrentBowList held " + std::to_string(before - bows.size()) +
+                        " duplicate bows; each is kept once");
+    return notes;
+}
+
 void Savedatamanager::Load() {
     const std::string path = save_path();
     const std::string backup = path + ".bak";
     std::string error;
     file_good_ = false;
+    load_notices_.clear();
+    load_refused_.clear();
+    if (auto why = save_unopenable()) {
+        load_refused_ = *why;
+        log(*why + "; the save is not corrupt, so it is left as it is");
+        Userdata = std::make_unique<UserDataClass>();
+        excelEnsure();
+        return;
+    }
     for (const std::string& left : bh::storage::remove_leftovers(path))
         log("removed " + left + ", left by an interrupted save");
+    std::string loaded_from, kept;
     if (bh::storage::file_exists(path)) {
         Userdata = read_file(path, error);
         if (Userdata) {
             file_good_ = true;
+            loaded_from = path;
         } else {
             log(path + " cannot be read: " + error);
             // Kept aside, never deleted: the player or a later version may still recover it.
             auto moved = bh::storage::move_aside(path, ".unreadable");
             log(moved ? "moved the unreadable file to " + *moved : moved.error);
+            kept = moved ? *moved : path;
         }
     }
     if (!Userdata && bh::storage::file_exists(backup)) {
         Userdata = read_file(backup, error);
-        if (Userdata)
+        if (Userdata) {
             log("loaded the backup " + backup);
-        else
+            loaded_from = backup;
+        } else {
             log("the backup " + backup + " cannot be read either: " + error);
+        }
     }
+    if (!kept.empty()) {
+        load_notices_.push_back(Userdata ? bh::tr("The save could not be read: the backup was loaded.")
+                                         : bh::tr("The save could not be read: a new game has started."));
+        load_notices_.push_back(bh::format_text(bh::tr("The old file is kept as {0}"), {kept}));
+    }
+    bool resave = false;
     if (!Userdata) {
         if (!error.empty()) log("starting a first-run record");
         shapes_ = {};
         Userdata = std::make_unique<UserDataClass>();
         auto& bows = Userdata->currentBowList();
         if (std::find(bows.begin(), bows.end(), 0) == bows.end()) bows.push_back(0);
+    } else if (auto notes = make_sound(*Userdata); !notes.empty()) {
+        for (const std::string& n : notes) log(loaded_from + ": " + n);
+        // The original stays beside the save, and never becomes the backup of the mended one.
+        auto copy = bh::storage::copy_aside(loaded_from, ".unsound");
+        log(copy ? "kept the original as " + *copy : copy.error);
+        file_good_ = false;
+        resave = true;
+        load_notices_.push_back(bh::tr("The save held values that cannot be right: they were reset."));
+        if (copy) load_notices_.push_back(bh::format_text(bh::tr("The original is kept as {0}"), {*copy}));
     }
     excelEnsure();
     const bool stage_fitted = fit_stage_to_table();
-    if (fit_levels_to_table() || stage_fitted) save();
+    // Mended values are written at once, so the file on disk is sound too, not only the record.
+    if (fit_levels_to_table() || stage_fitted || resave) save();
 }
 
 bool Savedatamanager::fit_levels_to_table() {
@@ -415,6 +478,7 @@ void Savedatamanager::excelEnsure() {
 }
 
 void Savedatamanager::save() {
+    if (!load_refused_.empty()) return;  // the file we could not open is left exactly as it is
     const std::string folder = save_folder();
     if (auto made = bh::storage::create_directory(folder); !made) {
         last_save_error_ = made.error;

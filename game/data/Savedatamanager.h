@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +55,16 @@ class Savedatamanager : public bh::Component {
     void save();
     /// Why the last save failed; empty when it succeeded (or none was tried).
     const std::string& last_save_error() const { return last_save_error_; }
+    /// Why the save on disk (or, without one, its backup) cannot be opened at all, or nothing. Such a file
+    /// (one of another user, or one we may not read) says nothing about its contents: it is left as it is and
+    /// the game does not start, rather than begin again over a good record.
+    static std::optional<std::string> save_unopenable();
+    /// Set when Load met such a file: nothing is written for the rest of the run, which must end.
+    const std::string& load_refused() const { return load_refused_; }
+    /// Brings the values no record may hold to sound ones: a coin count or EXP that is not a finite
+    /// number becomes 0, an empty bow list owns and selects bow 0 again, and a bow owned twice is
+    /// kept once. Every other value stays as it was. Returns one line per change.
+    static std::vector<std::string> make_sound(UserDataClass& record);
     /// Appends the stage and defeat-event entries the tables have and the record lacks.
     void excelEnsure();
     /// A stage the stage table has no row for (a record from another version, a hand-edited
@@ -87,6 +98,7 @@ class Savedatamanager : public bh::Component {
     bool duplicate_ = false;
     bool file_good_ = false;  // the file on disk is one we read or wrote successfully
     std::string last_save_error_;
+    std::string load_refused_;
     std::vector<std::string> load_notices_;
     Shapes shapes_;
 

@@ -59,6 +59,9 @@ class Trace {
     /// Pushes what was written so far to the file, for readers while the run goes on.
     void flush();
     bool is_open() const { return file_ != nullptr; }
+    /// Why writing stopped (a closed pipe, a full disk, a file-size limit), or empty. The first
+    /// failure is logged once and closes the file: the run goes on without the rest of its trace.
+    const std::string& write_error() const { return write_error_; }
     void set_frame(uint64_t frame) { frame_ = frame; }
     void event(std::string_view name, std::initializer_list<TraceField> fields = {});
     /// Also write an "objects" event with the live object count every frame.
@@ -73,7 +76,11 @@ class Trace {
     static std::string line(uint64_t frame, std::string_view name, std::initializer_list<TraceField> fields);
 
   private:
+    void write_failed(int err);
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string write_error_;
     uint64_t frame_ = 0;
 };
 

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Excerpt.h"
+#include "platform/storage/Storage.h"
+
 namespace bh {
 
 namespace {
@@ -37,7 +40,7 @@ std::string lower(std::string s) {
 
 // Parses one non-empty line; returns what is wrong with it, or "".
 std::string parse_line(const std::vector<std::string>& w, InputEvent& e) {
-    if (!parse_frame(w[0], e.frame)) return "\"" + w[0] + "\" is not a frame number (1 or more)";
+    if (!parse_frame(w[0], e.frame)) return quoted_excerpt(w[0]) + " is not a frame number (1 or more)";
     if (w.size() < 2) return "an event (down, move, up, key, touch or lift) must follow the frame number";
     const std::string& kind = w[1];
     if (kind == "down" || kind == "move" || kind == "up") {
@@ -45,8 +48,8 @@ std::string parse_line(const std::vector<std::string>& w, InputEvent& e) {
                  : kind == "move" ? InputEvent::Kind::Move
                                   : InputEvent::Kind::Up;
         if (w.size() != 4) return "\"" + kind + "\" takes two coordinates, x and y";
-        if (!parse_coordinate(w[2], e.position.x)) return "x \"" + w[2] + "\" is not a number";
-        if (!parse_coordinate(w[3], e.position.y)) return "y \"" + w[3] + "\" is not a number";
+        if (!parse_coordinate(w[2], e.position.x)) return "x " + quoted_excerpt(w[2]) + " is not a number";
+        if (!parse_coordinate(w[3], e.position.y)) return "y " + quoted_excerpt(w[3]) + " is not a number";
         return {};
     }
     if (kind == "key") {
@@ -54,7 +57,8 @@ std::string parse_line(const std::vector<std::string>& w, InputEvent& e) {
         // Names may hold spaces ("left shift"): everything between "key" and the last word.
         if (w.size() < 4) return "\"key\" takes a key name and then down or up";
         const std::string& state = w.back();
-        if (state != "down" && state != "up") return "a key event ends in down or up, not \"" + state + "\"";
+        if (state != "down" && state != "up")
+            return "a key event ends in down or up, not " + quoted_excerpt(state);
         e.key_down = state == "down";
         e.key = lower(w[2]);
         for (size_t i = 3; i + 1 < w.size(); ++i) e.key += " " + lower(w[i]);
@@ -67,13 +71,13 @@ std::string parse_line(const std::vector<std::string>& w, InputEvent& e) {
         if (w.size() != 5) return "\"" + kind + "\" takes a finger number and two coordinates, x and y";
         uint64_t finger = 0;
         if (!parse_frame(w[2], finger) || finger > 1000)
-            return "finger \"" + w[2] + "\" is not a number from 1 to 1000";
+            return "finger " + quoted_excerpt(w[2]) + " is not a number from 1 to 1000";
         e.finger = static_cast<int>(finger);
-        if (!parse_coordinate(w[3], e.position.x)) return "x \"" + w[3] + "\" is not a number";
-        if (!parse_coordinate(w[4], e.position.y)) return "y \"" + w[4] + "\" is not a number";
+        if (!parse_coordinate(w[3], e.position.x)) return "x " + quoted_excerpt(w[3]) + " is not a number";
+        if (!parse_coordinate(w[4], e.position.y)) return "y " + quoted_excerpt(w[4]) + " is not a number";
         return {};
     }
-    return "unknown event \"" + kind + "\" (expected down, move, up, key, touch or lift)";
+    return "unknown event " + quoted_excerpt(kind) + " (expected down, move, up, key, touch or lift)";
 }
 
 std::string format_coordinate(float v) {
@@ -107,16 +111,20 @@ Result<std::vector<InputEvent>> parse_input_script(std::string_view text, std::s
 }
 
 Result<std::vector<InputEvent>> load_input_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot read the input script " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_input_script(text.str(), path);
+    auto bytes = storage::read_file(path, kMaxInputScriptBytes);
+    if (!bytes) return fail("the input script: " + bytes.error);
+    return parse_input_script(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                              path);
 }
 
 std::optional<uint64_t> recorded_seed(const std::string& path) {
-    std::ifstream in(path);
-    // The recorder writes it second; a few lines are plenty and a huge file is not read for it.
+    // The recorder writes it second; a few lines are plenty and a huge file is not read for it,
+    // nor a huge first line.
+    std::ifstream file(path, std::ios::binary);
+    std::string head(1024, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(file.gcount()));
+    std::istringstream in(head);
     std::string line;
     for (int n = 0; n < 4 && std::getline(in, line) && line.size() < 200; ++n) {
         const std::vector<std::string> w = split_words(line);

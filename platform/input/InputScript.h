@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +17,9 @@ namespace bh {
 /// Frames start at 1 and never go back. The events when the whole text is good, else a failure
 /// "<name>:<line>: <what is wrong>" for the first bad line.
 Result<std::vector<InputEvent>> parse_input_script(std::string_view text, std::string_view name);
-/// Reads and parses a script file; an unreadable file is a failure naming it.
+/// The largest script read: hours of recorded play, far from what would exhaust memory.
+inline constexpr size_t kMaxInputScriptBytes = 16u << 20;
+/// Reads and parses a script file; an unreadable or larger file is a failure naming it.
 Result<std::vector<InputEvent>> load_input_script(const std::string& path);
 /// The gameplay seed a recording names in its comment line `# seed N`, if its first lines have one.
 std::optional<uint64_t> recorded_seed(const std::string& path);

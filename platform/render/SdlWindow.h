@@ -54,6 +54,10 @@ class SdlWindow final : public LoopHost {
     std::unique_ptr<Impl> impl_;
 };
 
+/// Shows `text` in a modal error box (for a player who started the game from a menu and sees no
+/// log); does nothing when no box can be shown.
+void show_error_box(const std::string& title, const std::string& text);
+
 /// True when a window system is reachable (a display or a Wayland socket is named).
 bool display_available();
 

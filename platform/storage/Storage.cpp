@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,18 +120,34 @@ Status prepare_writable_folder(const std::string& path) {
     return ok();
 }
 
+Status check_writable_file(const std::string& path) {
+    if (directory_exists(path)) return fail(path + " is a folder");
+    const std::string folder = folder_of(path);
+    if (!directory_exists(folder)) return fail("cannot write " + path + ": there is no folder " + folder);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return fail(reason("cannot write in", folder, errno));
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        return fail(reason("cannot write", path, errno));
+    return ok();
+}
+
 bool file_exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Result<std::vector<uint8_t>> read_file(const std::string& path, size_t max_bytes) {
+Result<std::vector<uint8_t>> read_file(const std::string& path, size_t max_bytes, ReadError* why) {
+    auto failed = [&](ReadError kind, std::string message) {
+        if (why) *why = kind;
+        return fail(std::move(message));
+    };
+    if (why) *why = ReadError::none;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(reason("cannot open", path, errno));
+    if (fd < 0) return failed(ReadError::unreadable, reason("cannot open", path, errno));
     auto too_big = [&](uint64_t size) {
         ::close(fd);
-        return fail("cannot read " + path + ": it is " + std::to_string(size) + " bytes, more than the " +
-                    std::to_string(max_bytes) + " allowed");
+        return failed(ReadError::too_large, "cannot read " + path + ": it is " + std::to_string(size) +
+                                                " bytes, more than the " + std::to_string(max_bytes) +
+                                                " allowed");
     };
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) > max_bytes)
@@ -143,7 +160,7 @@ Result<std::vector<uint8_t>> read_file(const std::string& path, size_t max_bytes
         if (n < 0) {
             int err = errno;
             ::close(fd);
-            return fail(reason("cannot read", path, err));
+            return failed(ReadError::unreadable, reason("cannot read", path, err));
         }
         if (n == 0) break;
         if (out.size() + static_cast<size_t>(n) > max_bytes)
@@ -152,6 +169,18 @@ Result<std::vector<uint8_t>> read_file(const std::string& path, size_t max_bytes
     }
     ::close(fd);
     return out;
+}
+
+std::optional<std::string> cannot_open(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt
+                                                   : std::optional(reason("cannot look at", path, errno));
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return reason("cannot open", path, errno);
+    ::close(fd);
+    return std::nullopt;
 }
 
 Status replace_file_atomically(const std::string& path, std::span<const uint8_t> bytes,
@@ -204,18 +233,67 @@ std::vector<std::string> remove_leftovers(const std::string& path) {
     return removed;
 }
 
-Result<std::string> move_aside(const std::string& path, const std::string& suffix) {
+namespace {
+
+/// Gives path a second name `<path><suffix>[.N]` that did not exist; with `keep`, path stays too.
+Result<std::string> name_aside(const std::string& path, const std::string& suffix, bool keep) {
     for (int n = 0; n < 1000; ++n) {
         std::string target = path + suffix + (n ? "." + std::to_string(n) : "");
         // link() refuses an existing target, so two runs can never pick the same name.
         if (::link(path.c_str(), target.c_str()) == 0) {
-            ::unlink(path.c_str());
+            if (!keep) ::unlink(path.c_str());
             sync_folder(folder_of(path));
             return target;
         }
-        if (errno != EEXIST) return fail(reason("cannot move aside", path, errno));
+        if (errno == EEXIST) continue;
+        // A file system without links can still hold a copy.
+        if (keep && errno != ENOENT && !file_exists(target)) {
+            auto bytes = read_file(path);
+            if (!bytes) return fail(bytes.error);
+            if (auto copied = replace_file_atomically(target, *bytes); !copied) return fail(copied.error);
+            return target;
+        }
+        return fail(reason(keep ? "cannot keep a copy of" : "cannot move aside", path, errno));
     }
-    return fail("cannot move aside " + path + ": too many earlier copies");
+    return fail("cannot set aside " + path + ": too many earlier copies");
+}
+
+}  // namespace
+
+Result<std::string> move_aside(const std::string& path, const std::string& suffix) {
+    return name_aside(path, suffix, false);
+}
+
+Result<std::string> copy_aside(const std::string& path, const std::string& suffix) {
+    return name_aside(path, suffix, true);
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+}
+
+Result<FolderLock> FolderLock::take(const std::string& folder) {
+    if (auto made = create_directory(folder); !made) return fail(made.error);
+    const std::string file = folder + "/" + kFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);  // flock needs no write access
+    if (fd < 0) return fail(reason("cannot make the lock file", file, errno));
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return fail("the data folder " + folder + " is in use by another Bowhold");
+        return fail(reason("cannot lock", file, err));
+    }
+    return FolderLock(fd);
 }
 
 }  // namespace bh::storage

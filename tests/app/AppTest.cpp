@@ -40,6 +40,12 @@ TEST(App, MistakesOnTheCommandLineAreNamedBeforePlay) {
     fs::remove_all(empty);
     const fs::path blocker = scratch("a_file");
     std::ofstream(blocker) << "x";
+    // A script past the cap (sparse, so it costs no disk) and one of raw bytes on one long line.
+    const fs::path big = scratch("big_script.txt");
+    std::ofstream{big};
+    fs::resize_file(big, (16u << 20) + 1);
+    const fs::path garbage = scratch("garbage_script.txt");
+    std::ofstream(garbage, std::ios::binary) << "\x01\xff" << std::string(100000, 'x') << " down 1 2\n";
     struct Case {
         std::vector<std::string> args;
         int rc;
@@ -61,6 +67,15 @@ TEST(App, MistakesOnTheCommandLineAreNamedBeforePlay) {
         {{"--data-dir", empty.string(), "save", "dump"},
          1,
          "there is no save yet; looked for it at " + (empty / "savefolder/SaveData.dat").string()},
+        // An option that applies to a subcommand may come after it.
+        {{"save", "dump", "--data-dir", empty.string()},
+         1,
+         "there is no save yet; looked for it at " + (empty / "savefolder/SaveData.dat").string()},
+        {{"check-content", (empty / "tables").string()},
+         2,
+         "there is no folder " + (empty / "tables").string()},
+        {{"--input", big.string()}, 2, "more than the 16777216 allowed"},
+        {{"--input", garbage.string(), "--headless"}, 2, garbage.string() + ":1: \"\\x01\\xFFxxxxxxxx"},
     };
     for (const Case& c : cases) {
         std::string said;
@@ -70,6 +85,8 @@ TEST(App, MistakesOnTheCommandLineAreNamedBeforePlay) {
         bh::storage::set_data_dir_override("");
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
+        EXPECT_LT(said.size(), 400u) << "a short excerpt, not the input itself";
+        for (unsigned char ch : said) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << said;
     }
     EXPECT_FALSE(fs::exists(empty));  // looking for a save creates nothing
 }

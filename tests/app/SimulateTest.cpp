@@ -11,6 +11,7 @@
 #include "game/combat/Column_Script.h"
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "support/CommandLine.h"
 #include "tests/content/GameSceneHarness.h"
@@ -62,6 +63,46 @@ TEST(Simulate, BadArgumentsAndAnUnreadableStartSaveAreRefused) {
                                           {"simulate", "--start-save", "/no/such/save.dat"},
                                           {"simulate", "--start-save", junk.string(), "--quiet"}}) {
         EXPECT_EQ(run_app(args), 2) << args[1] << " " << args[2];
+    }
+}
+
+// Each is refused in one line before the first run plays, so nothing is played in vain and no file
+// is left behind.
+TEST(Simulate, WhatWouldFailAfterThePlayIsRefusedBeforeTheFirstRun) {
+    UserDataClass far;
+    far.stageNum = 100000;
+    Savedatamanager::Shapes shapes;
+    const auto bytes = Savedatamanager::encode(far, shapes);
+    const fs::path far_save = scratch("far.dat");
+    std::ofstream(far_save, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string csv = scratch("early.csv").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"--aim-error", "nan"}, "--aim-error: 'nan' is not a number from 0 to 45"},
+        {{"--reaction", "inf"}, "--reaction: 'inf' is not a number from 0 to 10"},
+        {{"--seeds", "1,,2"}, "--seeds: an empty seed in '1,,2'"},
+        {{"--start-save", far_save.string()}, "its stage 100000 is not in the stage table"},
+        {{"--csv", "/no/such/folder/out.csv"},
+         "--csv: cannot write /no/such/folder/out.csv: there is no folder"},
+        {{"--json", "/no/such/folder/out.json"}, "--json: cannot write /no/such/folder/out.json"},
+        {{"--csv", "/tmp"}, "--csv: /tmp is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args{"simulate", "--runs", "1", "--frames", "1", "--quiet"};
+        if (c.args[0] != "--csv") args.insert(args.end(), {"--csv", csv});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string said;
+        bh::set_log_sink([&said](std::string_view line) { said += std::string(line) + "\n"; });
+        EXPECT_EQ(run_app(args), 2);
+        bh::set_log_sink({});
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_FALSE(fs::exists(csv));
     }
 }
 

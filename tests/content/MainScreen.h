@@ -45,6 +45,7 @@ struct MainScreen {
     /// starts from it the way a returning player's game does; loading repairs it against the tables.
     void save_record(const std::function<void(UserDataClass&)>& setup) {
         UserDataClass record;
+        record.currentBowList() = {0};  // as every saved record owns the first bow
         setup(record);
         Savedatamanager::Shapes shapes;
         auto bytes = Savedatamanager::encode(record, shapes);

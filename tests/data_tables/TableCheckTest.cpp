@@ -98,7 +98,7 @@ TEST(TableCheck, CheckContentExitsZeroOnTheShippedTablesAndNonZeroOnABrokenCopy)
     EXPECT_EQ(run_cli({"check-content"}), 0);
     Scratch s(kFixtures / "broken" / "bad_cells");
     EXPECT_EQ(run_cli({"check-content", s.dir.string()}), 1);
-    EXPECT_EQ(run_cli({"check-content", (s.dir / "nowhere").string()}), 1);
+    EXPECT_EQ(run_cli({"check-content", (s.dir / "nowhere").string()}), 2);  // a bad argument
 }
 
 // The shipped balance: what the game and a later balance check rely on.

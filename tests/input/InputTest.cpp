@@ -93,7 +93,7 @@ TEST(InputScript, MalformedLineNamesFileLineAndProblem) {
         EXPECT_EQ(ev.error, c.error) << c.text;
     }
     EXPECT_EQ(bh::load_input_script("/nonexistent/in.txt").error,
-              "cannot read the input script /nonexistent/in.txt");
+              "the input script: cannot open /nonexistent/in.txt: No such file or directory");
 }
 
 TEST(Input, EdgesLastOneFrameAndHeldSpansTheDrag) {

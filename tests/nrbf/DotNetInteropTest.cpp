@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 
 #include "game/data/Savedatamanager.h"
 #include "nrbf/NrbfTestSupport.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/nrbf/Reader.h"
 #include "platform/storage/Storage.h"
 
@@ -156,4 +159,73 @@ TEST_F(Interop, OurFileOfARecordIsTheFileDotNetWritesForIt) {
                                         "Coin", "stageNum", "UserStageList", "UserEventList"}));
     EXPECT_EQ(root, *theirs_graph.graph->root_object()->layout) << "names, order and declared types";
     EXPECT_EQ(ours, dotnet_bytes) << "the whole file, byte for byte";
+}
+
+TEST_F(Interop, ValuesNoRecordMayHoldAreMadeSoundAndTheOriginalKeptWhileASoundFileStaysByteForByte) {
+    run("mono " + mirror().string() + " write " + dir.string() + " 2>&1");
+    run("mono " + mirror().string() + " write-unsound " + dir.string() + " 2>&1");
+    struct Case {
+        const char* file;
+        double coin, exp;
+        std::vector<int32_t> bows;
+        int32_t selected;
+    };
+    // The mirror's record 3_4_1 owns bows 0, 2 and 5, has bow 2 selected, 9001 coins and 12.5 EXP.
+    const Case cases[] = {{"3_4_1", 9001, 12.5, {0, 2, 5}, 2},
+                          {"nan_coins", 0, 12.5, {0, 2, 5}, 2},
+                          {"inf_exp", 9001, 0, {0, 2, 5}, 2},
+                          {"empty_bows", 9001, 12.5, {0}, 0},
+                          {"duplicate_bows", 9001, 12.5, {0, 2, 5}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path data = dir / c.file;
+        const fs::path save = data / "savefolder/SaveData.dat";
+        fs::create_directories(save.parent_path());
+        const auto original = nrbf_test::load((dir / (std::string(c.file) + ".dat")).string());
+        ASSERT_FALSE(original.empty());
+        {
+            std::ofstream(save, std::ios::binary)
+                .write(reinterpret_cast<const char*>(original.data()),
+                       static_cast<std::streamsize>(original.size()));
+        }
+        bh::storage::set_data_dir_override(data.string());
+        std::vector<std::string> log;
+        bh::set_log_sink([&log](std::string_view l) { log.emplace_back(l); });
+        {
+            bh::World world;
+            auto& m = world.create_object("save").add_component<Savedatamanager>();
+            ASSERT_TRUE(m.Userdata);
+            EXPECT_EQ(m.Userdata->coin(), c.coin);
+            EXPECT_EQ(m.Userdata->Get_STRExp(), c.exp);
+            EXPECT_EQ(m.Userdata->currentBowList(), c.bows);
+            EXPECT_EQ(m.Userdata->Get_selectedBowNum(), c.selected);
+            world.application_quit();
+            EXPECT_EQ(m.last_save_error(), "");
+            const bool sound = std::string(c.file) == "3_4_1";
+            const fs::path kept = save.string() + ".unsound";
+            if (sound) {
+                EXPECT_EQ(nrbf_test::load(save.string()), original)
+                    << "a sound record is written back unchanged";
+                EXPECT_FALSE(fs::exists(kept));
+                EXPECT_TRUE(m.load_notices().empty());
+            } else {
+                EXPECT_EQ(nrbf_test::load(kept.string()), original) << "the original is kept as it was";
+                EXPECT_EQ(m.load_notices(), (std::vector<std::string>{
+                                                "The save held values that cannot be right: they were reset.",
+                                                "The original is kept as " + kept.string()}));
+                EXPECT_NE(nrbf_test::load(save.string()), original);
+                EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+                    return l.find("kept the original as") != std::string::npos;
+                })) << ::testing::PrintToString(log);
+            }
+        }
+        bh::set_log_sink({});
+        bh::storage::set_data_dir_override("");
+        // What was written reads in .NET again, with the sound values.
+        if (std::string(c.file) != "3_4_1") {
+            EXPECT_NE(run("mono " + mirror().string() + " read " + save.string() + " 2>&1")
+                          .find("Coin=" + num(c.coin)),
+                      std::string::npos);
+        }
+    }
 }

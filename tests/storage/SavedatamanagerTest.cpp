@@ -155,6 +155,7 @@ TEST_F(SaveFixture, PauseAndResumeEachWriteAndKeepTheBackup) {
 TEST_F(SaveFixture, UnreadableSaveIsMovedAsideAndTheBackupLoaded) {
     UserDataClass good;
     good.Coin = 77;
+    good.currentBowList().push_back(0);
     Savedatamanager::Shapes shapes;
     auto bytes = Savedatamanager::encode(good, shapes);
     auto path = dir / "savefolder/SaveData.dat";
@@ -168,6 +169,10 @@ TEST_F(SaveFixture, UnreadableSaveIsMovedAsideAndTheBackupLoaded) {
     EXPECT_NE(log[0].find("cannot be read"), std::string::npos);
     EXPECT_NE(log[1].find("moved the unreadable file"), std::string::npos);
     EXPECT_NE(log[2].find("loaded the backup"), std::string::npos) << log[2];
+    // The player is told too, with where the old file is.
+    EXPECT_EQ(m.load_notices(),
+              (std::vector<std::string>{"The save could not be read: the backup was loaded.",
+                                        "The old file is kept as " + path.string() + ".unreadable"}));
 
     // No good backup either: a first-run record, and a second bad file does not overwrite the first.
     world.reset();
@@ -177,6 +182,12 @@ TEST_F(SaveFixture, UnreadableSaveIsMovedAsideAndTheBackupLoaded) {
     EXPECT_EQ(again.Userdata->coin(), 0);
     EXPECT_EQ(read(path.string() + ".unreadable"), corrupt);
     EXPECT_EQ(read(path.string() + ".unreadable.1"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(again.load_notices(),
+              (std::vector<std::string>{"The save could not be read: a new game has started.",
+                                        "The old file is kept as " + path.string() + ".unreadable.1"}));
+    // A record that loads as it is says nothing.
+    world.reset();
+    EXPECT_TRUE(start_game().load_notices().empty());
 }
 
 TEST_F(SaveFixture, CountdownDropsAtOnceThenOncePerSecondAndStopsAtZero) {

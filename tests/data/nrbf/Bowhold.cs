@@ -38,6 +38,16 @@ public class UserDataClass {
         return s + "\n";
     }
 
+    // Make(3, 4, 1) with one value no record may hold.
+    public static UserDataClass MakeUnsound(string kind) {
+        var u = Make(3, 4, 1);
+        if (kind == "nan_coins") u.Coin = double.NaN;
+        if (kind == "inf_exp") u.STRExp = double.PositiveInfinity;
+        if (kind == "empty_bows") u.CurrentBowList.Clear();
+        if (kind == "duplicate_bows") for (int i = 0; i < 30000; i++) u.CurrentBowList.Add(2);  // the reader allows 65536 slots
+        return u;
+    }
+
     // A record with `stages` stage entries in a list of the given capacity (so capacity - stages
     // trailing nulls), and `events` event entries built by Add.
     public static UserDataClass Make(int stages, int capacity, int events) {
@@ -60,6 +70,13 @@ public static class Program {
                 var u = (UserDataClass)new BinaryFormatter().Deserialize(fs);
                 Console.Write(u.Describe());
             }
+            return 0;
+        }
+        if (args[0] == "write-unsound") {
+            // write-unsound DIR: records holding what no record may hold, one per file.
+            foreach (var kind in new[] { "nan_coins", "inf_exp", "empty_bows", "duplicate_bows" })
+                using (var fs = File.Create(Path.Combine(args[1], kind + ".dat")))
+                    new BinaryFormatter().Serialize(fs, UserDataClass.MakeUnsound(kind));
             return 0;
         }
         // write DIR: one file per null-run form, named stages_capacity_events.dat, and its description.
