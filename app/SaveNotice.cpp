@@ -7,15 +7,19 @@
 #include "platform/core/World.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/BrowserStore.h"
 #include "platform/text/Translate.h"
 
 namespace app {
 
 namespace {
 
+// A save the browser's storage then refused is as lost as one that could not be written.
 const std::string* save_error() {
     Savedatamanager* m = Savedatamanager::instance.get();
-    return m && !m->last_save_error().empty() ? &m->last_save_error() : nullptr;
+    if (m && !m->last_save_error().empty()) return &m->last_save_error();
+    const std::string& lasting = bh::storage::lasting_storage_error();
+    return lasting.empty() ? nullptr : &lasting;
 }
 
 }  // namespace

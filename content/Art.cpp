@@ -1,9 +1,11 @@
 #include "content/Art.h"
 
+#include "platform/core/Install.h"
+
 namespace content {
 
 std::string art_path(const std::string& name) {
-    return std::string(BOWHOLD_CONTENT_DIR) + "/art/" + name + ".svg";
+    return (bh::content_dir() / "art" / (name + ".svg")).string();
 }
 
 bh::SpriteRef art_sprite(const std::string& name, bh::Vec2 size_px, bh::Vec2 pivot_px, float scale) {

@@ -10,6 +10,7 @@
 #include "content/Csv.h"
 #include "game/data/ERDTable_Manager.h"
 #include "platform/core/Excerpt.h"
+#include "platform/core/Install.h"
 #include "platform/storage/Storage.h"
 
 namespace content {
@@ -19,7 +20,7 @@ std::string TableProblem::text() const {
 }
 
 std::filesystem::path default_tables_dir() {
-    return std::filesystem::path(BOWHOLD_CONTENT_DIR) / "tables";
+    return bh::content_dir() / "tables";
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // zone, a button, a text in Korean and English, a sound, SVG sprites and an animator trigger.
 #include <string>
 
+#include "content/Art.h"
 #include "content/sounds/SoundLibrary.h"
 #include "game/common/Names.h"
 #include "platform/audio/AudioSource.h"
@@ -23,10 +24,6 @@ namespace content {
 
 namespace {
 
-std::string art(const char* name) {
-    return std::string(BOWHOLD_CONTENT_DIR) + "/art/" + name + ".svg";
-}
-
 /// A sprite of the art at a point of the world: `ppu` art pixels to a unit, pivoted at `pivot`.
 struct SpriteDef {
     const char* name = "";
@@ -40,7 +37,7 @@ struct SpriteDef {
 bh::GameObject& sprite_object(bh::World& w, const SpriteDef& def) {
     auto& o = w.create_object(def.name);
     o.transform().set_position(def.at);
-    auto& r = o.add_component<bh::SpriteRenderer>(bh::make_sprite(art(def.art), def.ppu, def.pivot));
+    auto& r = o.add_component<bh::SpriteRenderer>(bh::make_sprite(art_path(def.art), def.ppu, def.pivot));
     r.sorting_layer = def.layer;
     return o;
 }
@@ -159,7 +156,7 @@ void build_sandbox_scene(bh::World& world) {
 
     auto& button = world.create_object("DropButton", &canvas.transform());
     ui_rect(button, {1, 0}, {-32, 96}, {256, 96});
-    button.add_component<bh::Image>().sprite = bh::make_sprite(art("button"));
+    button.add_component<bh::Image>().sprite = bh::make_sprite(art_path("button"));
     auto& label = world.create_object("Label", &button.transform());
     ui_rect(label, {0.5f, 0.5f}, {0, -6}, {240, 60}).set_pivot({0.5f, 0.5f});
     auto& lt = label.add_component<bh::Text>("동전 · Coin", 30);

@@ -17,8 +17,12 @@ void HoldKeyButton::update() {
     const bh::Input* input = world().service<bh::Input>();
     const auto* rect = get_component<bh::RectTransform>();
     const bh::Button* button = get_component<bh::Button>();
-    set_held(input && rect && button && button->interactable && input->pointer_held() &&
-             rect->screen_rect().contains(input->pointer_position()));
+    bool held = input && rect && button && button->interactable && input->pointer_held() &&
+                rect->screen_rect().contains(input->pointer_position());
+    // Another finger on the arrow holds it too, so two arrows can be held at once.
+    if (!held && input && rect && button && button->interactable)
+        for (bh::Vec2 at : input->other_touches()) held = held || rect->screen_rect().contains(at);
+    set_held(held);
 }
 
 void HoldKeyButton::on_disable() {

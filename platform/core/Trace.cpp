@@ -25,6 +25,9 @@ Status Trace::open(const std::string& path) {
     struct stat st {};
     // A reader at the other end of a pipe sees each event as it happens, not a block at a time.
     if (::fstat(::fileno(file_), &st) == 0 && !S_ISREG(st.st_mode)) std::setvbuf(file_, nullptr, _IOLBF, 0);
+#ifdef __EMSCRIPTEN__
+    std::setvbuf(file_, nullptr, _IOLBF, 0);  // the page reads its trace while the game runs
+#endif
     return ok();
 }
 

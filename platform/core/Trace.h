@@ -1,10 +1,12 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -27,6 +29,10 @@ struct TraceField {
     TraceField(std::string_view k, int v) : key(k), value(static_cast<int64_t>(v)) {}
     TraceField(std::string_view k, int64_t v) : key(k), value(v) {}
     TraceField(std::string_view k, uint64_t v) : key(k), value(static_cast<int64_t>(v)) {}
+    /// size_t is unsigned long on wasm32, where it is none of the types above.
+    TraceField(std::string_view k,
+               std::same_as<unsigned long> auto v) requires(!std::is_same_v<unsigned long, uint64_t>)
+        : key(k), value(static_cast<int64_t>(v)) {}
     TraceField(std::string_view k, double v) : key(k), value(v) {}
     TraceField(std::string_view k, float v) : key(k), value(static_cast<double>(v)) {}
     TraceField(std::string_view k, bool v) : key(k), value(v) {}

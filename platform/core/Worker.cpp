@@ -12,9 +12,62 @@ struct Later {
         return a.due != b.due ? a.due > b.due : a.seq > b.seq;
     }
 };
+// The frame-mode workers made on this thread, which its world runs once a frame.
+thread_local std::vector<Worker*> frame_workers;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+thread_local Worker::Mode mode_here = Worker::Mode::Frame;
+#else
+thread_local Worker::Mode mode_here = Worker::Mode::Thread;
+#endif
 }  // namespace
 
-Worker::Worker() : thread_([this] { run(); }) {}
+Worker::Mode Worker::default_mode() {
+    return mode_here;
+}
+
+Worker::ModeOverride::ModeOverride(Mode mode) : previous(mode_here) {
+    mode_here = mode;
+}
+
+Worker::ModeOverride::~ModeOverride() {
+    mode_here = previous;
+}
+
+void Worker::run_due_here() {
+    const auto now = Clock::now();
+    // A job may make or end a worker; walk a copy and skip the ones gone meanwhile.
+    const std::vector<Worker*> workers = frame_workers;
+    for (Worker* w : workers)
+        if (std::find(frame_workers.begin(), frame_workers.end(), w) != frame_workers.end()) w->run_due(&now);
+}
+
+Worker::Worker(Mode mode) : mode_(mode) {
+    if (mode_ == Mode::Thread)
+        thread_ = std::thread([this] { run(); });
+    else
+        frame_workers.push_back(this);
+}
+
+bool Worker::run_one_due(const Clock::time_point* until) {
+    Job job;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || jobs_.empty() || (until && jobs_.front().due > *until)) return false;
+        std::pop_heap(jobs_.begin(), jobs_.end(), Later{});
+        job = std::move(jobs_.back());
+        jobs_.pop_back();
+        busy_ = true;
+    }
+    job.run();
+    std::lock_guard lock(mutex_);
+    busy_ = false;
+    return true;
+}
+
+void Worker::run_due(const Clock::time_point* until) {
+    while (run_one_due(until)) {
+    }
+}
 
 void Worker::post(float delay_seconds, std::function<void()> job) {
     auto delay = std::chrono::duration_cast<Clock::duration>(
@@ -29,6 +82,10 @@ void Worker::post(float delay_seconds, std::function<void()> job) {
 }
 
 bool Worker::wait_idle(std::chrono::milliseconds timeout) {
+    if (mode_ == Mode::Frame) {
+        run_due(nullptr);
+        return true;
+    }
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && !busy_; });
 }
@@ -42,6 +99,7 @@ void Worker::shutdown() {
     }
     wake_.notify_one();
     if (thread_.joinable()) thread_.join();
+    if (mode_ == Mode::Frame) std::erase(frame_workers, this);
     idle_.notify_all();
 }
 

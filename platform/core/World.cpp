@@ -6,6 +6,7 @@
 #include "platform/core/ClosingUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/core/Worker.h"
 
 namespace bh {
 
@@ -554,6 +555,7 @@ void World::step_frame(float dt) {
         phases_.run(p);
     time_.delta_time_ = paused_ ? 0 : dt * time_.time_scale_;
     if (!paused_) phases_.run(FramePhase::Ui);
+    Worker::run_due_here();  // where the services' workers have no thread of their own
     main_thread_.drain();
     if (paused_) {
         process_destructions();  // what posted work asked for

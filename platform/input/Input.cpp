@@ -69,6 +69,12 @@ void Input::begin_frame(uint64_t frame) {
     if (record_.is_open() && !pending_.empty()) record_.flush();  // a crash keeps what was played
 }
 
+std::vector<Vec2> Input::other_touches() const {
+    std::vector<Vec2> out;
+    for (const auto& [finger, at] : touches_) out.push_back(at);
+    return out;
+}
+
 void Input::apply(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Kind::Down:
@@ -85,6 +91,12 @@ void Input::apply(const InputEvent& e) {
                 up_ = !pointer_withheld_;
                 held_ = pointer_withheld_ = false;
             }
+            break;
+        case InputEvent::Kind::Touch:
+            if (e.key_down)
+                touches_[e.finger] = e.position;
+            else
+                touches_.erase(e.finger);
             break;
         case InputEvent::Kind::Key:
             hold_key(e.key, this, e.key_down);  // the keyboard's own hold

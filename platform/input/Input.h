@@ -41,6 +41,9 @@ class Input {
     bool press_taken() const { return press_taken_; }
     void take_press() { press_taken_ = down_; }
 
+    /// Where the fingers other than the primary pointer are held now.
+    std::vector<Vec2> other_touches() const;
+
     /// Keys by lower-case SDL name ("a", "left", "space", "escape", "left shift"). A key that was
     /// down when the game paused or resumed is not held for anyone until it is let go.
     bool key_held(std::string_view name) const;
@@ -87,6 +90,7 @@ class Input {
     Vec2 position_{};
     std::map<std::string, std::set<const void*>, std::less<>> key_holders_;
     std::set<std::string, std::less<>> down_keys_, up_keys_;
+    std::map<int, Vec2> touches_;
     std::ofstream record_;
     std::string record_path_;
 };

@@ -41,7 +41,7 @@ std::string lower(std::string s) {
 // Parses one non-empty line; returns what is wrong with it, or "".
 std::string parse_line(const std::vector<std::string>& w, InputEvent& e) {
     if (!parse_frame(w[0], e.frame)) return quoted_excerpt(w[0]) + " is not a frame number (1 or more)";
-    if (w.size() < 2) return "an event (down, move, up or key) must follow the frame number";
+    if (w.size() < 2) return "an event (down, move, up, key, touch or lift) must follow the frame number";
     const std::string& kind = w[1];
     if (kind == "down" || kind == "move" || kind == "up") {
         e.kind = kind == "down"   ? InputEvent::Kind::Down
@@ -64,7 +64,20 @@ std::string parse_line(const std::vector<std::string>& w, InputEvent& e) {
         for (size_t i = 3; i + 1 < w.size(); ++i) e.key += " " + lower(w[i]);
         return {};
     }
-    return "unknown event " + quoted_excerpt(kind) + " (expected down, move, up or key)";
+    if (kind == "touch" || kind == "lift") {
+        // Another finger than the pointer: "touch FINGER X Y" while held, "lift FINGER X Y".
+        e.kind = InputEvent::Kind::Touch;
+        e.key_down = kind == "touch";
+        if (w.size() != 5) return "\"" + kind + "\" takes a finger number and two coordinates, x and y";
+        uint64_t finger = 0;
+        if (!parse_frame(w[2], finger) || finger > 1000)
+            return "finger " + quoted_excerpt(w[2]) + " is not a number from 1 to 1000";
+        e.finger = static_cast<int>(finger);
+        if (!parse_coordinate(w[3], e.position.x)) return "x " + quoted_excerpt(w[3]) + " is not a number";
+        if (!parse_coordinate(w[4], e.position.y)) return "y " + quoted_excerpt(w[4]) + " is not a number";
+        return {};
+    }
+    return "unknown event " + quoted_excerpt(kind) + " (expected down, move, up, key, touch or lift)";
 }
 
 std::string format_coordinate(float v) {
@@ -137,6 +150,9 @@ std::string format_input_event(const InputEvent& e) {
             break;
         case InputEvent::Kind::Up:
             frame += " up ";
+            break;
+        case InputEvent::Kind::Touch:
+            frame += (e.key_down ? " touch " : " lift ") + std::to_string(e.finger) + " ";
             break;
     }
     return frame + format_coordinate(e.position.x) + " " + format_coordinate(e.position.y);

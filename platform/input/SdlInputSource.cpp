@@ -57,7 +57,7 @@ void SdlInputSource::handle(const SDL_Event& e) {
             ev.position = to_reference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_FINGERDOWN:
-            if (finger_active_) return;  // only the first finger is the pointer
+            if (finger_active_) return other_finger(e);  // only the first finger is the pointer
             finger_active_ = true;
             finger_ = e.tfinger.fingerId;
             ev.kind = InputEvent::Kind::Down;
@@ -65,7 +65,7 @@ void SdlInputSource::handle(const SDL_Event& e) {
             break;
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            if (!finger_active_ || e.tfinger.fingerId != finger_) return;
+            if (!finger_active_ || e.tfinger.fingerId != finger_) return other_finger(e);
             ev.kind = e.type == SDL_FINGERUP ? InputEvent::Kind::Up : InputEvent::Kind::Move;
             if (e.type == SDL_FINGERUP) finger_active_ = false;
             ev.position = to_reference(e.tfinger.x * ww_, e.tfinger.y * wh_);
@@ -81,6 +81,21 @@ void SdlInputSource::handle(const SDL_Event& e) {
         default:
             return;
     }
+    push(std::move(ev));
+}
+
+void SdlInputSource::other_finger(const SDL_Event& e) {
+    auto it = others_.find(e.tfinger.fingerId);
+    if (it == others_.end()) {
+        if (e.type != SDL_FINGERDOWN) return;  // one that went down before the window had it
+        it = others_.emplace(e.tfinger.fingerId, next_other_++).first;
+    }
+    InputEvent ev;
+    ev.kind = InputEvent::Kind::Touch;
+    ev.finger = it->second;
+    ev.key_down = e.type != SDL_FINGERUP;
+    ev.position = to_reference(e.tfinger.x * ww_, e.tfinger.y * wh_);
+    if (e.type == SDL_FINGERUP) others_.erase(it);
     push(std::move(ev));
 }
 

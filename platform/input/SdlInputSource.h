@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,8 @@ union SDL_Event;
 namespace bh {
 
 /// Input from SDL's event queue: the mouse's left button and the first finger are the primary
-/// pointer; keys go by their lower-case SDL names. The window loop hands each event to handle();
-/// the frame that follows applies them.
+/// pointer, further fingers are touches of their own; keys go by their lower-case SDL names. The window loop
+/// hands each event to handle(); the frame that follows applies them.
 class SdlInputSource final : public InputSource {
   public:
     /// The letterboxed rectangle the reference screen is drawn into, in window coordinates
@@ -31,10 +32,13 @@ class SdlInputSource final : public InputSource {
 
   private:
     void push(InputEvent e);
+    void other_finger(const SDL_Event& e);
     float vx_ = 0, vy_ = 0, vw_ = 1280, vh_ = 720;
     float ww_ = 1280, wh_ = 720;
     bool finger_active_ = false;
     int64_t finger_ = 0;
+    std::map<int64_t, int> others_;  // SDL's finger ids to the touches' numbers
+    int next_other_ = 1;
     std::vector<InputEvent> queue_;
 };
 

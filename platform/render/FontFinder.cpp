@@ -1,10 +1,23 @@
 #include "platform/render/FontFinder.h"
 
+#include "platform/core/Install.h"
+
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace bh {
 
 namespace {
+
+// A build that ships its own face (the browser's, which has no fontconfig) puts it here.
+std::string shipped_face() {
+    std::error_code ec;
+    const auto path = content_dir() / "fonts" / "hangul.ttf";
+    return std::filesystem::is_regular_file(path, ec) ? path.string() : std::string();
+}
+
+#ifndef __EMSCRIPTEN__
 
 bool covers_hangul_and_latin(FcPattern* font) {
     FcCharSet* set = nullptr;
@@ -34,11 +47,19 @@ std::string find_face() {
     FcConfigDestroy(config);
     return found;
 }
+#endif
 
 }  // namespace
 
 const std::string& hangul_font_path() {
-    static const std::string path = find_face();
+#ifdef __EMSCRIPTEN__
+    static const std::string path = shipped_face();
+#else
+    static const std::string path = [] {
+        std::string shipped = shipped_face();
+        return shipped.empty() ? find_face() : shipped;
+    }();
+#endif
     return path;
 }
 

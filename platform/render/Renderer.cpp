@@ -297,9 +297,9 @@ struct DrawContext::Impl {
         TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
         if (!f && !font_missing_logged) {
             font_missing_logged = true;
-            log_line(path.empty()
-                         ? "render: no Hangul-capable font was found through fontconfig; texts are not drawn"
-                         : "render: cannot open font '" + path + "': " + TTF_GetError());
+            log_line(path.empty() ? "render: no Hangul-capable font was shipped or found through fontconfig; "
+                                    "texts are not drawn"
+                                  : "render: cannot open font '" + path + "': " + TTF_GetError());
         }
         if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
         fonts[px] = f;

@@ -19,10 +19,18 @@ struct SdlWindow::Impl {
     }
 };
 
+#ifdef __EMSCRIPTEN__
+extern "C" int bowhold_in_page();  // web/page_library.js
+#endif
+
 bool display_available() {
+#ifdef __EMSCRIPTEN__
+    return bowhold_in_page() != 0;  // a page has its canvas; node (headless runs) has none
+#else
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+#endif
 }
 
 void show_error_box(const std::string& title, const std::string& text) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/storage/BrowserStore.h"
 
 namespace bh::storage {
 
@@ -212,6 +213,7 @@ Status replace_file_atomically(const std::string& path, std::span<const uint8_t>
     // The new file is in place and will be read next time; only a power cut in the next moments
     // could still lose it, which is worth a line in the log but is not a failed save.
     if (!sync_folder(folder_of(path))) log_line(reason("cannot flush the folder of", path, errno));
+    hand_over_to_lasting_storage();
     return ok();
 }
 

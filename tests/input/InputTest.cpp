@@ -23,7 +23,11 @@ std::string snapshot(const bh::Input& in) {
                   in.pointer_held() ? 'H' : '-', in.pointer_up() ? 'U' : '-',
                   static_cast<double>(in.pointer_position().x), static_cast<double>(in.pointer_position().y),
                   in.key_down("space"), in.key_held("space"), in.key_up("space"));
-    return buf;
+    std::string line = buf;
+    for (bh::Vec2 t : in.other_touches())
+        line +=
+            " touch " + std::to_string(static_cast<int>(t.x)) + "," + std::to_string(static_cast<int>(t.y));
+    return line;
 }
 
 std::vector<std::string> run_script(const std::vector<bh::InputEvent>& events, int frames) {
@@ -47,15 +51,19 @@ TEST(InputScript, ParsesEventsCommentsAndKeyNamesWithSpaces) {
         "1 down 640 360\n"
         "2 move 600.5 380   # pulled back\n"
         "2 key Left Shift down\n"
+        "3 touch 2 100 200.25\n"
+        "4 lift 2 100 200.25\n"
         "9 up 0 720\n";
     auto parsed = bh::parse_input_script(text, "drag.txt");
     ASSERT_TRUE(parsed) << parsed.error;
     const auto& ev = *parsed;
-    ASSERT_EQ(ev.size(), 4u);
+    ASSERT_EQ(ev.size(), 6u);
     EXPECT_EQ(ev[0], (bh::InputEvent{1, Kind::Down, {640, 360}, "", false}));
     EXPECT_EQ(ev[1], (bh::InputEvent{2, Kind::Move, {600.5f, 380}, "", false}));
     EXPECT_EQ(ev[2], (bh::InputEvent{2, Kind::Key, {}, "left shift", true}));
-    EXPECT_EQ(ev[3], (bh::InputEvent{9, Kind::Up, {0, 720}, "", false}));
+    EXPECT_EQ(ev[3], (bh::InputEvent{3, Kind::Touch, {100, 200.25f}, "", true, 2}));
+    EXPECT_EQ(ev[4], (bh::InputEvent{4, Kind::Touch, {100, 200.25f}, "", false, 2}));
+    EXPECT_EQ(ev[5], (bh::InputEvent{9, Kind::Up, {0, 720}, "", false}));
 }
 
 TEST(InputScript, MalformedLineNamesFileLineAndProblem) {
@@ -66,14 +74,18 @@ TEST(InputScript, MalformedLineNamesFileLineAndProblem) {
     const Case cases[] = {
         {"1 down 1 2\nx down 1 2\n", "s.txt:2: \"x\" is not a frame number (1 or more)"},
         {"0 down 1 2\n", "s.txt:1: \"0\" is not a frame number (1 or more)"},
-        {"# c\n3 jump 1 2\n", "s.txt:2: unknown event \"jump\" (expected down, move, up or key)"},
+        {"# c\n3 jump 1 2\n",
+         "s.txt:2: unknown event \"jump\" (expected down, move, up, key, touch or lift)"},
+        {"3 touch 1 2\n", "s.txt:1: \"touch\" takes a finger number and two coordinates, x and y"},
+        {"3 lift 0 1 2\n", "s.txt:1: finger \"0\" is not a number from 1 to 1000"},
+        {"3 touch 2 1 y\n", "s.txt:1: y \"y\" is not a number"},
         {"3 down 1\n", "s.txt:1: \"down\" takes two coordinates, x and y"},
         {"3 move 1 2 3\n", "s.txt:1: \"move\" takes two coordinates, x and y"},
         {"3 up 1 two\n", "s.txt:1: y \"two\" is not a number"},
         {"3 key a sideways\n", "s.txt:1: a key event ends in down or up, not \"sideways\""},
         {"3 key down\n", "s.txt:1: \"key\" takes a key name and then down or up"},
         {"5 down 1 2\n4 up 1 2\n", "s.txt:2: frame 4 comes after frame 5"},
-        {"5\n", "s.txt:1: an event (down, move, up or key) must follow the frame number"},
+        {"5\n", "s.txt:1: an event (down, move, up, key, touch or lift) must follow the frame number"},
     };
     for (const Case& c : cases) {
         auto ev = bh::parse_input_script(c.text, "s.txt");
@@ -164,8 +176,10 @@ TEST(Input, RecordedWindowedRunReplaysFrameForFrame) {
         {mouse(SDL_MOUSEMOTION, 333, 777)},
         {key(SDL_KEYDOWN, SDLK_SPACE), mouse(SDL_MOUSEBUTTONUP, 334, 778)},
         {finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f),
-         finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)},  // second finger ignored
-        {finger(SDL_FINGERUP, 8, 0.9f, 0.9f)},
+         finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)},  // the second finger is a touch of its own
+        {finger(SDL_FINGERMOTION, 8, 0.8f, 0.9f),
+         finger(SDL_FINGERMOTION, 9, 0.1f, 0.1f)},  // 9 never went down
+        {finger(SDL_FINGERUP, 8, 0.8f, 0.9f)},
         {finger(SDL_FINGERUP, 7, 0.5f, 0.5f), key(SDL_KEYUP, SDLK_SPACE)},
     };
     std::vector<std::string> live;
@@ -184,8 +198,9 @@ TEST(Input, RecordedWindowedRunReplaysFrameForFrame) {
         in.stop_recording();
     }
     EXPECT_EQ(live[1], "DH- 640.000,360.000 keys:000");  // the window's centre is the screen's
-    EXPECT_EQ(live[4], "DH- 320.000,360.000 keys:010");
-    EXPECT_EQ(live[5], "-H- 320.000,360.000 keys:010");
+    EXPECT_EQ(live[4], "DH- 320.000,360.000 keys:010 touch 1152,680");
+    EXPECT_EQ(live[5], "-H- 320.000,360.000 keys:010 touch 1024,680");
+    EXPECT_EQ(live[6], "-H- 320.000,360.000 keys:010");
     auto ev = bh::load_input_script(path);
     ASSERT_TRUE(ev) << ev.error;
     EXPECT_EQ(run_script(*ev, static_cast<int>(frames.size())), live);

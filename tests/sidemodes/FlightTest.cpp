@@ -249,6 +249,33 @@ void start_flight(GameSceneHarness& h, QueuedInput& queue) {
     ASSERT_TRUE(game_of(h.world)->started());
 }
 
+TEST(FlightScreen, TwoFingersHoldTwoArrowsAndEachLetsGoOfItsOwn) {
+    GameSceneHarness h(1);
+    QueuedInput& queue = queue_input(h);
+    start_flight(h, queue);
+    const bh::Input& in = *h.world.service<bh::Input>();
+    const bh::Vec2 up{1136, 474}, left{1036, 566};  // the pad's arrows
+    bh::InputEvent second{0, bh::InputEvent::Kind::Touch, left, {}, true, 1};
+    queue.next = {pointer(bh::InputEvent::Kind::Down, up), second};
+    h.world.step();
+    h.world.step();
+    EXPECT_TRUE(in.key_held("w"));
+    EXPECT_TRUE(in.key_held("a"));
+    second.key_down = false;  // the second finger lifts; the first stays
+    queue.next = {second};
+    h.world.step();
+    h.world.step();
+    EXPECT_TRUE(in.key_held("w"));
+    EXPECT_FALSE(in.key_held("a"));
+    second.key_down = true;  // a finger beside the arrows holds nothing
+    second.position = {640, 300};
+    queue.next = {second, pointer(bh::InputEvent::Kind::Up, up)};
+    h.world.step();
+    h.world.step();
+    EXPECT_FALSE(in.key_held("w"));
+    EXPECT_FALSE(in.key_held("a"));
+}
+
 TEST(FlightScreen, AMissileReachesAStraightFlyerEndsTheRunAndKeepsTheBest) {
     GameSceneHarness h(1);
     QueuedInput& queue = queue_input(h);

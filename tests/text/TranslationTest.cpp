@@ -178,6 +178,12 @@ TEST(Language, ACatalogueThatCannotBeReadIsNamedAndOnlyAnExplicitLanguageRefuses
     fs::create_directories(root / "bin");
     fs::copy_file(bin, root / "bin" / "bowhold");
     fs::permissions(root / "bin" / "bowhold", fs::perms::owner_all);
+    // The game's art and tables come beside it too, as installed; only the catalogues are missing.
+    fs::create_directories(root / "share/bowhold");
+    for (const char* content : {"art", "tables"})
+        fs::create_directory_symlink(
+            fs::canonical(fs::path(bin).parent_path().parent_path() / "share/bowhold" / content),
+            root / "share/bowhold" / content);
     const std::string run = "--headless --frames 3 --data-dir " + (root / "data").string();
     const fs::path mo = root / "share/bowhold/locale/ko/LC_MESSAGES/bowhold.mo";
 
