@@ -64,6 +64,12 @@ std::string unprivileged(const std::string& command) {
     if (::geteuid() != 0) return command;
     const std::string setpriv = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     if (std::system((setpriv + "true >/dev/null 2>&1").c_str()) != 0) return {};
+    // The build may lie in a folder only its owner may enter (a clone in a private temporary
+    // folder): then the game cannot run as anyone else, and the test has nothing to show.
+    const char* bin = std::getenv("BOWHOLD_BIN");
+    const std::string reach = setpriv + "test -x " + std::string(bin ? bin : "/nonexistent") + " -a -r " +
+                              std::string(BOWHOLD_SOURCE_DIR) + "/content/tables/stage_Table.csv";
+    if (std::system((reach + " >/dev/null 2>&1").c_str()) != 0) return {};
     return setpriv + command;
 }
 
@@ -260,10 +266,10 @@ TEST_F(RunEnding, ATraceCutByAFileSizeLimitIsReportedAndTheRunEndsWithThree) {
     std::string out;
     // Room for the save (a record of every stage: about 10 KiB) but not for the trace (about 80 KiB);
     // 40 blocks are 20 or 40 KiB, as the shell counts them.
-    int status =
-        shell("ulimit -f 40 && exec " + std::string(bin) + " --headless --autoplay --frames 6000 --data-dir " +
-                  dir.string() + " --trace " + (dir / "t.jsonl").string(),
-              out);
+    int status = shell("ulimit -f 40 && exec " + std::string(bin) +
+                           " --headless --autoplay --frames 6000 --data-dir " + dir.string() + " --trace " +
+                           (dir / "t.jsonl").string(),
+                       out);
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 3) << out;
     EXPECT_NE(out.find("--trace: cannot write " + (dir / "t.jsonl").string() + ": File too large"),
