@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "content/Csv.h"
 #include "game/data/ERDTable_Manager.h"

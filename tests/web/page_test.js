@@ -89,9 +89,17 @@ function dump(bytes) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bowhold-save-'));
   try {
     fs.writeFileSync(path.join(dir, 'SaveData.dat'), Buffer.from(bytes));
-    const out = execFileSync('node', ['--no-experimental-fetch', path.join(pageFolder, 'bowhold.js'), 'save', 'dump',
-                                      'SaveData.dat'], { cwd: dir, encoding: 'utf8' });
-    return JSON.parse(out);
+    // Into a file, not a pipe: node may leave before a pipe has taken a long dump (a record of
+    // every stage), and the JSON would be cut short.
+    const outFile = path.join(dir, 'dump.json');
+    const fd = fs.openSync(outFile, 'w');
+    try {
+      execFileSync('node', ['--no-experimental-fetch', path.join(pageFolder, 'bowhold.js'), 'save', 'dump',
+                            'SaveData.dat'], { cwd: dir, stdio: ['ignore', fd, 'inherit'] });
+    } finally {
+      fs.closeSync(fd);
+    }
+    return JSON.parse(fs.readFileSync(outFile, 'utf8'));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -196,6 +204,12 @@ async function main() {
       return won >= 0 && t.indexOf('"event":"save"', won) >= 0 && Module.bowholdLasting.writes > 0 &&
              !Module.bowholdLasting.running;
     }, { timeout: 20000 });
+    // Coins still gliding after the payout are each saved as they land: wait until the saves stop
+    // and the last one has reached IndexedDB, so that the record read here is the one kept.
+    const saves = () => page.evaluate(() => Module.FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' })
+                                                .split('\n').filter((l) => l.includes('"event":"save"')).length);
+    for (let last = -1, now = await saves(); now !== last; last = now, now = await saves()) await sleep(1500);
+    await page.waitForFunction(() => !Module.bowholdLasting.running, { timeout: 20000 });
     const before = await savedRecord(page);
     check(before && dump(before).stageNum === 1, 'the won stage is saved');
 
