@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/battle/UIs.h"
+#include "game/combat/CombatCommon.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/common/Ads.h"
@@ -13,8 +14,9 @@
 #include "game/common/ContentFault.h"
 #include "game/common/FlyAway.h"
 #include "game/common/Instance.h"
-#include "game/common/Records.h"
+#include "game/common/Provider.h"
 #include "game/data/ERDTable_Manager.h"
+#include "game/data/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -104,6 +106,7 @@ const char* to_string(SCENE_STATE s) {
 
 void GameManager::awake() {
     game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
+    game_common::Provider<battlefield::Battle>::provide(*this, *this);
     world().time().set_target_frame_rate(50);
 }
 
@@ -438,4 +441,67 @@ void GameManager::display_text(std::string text, int32_t textsize, bh::Vec2 posi
     bh::trace(world(), "text", {{"kind", "floating"}, {"text", text}});
     object.transform().set_position({position.x, position.y, 0});
     if (auto* body = object.get_component<bh::Rigidbody2D>()) body->add_force(force, bh::ForceMode::Force);
+}
+
+// --- the battle as the combat classes see it ------------------------------------------------------
+
+double GameManager::current_damage() const {
+    return get_currentdamage();
+}
+
+const bh::Template* GameManager::arrow_template(int32_t bowNum) const {
+    return combat_detail::entry(Arrow_PREFAB_LIST, bowNum);
+}
+
+const bh::Template* GameManager::blast_template(battlefield::Blast kind) const {
+    return kind == battlefield::Blast::bomb ? &BombObj : &ThunderObj;
+}
+
+void GameManager::kill_effect(bh::Vec2 at) {
+    if (DeadEffectObj) world().instantiate(DeadEffectObj).transform().set_position(bh::Vec3(at));
+}
+
+const bh::Template* GameManager::coin_template() const {
+    return &RealCoinPrefab;
+}
+
+const std::vector<float>* GameManager::coin_forces() const {
+    return &coinforcelist;
+}
+
+bh::GameObject* GameManager::archer() const {
+    return currentMyCharacter.get();
+}
+
+bool GameManager::fighting_with(const bh::GameObject* archer) const {
+    return Scenestate == SCENE_STATE::INGAME && archer && archer == currentMyCharacter.get();
+}
+
+Column_Script* GameManager::column() const {
+    return columnScript.get();
+}
+
+void GameManager::show_text(std::string text, int32_t textsize, bh::Vec2 position, bh::Vec2 force) {
+    display_text(std::move(text), textsize, position, force);
+}
+
+battlefield::Range GameManager::damage_xforce() const {
+    return {damage_xforce_min, damage_xforce_max};
+}
+
+void GameManager::fly_away(bh::Rigidbody2D* rigid, bool isToLeft) {
+    FlyAway(rigid, isToLeft);
+}
+
+void GameManager::add_exp(double exp) {
+    totalExp += exp;
+}
+
+void GameManager::monster_dead(Monster_Controller& monster) {
+    deadenemyCount += 1;
+    DespawnEnemy(&monster);
+}
+
+void GameManager::column_fallen() {
+    to_GAMEOVER();
 }

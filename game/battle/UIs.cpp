@@ -2,13 +2,15 @@
 
 #include "game/common/ContentFault.h"
 #include "game/common/Instance.h"
+#include "game/common/Provider.h"
 #include "game/common/Sounds.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
 void UIs::awake() {
-    game_common::claim_instance(*this, game_common::InstanceRule::keep_first_surviving);
+    if (game_common::claim_instance(*this, game_common::InstanceRule::keep_first_surviving))
+        game_common::Provider<game_common::AlarmShower>::provide(*this, *this);
 }
 
 void UIs::create_alarmtext(std::string alaramstr) {

@@ -3,8 +3,8 @@
 #include "game/battle/BattleCommon.h"
 #include "game/common/ContentFault.h"
 #include "game/common/NumberText.h"
-#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
+#include "game/data/Records.h"
 #include "platform/text/Translate.h"
 
 void giftWindowScript::register_(int32_t bowNum, std::function<void()> accept) {
