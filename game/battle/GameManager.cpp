@@ -124,20 +124,21 @@ void GameManager::to_TAPTOSTART() {
     if (!ud) return;
     const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
     if (!row)
-        return game_common::content_fault("GameManager: no stage row for stage " +
-                                          std::to_string(ud->Get_stageNum()));
+        return game_common::content_fault(
+            world(), "GameManager: no stage row for stage " + std::to_string(ud->Get_stageNum()));
 
     DespawnAllEnemy();
     if (currentMyCharacter) world().destroy(*currentMyCharacter);
     if (Usercharacter_Controller::instance) Usercharacter_Controller::instance->to_Deactivated();
 
     if (CHARACTER_PREFAB_LIST.empty() || !CHARACTER_PREFAB_LIST[0])
-        return game_common::content_fault("GameManager: no archer template (CHARACTER_PREFAB_LIST entry 0)");
+        return game_common::content_fault(world(),
+                                          "GameManager: no archer template (CHARACTER_PREFAB_LIST entry 0)");
     bh::GameObject& archer = world().instantiate(CHARACTER_PREFAB_LIST[0]);
     currentMyCharacter = &archer;
     currentBowchar = archer.get_component<BowCharacter>();
     if (!currentBowchar)
-        return game_common::content_fault("GameManager: the archer template has no BowCharacter");
+        return game_common::content_fault(world(), "GameManager: the archer template has no BowCharacter");
     currentBowchar->set_Bow(ud->Get_selectedBowNum());
     archer.transform().set_position({mycharacterStartPos.x, mycharacterStartPos.y, 0});
 
@@ -157,9 +158,9 @@ void GameManager::offer_due_gifts(UserDataClass& ud) {
     auto* tables = ERDTable_Manager::instance.get();
     const auto* events = tables ? tables->stagedefeatevent_table.get() : nullptr;
     if (!events) return;
-    auto missing = [](const char* what, int32_t stage) {
-        game_common::content_fault(std::string("GameManager: the record has no ") + what +
-                                   " entry for stage " + std::to_string(stage));
+    auto missing = [this](const char* what, int32_t stage) {
+        game_common::content_fault(world(), std::string("GameManager: the record has no ") + what +
+                                                " entry for stage " + std::to_string(stage));
     };
     // The gift of this stage falls due at exactly its defeat count.
     Userdata_PerStage* here = ud.get_userstagelist(ud.Get_stageNum());
@@ -202,8 +203,8 @@ void GameManager::TAPTOSTART_ONCLICK() {
     if (!ud) return;
     const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
     if (!row)
-        return game_common::content_fault("GameManager: no stage row for stage " +
-                                          std::to_string(ud->Get_stageNum()));
+        return game_common::content_fault(
+            world(), "GameManager: no stage row for stage " + std::to_string(ud->Get_stageNum()));
     if (row->isLast) {
         game_common::create_alarmtext(bh::tr("LAST STAGE!"));
         return;
@@ -300,7 +301,8 @@ bh::Routine GameManager::wave_routine() {
     }
     const stage_Table::Param* stage = game_common::stage_row(battleStage);
     if (!stage) {
-        game_common::content_fault("GameManager: no stage row for stage " + std::to_string(battleStage));
+        game_common::content_fault(world(),
+                                   "GameManager: no stage row for stage " + std::to_string(battleStage));
         co_return;
     }
 
@@ -340,17 +342,17 @@ bh::Routine GameManager::wave_routine() {
 
         const monstertransTable::Param* kind = rows[static_cast<size_t>(nextIndex)];
         if (!kind) {
-            game_common::content_fault("GameManager: stage " + std::to_string(battleStage) +
-                                       " names a monster without a monster row");
+            game_common::content_fault(world(), "GameManager: stage " + std::to_string(battleStage) +
+                                                    " names a monster without a monster row");
             co_return;
         }
         Monster_Controller* controller = SpawnEnemy(kind->monsterNum);
         if (!controller || !controller->monsterPrefab) co_return;
         const Perstage_monsterhpTable::Param* hp = hp_row(battleStage, kind->attackedCount);
         if (!hp) {
-            game_common::content_fault("GameManager: no monster HP row for stage " +
-                                       std::to_string(battleStage) + ", attacked count " +
-                                       std::to_string(kind->attackedCount));
+            game_common::content_fault(world(), "GameManager: no monster HP row for stage " +
+                                                    std::to_string(battleStage) + ", attacked count " +
+                                                    std::to_string(kind->attackedCount));
             co_return;
         }
         Monster& monster = *controller->monsterPrefab;
@@ -385,8 +387,8 @@ bh::Routine GameManager::wave_routine() {
 Monster_Controller* GameManager::SpawnEnemy(int32_t EnemyNum) {
     if (EnemyNum < 0 || static_cast<size_t>(EnemyNum) >= EnemyPrefab_List.size() ||
         !EnemyPrefab_List[static_cast<size_t>(EnemyNum)]) {
-        game_common::content_fault("GameManager: no monster template for monster " +
-                                   std::to_string(EnemyNum));
+        game_common::content_fault(
+            world(), "GameManager: no monster template for monster " + std::to_string(EnemyNum));
         return nullptr;
     }
     bh::GameObject& object = world().instantiate(EnemyPrefab_List[static_cast<size_t>(EnemyNum)]);
@@ -394,8 +396,8 @@ Monster_Controller* GameManager::SpawnEnemy(int32_t EnemyNum) {
     object.transform().set_position({11.0f, y, 0});
     Monster* monster = object.get_component<Monster>();
     if (!monster) {
-        game_common::content_fault("GameManager: monster template " + std::to_string(EnemyNum) +
-                                   " has no Monster");
+        game_common::content_fault(
+            world(), "GameManager: monster template " + std::to_string(EnemyNum) + " has no Monster");
         return nullptr;
     }
     monster->traceId = next_spawn_id(world());
@@ -429,13 +431,13 @@ void GameManager::display_text(std::string text, int32_t textsize, bh::Vec2 posi
     GameManager* owner = instance.get();
     if (!owner) return;
     if (!owner->DAMAGE_OBJ)
-        return game_common::content_fault("GameManager: no floating-text template (DAMAGE_OBJ)");
+        return game_common::content_fault(world(), "GameManager: no floating-text template (DAMAGE_OBJ)");
     bh::GameObject& object = world().instantiate(owner->DAMAGE_OBJ);
     bh::Transform* child = object.transform().child(0);
     bh::Text* label = child ? child->game_object().get_component<bh::Text>() : nullptr;
     if (!label)
         return game_common::content_fault(
-            "GameManager: the floating-text template has no Text on its first child");
+            world(), "GameManager: the floating-text template has no Text on its first child");
     label->text = text;
     label->font_size = textsize;
     bh::trace(world(), "text", {{"kind", "floating"}, {"text", text}});

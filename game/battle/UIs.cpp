@@ -14,14 +14,15 @@ void UIs::awake() {
 }
 
 void UIs::create_alarmtext(std::string alaramstr) {
-    if (!tmptextObj) return game_common::content_fault("UIs: no alarm-text template (tmptextObj)");
+    if (!tmptextObj) return game_common::content_fault(world(), "UIs: no alarm-text template (tmptextObj)");
     if (!Temptext_Parent_Obj)
-        return game_common::content_fault("UIs: no parent for alarm texts (Temptext_Parent_Obj)");
+        return game_common::content_fault(world(), "UIs: no parent for alarm texts (Temptext_Parent_Obj)");
     bh::GameObject& alarm = world().instantiate(tmptextObj, &Temptext_Parent_Obj->transform());
     bh::Transform* child = alarm.transform().child(0);
     bh::Text* label = child ? child->game_object().get_component<bh::Text>() : nullptr;
     if (!label)
-        return game_common::content_fault("UIs: the alarm-text template has no Text on its first child");
+        return game_common::content_fault(world(),
+                                          "UIs: the alarm-text template has no Text on its first child");
     label->text = alaramstr;
     bh::trace(world(), "text", {{"kind", "alarm"}, {"text", alaramstr}});
 }
