@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/common/Records.h"
+#include "game/data/Records.h"
 #include "game/data/UserDataClass.h"
 #include "platform/core/World.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/combat/Column_Script.h"
-#include "game/common/Records.h"
+#include "game/data/Records.h"
 #include "game/data/UserDataClass.h"
 #include "platform/text/Translate.h"
 

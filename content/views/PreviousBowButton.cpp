@@ -1,8 +1,8 @@
 #include "content/views/PreviousBowButton.h"
 
 #include "content/views/CarouselCentre.h"
-#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
+#include "game/data/Records.h"
 #include "game/data/UserDataClass.h"
 #include "game/screens/ShopManager.h"
 #include "platform/text/Translate.h"

@@ -1,7 +1,7 @@
 #include "content/views/Scenery.h"
 
 #include "game/battle/GameManager.h"
-#include "game/common/Records.h"
+#include "game/data/Records.h"
 #include "game/data/UserDataClass.h"
 #include "game/data/stage_Table.h"
 

@@ -2,7 +2,7 @@
 
 #include "content/Palette.h"
 #include "game/common/NumberText.h"
-#include "game/common/Records.h"
+#include "game/data/Records.h"
 #include "game/data/UserDataClass.h"
 #include "game/screens/UI_Manager.h"
 #include "platform/text/Translate.h"

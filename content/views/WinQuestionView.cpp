@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "game/common/Records.h"
+#include "game/data/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "game/data/stage_Table.h"
 #include "platform/core/GameObject.h"

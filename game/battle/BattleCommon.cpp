@@ -1,7 +1,7 @@
 #include "game/battle/BattleCommon.h"
 
-#include "game/common/Records.h"
 #include "game/data/ERDTable_Manager.h"
+#include "game/data/Records.h"
 
 namespace battle_detail {
 

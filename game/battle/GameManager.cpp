@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/battle/UIs.h"
+#include "game/combat/CombatCommon.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Usercharacter_Controller.h"
 #include "game/common/Ads.h"
@@ -13,8 +14,9 @@
 #include "game/common/ContentFault.h"
 #include "game/common/FlyAway.h"
 #include "game/common/Instance.h"
-#include "game/common/Records.h"
+#include "game/common/Provider.h"
 #include "game/data/ERDTable_Manager.h"
+#include "game/data/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -104,6 +106,7 @@ const char* to_string(SCENE_STATE s) {
 
 void GameManager::awake() {
     game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
+    game_common::Provider<battlefield::Battle>::provide(*this, *this);
     world().time().set_target_frame_rate(50);
 }
 
@@ -121,20 +124,21 @@ void GameManager::to_TAPTOSTART() {
     if (!ud) return;
     const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
     if (!row)
-        return game_common::content_fault("GameManager: no stage row for stage " +
-                                          std::to_string(ud->Get_stageNum()));
+        return game_common::content_fault(
+            world(), "GameManager: no stage row for stage " + std::to_string(ud->Get_stageNum()));
 
     DespawnAllEnemy();
     if (currentMyCharacter) world().destroy(*currentMyCharacter);
     if (Usercharacter_Controller::instance) Usercharacter_Controller::instance->to_Deactivated();
 
     if (CHARACTER_PREFAB_LIST.empty() || !CHARACTER_PREFAB_LIST[0])
-        return game_common::content_fault("GameManager: no archer template (CHARACTER_PREFAB_LIST entry 0)");
+        return game_common::content_fault(world(),
+                                          "GameManager: no archer template (CHARACTER_PREFAB_LIST entry 0)");
     bh::GameObject& archer = world().instantiate(CHARACTER_PREFAB_LIST[0]);
     currentMyCharacter = &archer;
     currentBowchar = archer.get_component<BowCharacter>();
     if (!currentBowchar)
-        return game_common::content_fault("GameManager: the archer template has no BowCharacter");
+        return game_common::content_fault(world(), "GameManager: the archer template has no BowCharacter");
     currentBowchar->set_Bow(ud->Get_selectedBowNum());
     archer.transform().set_position({mycharacterStartPos.x, mycharacterStartPos.y, 0});
 
@@ -154,9 +158,9 @@ void GameManager::offer_due_gifts(UserDataClass& ud) {
     auto* tables = ERDTable_Manager::instance.get();
     const auto* events = tables ? tables->stagedefeatevent_table.get() : nullptr;
     if (!events) return;
-    auto missing = [](const char* what, int32_t stage) {
-        game_common::content_fault(std::string("GameManager: the record has no ") + what +
-                                   " entry for stage " + std::to_string(stage));
+    auto missing = [this](const char* what, int32_t stage) {
+        game_common::content_fault(world(), std::string("GameManager: the record has no ") + what +
+                                                " entry for stage " + std::to_string(stage));
     };
     // The gift of this stage falls due at exactly its defeat count.
     Userdata_PerStage* here = ud.get_userstagelist(ud.Get_stageNum());
@@ -199,8 +203,8 @@ void GameManager::TAPTOSTART_ONCLICK() {
     if (!ud) return;
     const stage_Table::Param* row = game_common::stage_row(ud->Get_stageNum());
     if (!row)
-        return game_common::content_fault("GameManager: no stage row for stage " +
-                                          std::to_string(ud->Get_stageNum()));
+        return game_common::content_fault(
+            world(), "GameManager: no stage row for stage " + std::to_string(ud->Get_stageNum()));
     if (row->isLast) {
         game_common::create_alarmtext(bh::tr("LAST STAGE!"));
         return;
@@ -297,7 +301,8 @@ bh::Routine GameManager::wave_routine() {
     }
     const stage_Table::Param* stage = game_common::stage_row(battleStage);
     if (!stage) {
-        game_common::content_fault("GameManager: no stage row for stage " + std::to_string(battleStage));
+        game_common::content_fault(world(),
+                                   "GameManager: no stage row for stage " + std::to_string(battleStage));
         co_return;
     }
 
@@ -337,17 +342,17 @@ bh::Routine GameManager::wave_routine() {
 
         const monstertransTable::Param* kind = rows[static_cast<size_t>(nextIndex)];
         if (!kind) {
-            game_common::content_fault("GameManager: stage " + std::to_string(battleStage) +
-                                       " names a monster without a monster row");
+            game_common::content_fault(world(), "GameManager: stage " + std::to_string(battleStage) +
+                                                    " names a monster without a monster row");
             co_return;
         }
         Monster_Controller* controller = SpawnEnemy(kind->monsterNum);
         if (!controller || !controller->monsterPrefab) co_return;
         const Perstage_monsterhpTable::Param* hp = hp_row(battleStage, kind->attackedCount);
         if (!hp) {
-            game_common::content_fault("GameManager: no monster HP row for stage " +
-                                       std::to_string(battleStage) + ", attacked count " +
-                                       std::to_string(kind->attackedCount));
+            game_common::content_fault(world(), "GameManager: no monster HP row for stage " +
+                                                    std::to_string(battleStage) + ", attacked count " +
+                                                    std::to_string(kind->attackedCount));
             co_return;
         }
         Monster& monster = *controller->monsterPrefab;
@@ -382,8 +387,8 @@ bh::Routine GameManager::wave_routine() {
 Monster_Controller* GameManager::SpawnEnemy(int32_t EnemyNum) {
     if (EnemyNum < 0 || static_cast<size_t>(EnemyNum) >= EnemyPrefab_List.size() ||
         !EnemyPrefab_List[static_cast<size_t>(EnemyNum)]) {
-        game_common::content_fault("GameManager: no monster template for monster " +
-                                   std::to_string(EnemyNum));
+        game_common::content_fault(
+            world(), "GameManager: no monster template for monster " + std::to_string(EnemyNum));
         return nullptr;
     }
     bh::GameObject& object = world().instantiate(EnemyPrefab_List[static_cast<size_t>(EnemyNum)]);
@@ -391,8 +396,8 @@ Monster_Controller* GameManager::SpawnEnemy(int32_t EnemyNum) {
     object.transform().set_position({11.0f, y, 0});
     Monster* monster = object.get_component<Monster>();
     if (!monster) {
-        game_common::content_fault("GameManager: monster template " + std::to_string(EnemyNum) +
-                                   " has no Monster");
+        game_common::content_fault(
+            world(), "GameManager: monster template " + std::to_string(EnemyNum) + " has no Monster");
         return nullptr;
     }
     monster->traceId = next_spawn_id(world());
@@ -426,16 +431,79 @@ void GameManager::display_text(std::string text, int32_t textsize, bh::Vec2 posi
     GameManager* owner = instance.get();
     if (!owner) return;
     if (!owner->DAMAGE_OBJ)
-        return game_common::content_fault("GameManager: no floating-text template (DAMAGE_OBJ)");
+        return game_common::content_fault(world(), "GameManager: no floating-text template (DAMAGE_OBJ)");
     bh::GameObject& object = world().instantiate(owner->DAMAGE_OBJ);
     bh::Transform* child = object.transform().child(0);
     bh::Text* label = child ? child->game_object().get_component<bh::Text>() : nullptr;
     if (!label)
         return game_common::content_fault(
-            "GameManager: the floating-text template has no Text on its first child");
+            world(), "GameManager: the floating-text template has no Text on its first child");
     label->text = text;
     label->font_size = textsize;
     bh::trace(world(), "text", {{"kind", "floating"}, {"text", text}});
     object.transform().set_position({position.x, position.y, 0});
     if (auto* body = object.get_component<bh::Rigidbody2D>()) body->add_force(force, bh::ForceMode::Force);
+}
+
+// --- the battle as the combat classes see it ------------------------------------------------------
+
+double GameManager::current_damage() const {
+    return get_currentdamage();
+}
+
+const bh::Template* GameManager::arrow_template(int32_t bowNum) const {
+    return combat_detail::entry(Arrow_PREFAB_LIST, bowNum);
+}
+
+const bh::Template* GameManager::blast_template(battlefield::Blast kind) const {
+    return kind == battlefield::Blast::bomb ? &BombObj : &ThunderObj;
+}
+
+void GameManager::kill_effect(bh::Vec2 at) {
+    if (DeadEffectObj) world().instantiate(DeadEffectObj).transform().set_position(bh::Vec3(at));
+}
+
+const bh::Template* GameManager::coin_template() const {
+    return &RealCoinPrefab;
+}
+
+const std::vector<float>* GameManager::coin_forces() const {
+    return &coinforcelist;
+}
+
+bh::GameObject* GameManager::archer() const {
+    return currentMyCharacter.get();
+}
+
+bool GameManager::fighting_with(const bh::GameObject* archer) const {
+    return Scenestate == SCENE_STATE::INGAME && archer && archer == currentMyCharacter.get();
+}
+
+Column_Script* GameManager::column() const {
+    return columnScript.get();
+}
+
+void GameManager::show_text(std::string text, int32_t textsize, bh::Vec2 position, bh::Vec2 force) {
+    display_text(std::move(text), textsize, position, force);
+}
+
+battlefield::Range GameManager::damage_xforce() const {
+    return {damage_xforce_min, damage_xforce_max};
+}
+
+void GameManager::fly_away(bh::Rigidbody2D* rigid, bool isToLeft) {
+    FlyAway(rigid, isToLeft);
+}
+
+void GameManager::add_exp(double exp) {
+    totalExp += exp;
+}
+
+void GameManager::monster_dead(Monster_Controller& monster) {
+    deadenemyCount += 1;
+    DespawnEnemy(&monster);
+}
+
+void GameManager::column_fallen() {
+    to_GAMEOVER();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/battle/victoryscript.h"
+#include "game/combat/Battlefield.h"
 #include "game/combat/BowCharacter.h"
 #include "game/combat/Column_Script.h"
 #include "game/combat/Monster_Controller.h"
@@ -27,7 +28,7 @@ const char* to_string(SCENE_STATE s);
 /// Controller of the main screen: tap-to-start, the battle with its monster waves, and the two
 /// endings. Owns the archer, the live monsters and the counters of the current battle, and holds the
 /// templates and tuning values the combat classes use. Reached through `instance`.
-class GameManager : public bh::Component {
+class GameManager : public bh::Component, public battlefield::Battle {
   public:
     // --- game-wide constants ------------------------------------------------------------------
     static constexpr int32_t coinprob = game_common::coinprob;
@@ -134,6 +135,23 @@ class GameManager : public bh::Component {
     bh::Routine wave_routine();
 
   private:
+    // --- the battle as the combat classes see it ----------------------------------------------
+    double current_damage() const override;
+    const bh::Template* arrow_template(int32_t bowNum) const override;
+    const bh::Template* blast_template(battlefield::Blast kind) const override;
+    void kill_effect(bh::Vec2 at) override;
+    const bh::Template* coin_template() const override;
+    const std::vector<float>* coin_forces() const override;
+    bh::GameObject* archer() const override;
+    bool fighting_with(const bh::GameObject* archer) const override;
+    Column_Script* column() const override;
+    void show_text(std::string text, int32_t textsize, bh::Vec2 position, bh::Vec2 force) override;
+    battlefield::Range damage_xforce() const override;
+    void fly_away(bh::Rigidbody2D* rigid, bool isToLeft) override;
+    void add_exp(double exp) override;
+    void monster_dead(Monster_Controller& monster) override;
+    void column_fallen() override;
+
     /// The gifts due at tap-to-start: this stage's at its defeat count, then those of stages passed.
     void offer_due_gifts(UserDataClass& ud);
     void set_state(SCENE_STATE s);

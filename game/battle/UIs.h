@@ -2,13 +2,14 @@
 #include <string>
 
 #include "game/battle/giftWindowScript.h"
+#include "game/common/Alarm.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 
 /// The persistent UI layer: alarm texts over any screen and the gift window. It outlives scene
 /// loads; a duplicate made by a later scene destroys its own object at creation.
-class UIs : public bh::Component {
+class UIs : public bh::Component, public game_common::AlarmShower {
   public:
     /// Alarm text; its child 0 carries the text (authored).
     bh::Template tmptextObj;
@@ -21,7 +22,7 @@ class UIs : public bh::Component {
 
     void awake() override;
     /// Shows a short message over the screen; earlier ones stay where they are.
-    void create_alarmtext(std::string alaramstr);
+    void create_alarmtext(std::string alaramstr) override;
     /// The button click sound, for buttons of the authored screens.
     void Play_btnonclicksound();
 };

@@ -14,10 +14,36 @@ class Column_Script;
 class Monster_Controller;
 
 /// What the combat classes need from the battle they fight in: the live GameManager's templates,
-/// tuning values, counters and effects. Defined beside GameManager (game/battle), so combat includes
-/// this one header rather than the battle's classes. Every call does nothing, or answers null or 0,
-/// while no GameManager lives.
+/// tuning values, counters and effects. The GameManager (game/battle) provides it as a Battle, so
+/// combat includes this one header rather than the battle's classes. Every call does nothing, or
+/// answers null or 0, while no GameManager lives.
 namespace battlefield {
+
+enum class Blast;
+struct Range;
+
+/// The battle as the combat classes see it; each call below goes to the live one.
+class Battle {
+  public:
+    virtual double current_damage() const = 0;
+    virtual const bh::Template* arrow_template(int32_t bowNum) const = 0;
+    virtual const bh::Template* blast_template(Blast kind) const = 0;
+    virtual void kill_effect(bh::Vec2 at) = 0;
+    virtual const bh::Template* coin_template() const = 0;
+    virtual const std::vector<float>* coin_forces() const = 0;
+    virtual bh::GameObject* archer() const = 0;
+    virtual bool fighting_with(const bh::GameObject* archer) const = 0;
+    virtual Column_Script* column() const = 0;
+    virtual void show_text(std::string text, int32_t textsize, bh::Vec2 position, bh::Vec2 force) = 0;
+    virtual Range damage_xforce() const = 0;
+    virtual void fly_away(bh::Rigidbody2D* rigid, bool isToLeft) = 0;
+    virtual void add_exp(double exp) = 0;
+    virtual void monster_dead(Monster_Controller& monster) = 0;
+    virtual void column_fallen() = 0;
+
+  protected:
+    ~Battle() = default;
+};
 
 /// True while a GameManager lives.
 bool live();

@@ -26,8 +26,8 @@ void BlastEffect::reachedCallback() {
     const bh::Template* visual = battlefield::blast_template(visual_);
     if (!visual) return;
     if (!*visual)
-        return game_common::content_fault(std::string("GameManager: no ") + kind_ +
-                                          " template for the blast");
+        return game_common::content_fault(
+            world(), std::string("GameManager: no ") + kind_ + " template for the blast");
     const double p = damage_percent;
     const double d = battlefield::current_damage();
     bh::Vec3 at = transform().position();

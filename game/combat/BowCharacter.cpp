@@ -44,7 +44,8 @@ bh::GameObject* BowCharacter::SHOT(bh::Vec2 directvector) {
     if (!battlefield::live()) return nullptr;
     const bh::Template* prefab = battlefield::arrow_template(bowNum);
     if (!prefab || !*prefab) {
-        game_common::content_fault("GameManager: no arrow template for bow " + std::to_string(bowNum));
+        game_common::content_fault(world(),
+                                   "GameManager: no arrow template for bow " + std::to_string(bowNum));
         return nullptr;
     }
 

@@ -5,8 +5,8 @@
 
 #include "game/combat/Battlefield.h"
 #include "game/common/Names.h"
-#include "game/common/Records.h"
 #include "game/common/Sounds.h"
+#include "game/data/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"

@@ -51,7 +51,8 @@ bh::Routine Monster_Controller::move_to_column() {
         // One step per rendered frame, sized by the fixed physics step.
         self.translate({-m->moveSpeed * world().time().fixed_delta_time(), 0, 0});
         if (!column) {
-            game_common::content_fault("GameManager: no column for the monsters to walk to (columnScript)");
+            game_common::content_fault(world(),
+                                       "GameManager: no column for the monsters to walk to (columnScript)");
             co_return;
         }
         if (std::fabs(self.position().x - column->transform().position().x) < m->attack_range) {

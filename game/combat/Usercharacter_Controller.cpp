@@ -7,9 +7,9 @@
 #include "game/combat/CombatCommon.h"
 #include "game/common/ContentFault.h"
 #include "game/common/Instance.h"
-#include "game/common/Records.h"
 #include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
+#include "game/data/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -38,11 +38,12 @@ void Usercharacter_Controller::to_Activated(bh::Ref<BowCharacter> borcharacter) 
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     UserDataClass* data = record();
     if (!tables || !data) return;
-    if (!tables->per_abilitylv_Table) return game_common::content_fault("ERDTable_Manager: no ability table");
+    if (!tables->per_abilitylv_Table)
+        return game_common::content_fault(world(), "ERDTable_Manager: no ability table");
     const Per_BowTable::Param* bow = tables->getper_bowtable(data->Get_selectedBowNum());
     if (!bow)
-        return game_common::content_fault("ERDTable_Manager: no bow row for bow " +
-                                          std::to_string(data->Get_selectedBowNum()));
+        return game_common::content_fault(
+            world(), "ERDTable_Manager: no bow row for bow " + std::to_string(data->Get_selectedBowNum()));
     if (const auto* row = combat_detail::entry(tables->per_abilitylv_Table->param, bow->spdLv + 1))
         Gage1Tick = row->SPD;
 }
@@ -118,8 +119,8 @@ std::optional<bh::Vec2> Usercharacter_Controller::launch_velocity(bool report) c
     ERDTable_Manager* tables = ERDTable_Manager::instance.get();
     UserDataClass* data = record();
     if (!tables || !data) return std::nullopt;
-    auto fault = [report](const std::string& what) {
-        if (report) game_common::content_fault(what);
+    auto fault = [this, report](const std::string& what) {
+        if (report) game_common::content_fault(world(), what);
         return std::nullopt;
     };
     if (!tables->per_abilitylv_Table) return fault("ERDTable_Manager: no ability table");

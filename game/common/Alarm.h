@@ -3,8 +3,16 @@
 
 namespace game_common {
 
-/// Shows a short alarm text through the live UIs (defined beside it in game/battle); nothing
-/// without one.
+/// What shows the alarm texts: the persistent UI (UIs, in game/battle), once it is the live one.
+class AlarmShower {
+  public:
+    virtual void create_alarmtext(std::string text) = 0;
+
+  protected:
+    ~AlarmShower() = default;
+};
+
+/// Shows a short alarm text through the live UIs; nothing without one.
 void create_alarmtext(std::string text);
 
 }  // namespace game_common

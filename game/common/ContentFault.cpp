@@ -1,20 +1,23 @@
 #include "game/common/ContentFault.h"
 
-#include <mutex>
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace game_common {
 
-void content_fault(const std::string& what) {
-    // Worlds may run side by side on threads; the set of faults already told is the run's.
-    static std::mutex mutex;
-    static std::set<std::string, std::less<>> told;
-    {
-        std::lock_guard lock(mutex);
-        if (!told.insert(what).second) return;
-    }
+namespace {
+
+/// The faults one world has told already.
+struct ContentFaultsTold {
+    std::set<std::string, std::less<>> told;
+};
+
+}  // namespace
+
+void content_fault(bh::World& world, const std::string& what) {
+    if (!world.local<ContentFaultsTold>().told.insert(what).second) return;
     bh::log_line("content: " + what);
 }
 

@@ -1,5 +1,5 @@
 // The record and table access that game/common declares, defined here beside their owners.
-#include "game/common/Records.h"
+#include "game/data/Records.h"
 
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"

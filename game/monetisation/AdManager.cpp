@@ -3,7 +3,8 @@
 #include "game/common/Alarm.h"
 #include "game/common/GameConstants.h"
 #include "game/common/Instance.h"
-#include "game/common/Records.h"
+#include "game/common/Provider.h"
+#include "game/data/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -55,6 +56,7 @@ void AdManager::awake() {
         duplicate_ = true;
         return;
     }
+    game_common::Provider<game_common::AdRequests>::provide(*this, *this);
     self_ = this;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/Ads.h"
 #include "platform/ads/AdEvent.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdTypes.h"
@@ -27,7 +28,7 @@
 ///
 /// The network used is the world's `bh::AdNetwork` service if there is one, else the current
 /// network; it must outlive the controller (the app keeps it as a world service).
-class AdManager : public bh::Component {
+class AdManager : public bh::Component, public game_common::AdRequests {
   public:
     /// Built-in ids: test-style ids of the stand-in network, not of any real network.
     static constexpr const char* kDefaultAppID = "bowhold-test-app~0000000000";
@@ -70,11 +71,11 @@ class AdManager : public bh::Component {
     // --- operations ----------------------------------------------------------------------------
     /// Read-only property: loads first when the rewarded video is not loaded; then true exactly when
     /// it reports loaded and left_rewardad_time is 0 or less.
-    bool isRewardAd_Possible();
+    bool isRewardAd_Possible() override;
     /// An empty request for rewardID on the rewarded video.
     void rewardAdLoad();
     /// Shows the rewarded video if loaded; otherwise rewardAdLoad and nothing shown.
-    void rewardAdShow();
+    void rewardAdShow() override;
     /// Creates the smart-size bottom banner for bannerID and loads it with an empty request.
     void requestBanner();
     void ShowBannerAd();
@@ -83,7 +84,7 @@ class AdManager : public bh::Component {
     /// an empty request and subscribes HandleOnInterstitialAdClosed to its closed event.
     void requestInterstitialAd();
     /// Shows the interstitial if loaded; otherwise requestInterstitialAd and nothing shown.
-    void showInterstitialAd();
+    void showInterstitialAd() override;
 
     // --- handlers (main thread) ----------------------------------------------------------------
     /// coin + 30 through the setter, then Set_left_rewardad_time(180). The reward item is ignored.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/common/Instance.h"
-#include "game/common/Records.h"
+#include "game/data/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"

@@ -1,7 +1,8 @@
 #include "game/screens/AudioManager.h"
 
 #include "game/common/Instance.h"
-#include "game/common/Records.h"
+#include "game/common/Provider.h"
+#include "game/data/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -11,6 +12,7 @@ using game_common::record;
 void AudioManager::awake() {
     // A duplicate neither subscribes nor plays.
     duplicate_ = !game_common::claim_instance(*this, game_common::InstanceRule::keep_first_surviving);
+    if (!duplicate_) game_common::Provider<game_common::EffectPlayer>::provide(*this, *this);
 }
 
 void AudioManager::on_enable() {
@@ -71,4 +73,30 @@ void AudioManager::bgmSoundon_callback() {
 bh::AudioClip AudioManager::clip_named(std::string_view name) const {
     auto it = clip_library.find(name);
     return it == clip_library.end() ? bh::AudioClip{} : it->second;
+}
+
+namespace {
+
+const bh::AudioClip& clip_of(const AudioManager& audio, game_common::EffectSound sound) {
+    switch (sound) {
+        case game_common::EffectSound::buttonclick:
+            return audio.buttonclick;
+        case game_common::EffectSound::shopbowchanged:
+            return audio.shopbowchanged;
+        case game_common::EffectSound::getcoin:
+            return audio.getcoin;
+        case game_common::EffectSound::tick:
+            break;
+    }
+    return audio.tick;
+}
+
+}  // namespace
+
+void AudioManager::play_effect(game_common::EffectSound sound) {
+    Playeffectsound(clip_of(*this, sound));
+}
+
+void AudioManager::play_effect(std::string_view clip_name) {
+    Playeffectsound(clip_name);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/Sounds.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -15,7 +16,7 @@
 ///
 /// Every field is authored: the scene builder renders the clips (content/sounds) and fills them in,
 /// and gives the manager its music source and its pool of effect sources.
-class AudioManager : public bh::Component {
+class AudioManager : public bh::Component, public game_common::EffectPlayer {
   public:
     /// Held; not played by the system (firing sounds come per bow).
     bh::AudioClip whenFire;
@@ -56,6 +57,9 @@ class AudioManager : public bh::Component {
     void Playeffectsound(const bh::AudioClip& clip);
     /// The clip of that name from `clip_library`; an unknown name plays nothing.
     void Playeffectsound(std::string_view clip_name);
+    /// The effect sounds of every screen, through Playeffectsound.
+    void play_effect(game_common::EffectSound sound) override;
+    void play_effect(std::string_view clip_name) override;
     /// Music off: stops `bgm_source`; on: starts it from the beginning (a playing one restarts).
     void bgmSoundon_callback();
 

@@ -9,9 +9,9 @@
 #include "game/common/ContentFault.h"
 #include "game/common/Instance.h"
 #include "game/common/NumberText.h"
-#include "game/common/Records.h"
 #include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
+#include "game/data/Records.h"
 #include "game/monetisation/AdManager.h"
 #include "game/screens/ShopCommon.h"
 #include "game/screens/Shop_Buywindow.h"
@@ -121,7 +121,8 @@ void ShopManager::set_charactercost_display(int32_t bow) {
     UserDataClass* rec = game_common::record();
     const Per_BowTable::Param* row = tables ? tables->getper_bowtable(bow) : nullptr;
     if (!rec) return;
-    if (!row) return game_common::content_fault("ShopManager: no bow row for bow " + std::to_string(bow));
+    if (!row)
+        return game_common::content_fault(world(), "ShopManager: no bow row for bow " + std::to_string(bow));
     if (Character_Nametext) Character_Nametext->text = bh::tr(row->Name);
     show(CharacterCostinfoObj, !shop_detail::gift_row(*tables, bow) && !shop_detail::owns(*rec, bow));
     game_common::play_effect(game_common::EffectSound::shopbowchanged);

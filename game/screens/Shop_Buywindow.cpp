@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/common/Records.h"
 #include "game/common/Sounds.h"
 #include "game/data/ERDTable_Manager.h"
+#include "game/data/Records.h"
 #include "game/monetisation/CoinShopUI.h"
 #include "game/screens/ShopCommon.h"
 #include "game/screens/ShopManager.h"

@@ -8,6 +8,7 @@
 #include "BattleScene.h"
 #include "game/common/ContentFault.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 using battle_test::BattleScene;
 using battle_test::SceneSetup;
@@ -24,13 +25,17 @@ struct CapturedLog {
 
 }  // namespace
 
-TEST(ContentFault, EachFaultIsToldOnceUnderItsOwnName) {
+// Once per world: a second world (a second run in the process, the next test) is told again.
+TEST(ContentFault, EachFaultIsToldOnceUnderItsOwnNameInEachWorld) {
     CapturedLog log;
-    game_common::content_fault("a test fault that no scene has");
-    game_common::content_fault("another test fault");
-    game_common::content_fault("a test fault that no scene has");
+    bh::World first, second;
+    game_common::content_fault(first, "a test fault that no scene has");
+    game_common::content_fault(first, "another test fault");
+    game_common::content_fault(first, "a test fault that no scene has");
+    game_common::content_fault(second, "a test fault that no scene has");
     EXPECT_EQ(log.lines, (std::vector<std::string>{"content: a test fault that no scene has",
-                                                   "content: another test fault"}));
+                                                   "content: another test fault",
+                                                   "content: a test fault that no scene has"}));
 }
 
 TEST(ContentFault, AWaveThatNamesAMonsterWithoutARowStopsThereAndSaysSo) {

@@ -11,7 +11,7 @@
 #include "app/bots/Autoplay.h"
 #include "game/battle/GameManager.h"
 #include "game/combat/firearroweffect.h"
-#include "game/common/Records.h"
+#include "game/data/Records.h"
 #include "game/data/Savedatamanager.h"
 #include "game/data/stage_Table.h"
 #include "tests/content/GameSceneHarness.h"

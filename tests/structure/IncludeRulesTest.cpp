@@ -131,6 +131,29 @@ std::string folder_loop(const std::vector<Include>& includes) {
     return found;
 }
 
+/// The definition files of game/ whose header of the same name lives in another folder: a lower
+/// folder's header defined higher up is a dependency the include lines do not show.
+std::vector<std::string> defined_elsewhere(const fs::path& root) {
+    std::map<std::string, std::set<std::string>> header_folders;  // stem -> folders holding stem.h
+    std::vector<fs::path> sources;
+    if (!fs::exists(root / "game")) return {};
+    for (const auto& e : fs::recursive_directory_iterator(root / "game")) {
+        if (!e.is_regular_file()) continue;
+        const fs::path rel = fs::relative(e.path(), root);
+        if (rel.extension() == ".h")
+            header_folders[rel.stem().string()].insert(rel.parent_path().generic_string());
+        if (rel.extension() == ".cpp") sources.push_back(rel);
+    }
+    std::vector<std::string> out;
+    for (const fs::path& cpp : sources) {
+        auto it = header_folders.find(cpp.stem().string());
+        if (it == header_folders.end() || it->second.count(cpp.parent_path().generic_string())) continue;
+        out.push_back(cpp.generic_string() + " defines " + *it->second.begin() + "/" + cpp.stem().string() +
+                      ".h outside its folder");
+    }
+    return out;
+}
+
 /// A throwaway tree of files, each holding the given lines.
 class Tree {
   public:
@@ -161,6 +184,20 @@ TEST(IncludeRules, TheTreeKeepsEveryDirection) {
     EXPECT_EQ(folder_loop(includes), "");
 }
 
+// Every header of game/ is defined in its own folder, so a link-time dependency points where the
+// include lines do.
+TEST(IncludeRules, EveryGameHeaderIsDefinedInItsOwnFolder) {
+    for (const std::string& v : defined_elsewhere(BOWHOLD_SOURCE_DIR)) ADD_FAILURE() << v;
+    Tree tree;
+    tree.add("game/common/Sounds.h", "void play();");
+    tree.add("game/screens/Sounds.cpp", "void play() {}");
+    tree.add("game/data/Records.h", "int record();");
+    tree.add("game/data/Records.cpp", "int record() { return 0; }");
+    EXPECT_EQ(
+        defined_elsewhere(tree.root()),
+        std::vector<std::string>{"game/screens/Sounds.cpp defines game/common/Sounds.h outside its folder"});
+}
+
 TEST(IncludeRules, EachForbiddenDirectionIsNamedWithItsLine) {
     struct Case {
         const char* file;
@@ -175,7 +212,8 @@ TEST(IncludeRules, EachForbiddenDirectionIsNamedWithItsLine) {
         {"platform/ui/C.cpp", R"(#include "app/Options.h")", "the engine layer must not include the command"},
         {"game/data/D.cpp", R"(#include "content/Tables.h")",
          "game/data/D.cpp:2: the game must not include content"},
-        {"game/battle/E.cpp", R"(  # include "app/bots/Autoplay.h")", "the game must not include the command"},
+        {"game/battle/E.cpp", R"(  # include "app/bots/Autoplay.h")",
+         "the game must not include the command"},
         {"game/sidemodes/duel/F.cpp", R"(#include "game/battle/GameManager.h")",
          "a side mode must not include the battle's internals"},
         {"game/sidemodes/flight/G.h", R"(#include "game/combat/Monster.h")",
@@ -184,7 +222,7 @@ TEST(IncludeRules, EachForbiddenDirectionIsNamedWithItsLine) {
          "only the engine layer may include SDL or Box2D (SDL2/SDL.h)"},
         {"game/combat/I.cpp", "#include <box2d/box2d.h>", "only the engine layer may include SDL or Box2D"},
         {"app/J.cpp", "#include <SDL.h>", "only the engine layer may include SDL or Box2D"},
-        {"game/sidemodes/duel/K.cpp", R"(#include "game/common/Records.h")", ""},
+        {"game/sidemodes/duel/K.cpp", R"(#include "game/data/Records.h")", ""},
         {"content/scenes/L.cpp", R"(#include "game/battle/GameManager.h")", ""},
         {"platform/render/M.cpp", "#include <SDL2/SDL.h>", ""},
         {"game/data/N.cpp", "// #include \"content/Tables.h\"", ""},

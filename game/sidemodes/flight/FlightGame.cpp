@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/common/Records.h"
 #include "game/common/Sounds.h"
+#include "game/data/Records.h"
 #include "game/data/UserDataClass.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"

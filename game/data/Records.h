@@ -8,7 +8,7 @@ class stage_Table;
 /// The player record and the design tables for code that needs no more than these: screens and
 /// views read them here, while the classes the tables are made for (and their tests) still reach
 /// ERDTable_Manager::instance directly, as its own name allows. Defined beside the managers that
-/// own them (game/data), so this floor header needs neither.
+/// own them, in this folder; the header itself includes neither, so it costs its users nothing.
 namespace game_common {
 
 /// The player record, or null while no save manager lives.
