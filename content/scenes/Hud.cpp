@@ -162,7 +162,8 @@ void build_board(bh::GameObject& root, UI_Manager& hud) {
                {.text = bh::tr("Lv."), .size = 20, .colour = colour::outline, .align = kLeft});
     hud.STRlV_TEXT = &board_text(board, "STRLevel", {104, 71}, {72, 32},
                                  {.size = 26, .colour = colour::dark_red, .align = kLeft});
-    board_text(board, "DmgLabel", {182, 72}, {50, 30},
+    // Wide enough that the label does not break at a canvas scaled to a larger screen.
+    board_text(board, "DmgLabel", {182, 72}, {58, 30},
                {.text = bh::tr("DMG"), .size = 20, .colour = colour::outline, .align = kLeft});
     hud.dmg_text = &board_text(board, "Damage", {242, 71}, {88, 32},
                                {.size = 26, .colour = colour::dark_red, .align = kLeft});
