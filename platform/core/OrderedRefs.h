@@ -83,7 +83,7 @@ class OrderedRefs {
     /// whose target is gone (they all compare equal to none).
     bool erase(const Ref<T>& r) {
         if (r) return erase(r.get());
-        for (size_t i = 0; i < slots_.size(); ++i)
+        for (size_t i = head_; i < slots_.size(); ++i)
             if (slots_[i].key && !slots_[i].ref) {
                 blank(i);
                 return true;

@@ -222,18 +222,16 @@ TEST(PauseHolds, ADragHeldWhenThePauseBeginsShootsNothing) {
             return s.str();
         };
         const long p = c.press + 20;
-        const std::string esc_at =
-            std::to_string(p) + " key escape down\n" + std::to_string(p) + " key escape up\n";
         auto esc = [](long f) {
             return std::to_string(f) + " key escape down\n" + std::to_string(f) + " key escape up\n";
         };
         // Never paused: the drag shoots, so the cases below show the pause at work.
         EXPECT_EQ(count_of(play("shot", c.scene, drag(p + 5, ""), 400).trace, c.shot), 1) << c.scene;
         // Let go under the veil, then Resume.
-        const std::string under = drag(p + 50, esc_at) + esc(p + 100);
+        const std::string under = drag(p + 50, esc(p)) + esc(p + 100);
         EXPECT_EQ(count_of(play("under", c.scene, under, 500).trace, c.shot), 0) << c.scene;
         // Still held at Resume, let go after it.
-        const std::string across = drag(p + 150, esc_at + esc(p + 100));
+        const std::string across = drag(p + 150, esc(p) + esc(p + 100));
         EXPECT_EQ(count_of(play("across", c.scene, across, 500).trace, c.shot), 0) << c.scene;
     }
 }
