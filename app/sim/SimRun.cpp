@@ -19,6 +19,7 @@
 #include "game/data/stage_Table.h"
 #include "game/screens/UI_Manager.h"
 #include "platform/core/Trace.h"
+#include "platform/core/Worker.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Storage.h"
@@ -377,6 +378,10 @@ SimRun simulate_run(const SimSettings& settings, uint64_t seed, const std::funct
             return {};
         }
     }
+    // The stand-in ad network and store answer after a delay on a clock of their own, and each
+    // headless frame waits for them: on a thread that is a real 0.3 s sleep per ad loaded, half a
+    // run's wall time. Without threads the same answers land on the same frames at once.
+    const bh::Worker::ModeOverride no_waiting(bh::Worker::Mode::Frame);
     auto made = assemble_sim_world(seed, settings.tables, trace, error);
     if (!made) return {};
     bh::World& world = *made;

@@ -220,6 +220,25 @@ TEST(Simulate, ThePlayerWhoWatchesAdsTakesTheOfferedReward) {
     EXPECT_EQ(ads_watched(app::BotOptions::Ads::Never), 0);
 }
 
+// Each headless frame waits until the ad network and the store have answered; a service with a
+// thread of its own would make every ad loaded a real sleep of its delay.
+TEST(Simulate, ARunAsksNoServiceForAThreadOfItsOwn) {
+    auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator{});
+    };
+    const auto before = threads();
+    app::SimSettings s;
+    s.frames = 3000;
+    std::string error;
+    std::ptrdiff_t most = 0;
+    const auto rows = app::simulate_run(
+                          s, 2, [&](uint64_t) { most = std::max(most, threads()); }, error)
+                          .rows;
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(rows.empty());
+    EXPECT_EQ(most, before);
+}
+
 }  // namespace
 
 namespace {
