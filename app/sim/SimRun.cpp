@@ -22,6 +22,7 @@
 #include "platform/core/Worker.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Unseen.h"
 #include "platform/storage/Storage.h"
 
 namespace app {
@@ -326,6 +327,7 @@ std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<con
     }
     w.draw_frame = [](uint64_t) { return false; };
     auto world = make_world(std::move(w));
+    world->local<bh::Unseen>().on = true;
     if (!world->load_scene_now(content::kFirstScene)) {
         error = std::string("no scene is called ") + content::kFirstScene;
         return nullptr;

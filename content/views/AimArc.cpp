@@ -5,6 +5,7 @@
 #include "game/combat/Usercharacter_Controller.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Unseen.h"
 
 namespace content {
 
@@ -32,6 +33,7 @@ void arc_points(const bh::TrajectoryPredictor& predictor, const bh::ThrowDef& sh
 }
 
 void AimArc::update() {
+    if (bh::unseen(world())) return;  // the dots are only a guide for the eye
     const Usercharacter_Controller* input = Usercharacter_Controller::instance.get();
     // A battle that ends in the middle of a drag leaves the guide as it was: shown, and showing the
     // arc of the moment the input stopped (it runs only while the guide is shown, in a drag).

@@ -9,6 +9,7 @@
 #include "platform/core/EnabledRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Unseen.h"
 #include "platform/ui/Canvas.h"
 
 namespace content {
@@ -127,7 +128,7 @@ void CrowdBar::choose_lane() {
 }
 
 void CrowdBar::update() {
-    if (!bar) return;
+    if (!bar || bh::unseen(world())) return;
     if (alive()) {
         choose_lane();
         CrowdIndex& index = world().local<CrowdIndex>();

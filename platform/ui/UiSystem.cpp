@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Unseen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -61,6 +62,8 @@ struct UiSystem::Place {
 struct UiSystem::Walk {
     Camera* cam = nullptr;
     bool grids = false;
+    /// World canvases (HP bars, floating texts) are left for the draw to lay out.
+    bool skip_world = false;
     uint64_t pass = 0;
     uint32_t order = 0;
     /// The last modal window reached (its order), if any: nothing reached before it takes a press.
@@ -272,11 +275,28 @@ void UiSystem::gather_canvases(World& world) {
 
 void UiSystem::layout(World& world) {
     gather_canvases(world);
-    lay_out(world);
+    lay_out(world, false);
 }
 
-void UiSystem::lay_out(World& world) {
+namespace {
+
+// A button held in a world canvas is pressed where its layout put it.
+bool button_in_world_canvas(const World& world) {
+    for (const Ref<Button>& b : Button::enabled_buttons(world))
+        for (const Transform* t = b ? &b->transform() : nullptr; t; t = t->parent())
+            if (const Canvas* c = t->game_object().get_component<Canvas>();
+                c && c->mode() == CanvasMode::World)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+void UiSystem::lay_out(World& world, bool unseen_world) {
     Walk walk;
+    // Nothing is drawn in an unseen world, and a world canvas is only ever looked at: unless it
+    // holds a button, laying out its bars and texts would be work for no one.
+    walk.skip_world = unseen_world && !button_in_world_canvas(world);
     walk.cam = Camera::main(world);
     walk.grids = GridLayoutGroup::any_enabled(world);
     if (walk.grids) GridLayoutGroup::note_changed_settings(world);
@@ -286,8 +306,8 @@ void UiSystem::lay_out(World& world) {
 void UiSystem::lay_out_canvas(Canvas& canvas, Walk& walk) {
     Transform& t = canvas.transform();
     const bool in_world = canvas.mode() == CanvasMode::World;
-    if (in_world && !walk.cam) {
-        canvas.placed_known_ = false;  // nowhere to place it; a camera that comes places it all
+    if (in_world && (!walk.cam || walk.skip_world)) {
+        canvas.placed_known_ = false;  // the next pass that places it (a camera came, a draw) places it all
         return;
     }
     const WorldPose pose = walk.cam ? t.world_pose() : WorldPose{};
@@ -366,8 +386,9 @@ void UiSystem::gather_targets(World& world, const Walk& walk) {
 }
 
 void UiSystem::update(World& world) {
+    const bool unseen_world = unseen(world);
     gather_canvases(world);
-    lay_out(world);
+    lay_out(world, unseen_world);
     // Only a press asks what lies on top, and only a scroll view glides: with neither, no walk.
     const bool reach_needed = pointer_.down || !ScrollView::enabled_scroll_views(world).empty();
     const Walk walk = reach_needed ? reach() : Walk{};
@@ -429,7 +450,10 @@ void UiSystem::update(World& world) {
         changed = changed || s.part->moves() != moves;
     }
     // Pressing, holding and releasing change no rect; only a click's handlers or a moved content do.
-    if (changed) layout(world);
+    if (changed) {
+        gather_canvases(world);
+        lay_out(world, unseen_world);
+    }
     pointer_.down = pointer_.up = false;
 }
 

@@ -64,7 +64,8 @@ class UiSystem {
     /// Brings the drawing order up to date: arrivals merged in, departures taken out.
     void gather_canvases(World& world);
     void rank_all(World& world);
-    void lay_out(World& world);
+    /// `unseen_world`: leave the world canvases to a draw (see bh::Unseen).
+    void lay_out(World& world, bool unseen_world);
     void lay_out_canvas(Canvas& canvas, Walk& walk);
     void lay_out_children(Transform& parent, const Place& at, const Frame& f, Walk& walk, bool all);
     Walk reach();

@@ -2,11 +2,15 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Unseen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -169,6 +173,31 @@ TEST(LayoutChanges, ASteadyFrameLaysOutNothingAndAMoveOnlyWhatItReaches) {
     EXPECT_EQ(laid_out_in_a_frame(), 2u) << "the two cells left in the row";
     s.get("Walker").transform().set_position({0, 0});
     EXPECT_EQ(laid_out_in_a_frame(), 2u) << "the walker's bar and its fill, nothing on the screen canvas";
+}
+
+// In a world no one sees, the frame leaves world canvases to the draw, which lays them out as a seen
+// world's frame had; one that holds a button is laid out all the same, to be pressed where it is.
+TEST(LayoutChanges, AnUnseenWorldLeavesWorldCanvasesToTheDraw) {
+    auto walk_then = [](bool unseen, bool button, bool drawn) {
+        auto s = std::make_unique<Screen>();
+        s->world.local<bh::Unseen>().on = unseen;
+        if (button) s->get("Fill").add_component<bh::Button>();
+        s->world.step();
+        s->get("Walker").transform().set_position({3, -1});
+        const uint64_t before = s->ui.rects_laid_out();
+        s->world.step();
+        const uint64_t in_frame = s->ui.rects_laid_out() - before;
+        if (drawn) s->ui.layout(s->world);
+        return std::pair{in_frame, s->figures()};
+    };
+    const auto seen = walk_then(false, false, false);
+    EXPECT_EQ(seen.first, 2u) << "the walker's bar and its fill";
+    const auto unseen = walk_then(true, false, false);
+    EXPECT_EQ(unseen.first, 0u);
+    EXPECT_FALSE(unseen.second == seen.second) << "the bar stays where it was laid out";
+    EXPECT_TRUE(walk_then(true, false, true).second == seen.second) << "the draw places it";
+    EXPECT_TRUE(walk_then(false, true, false).second == walk_then(true, true, false).second)
+        << "a bar with a button is laid out in the frame";
 }
 
 }  // namespace
