@@ -372,6 +372,7 @@ bh::Clip move_clip(MonsterKind k) {
 /// A limb that follows the body animator's triggers with its own clips.
 bh::Animator& limb_animator(bh::GameObject& limb, bh::Animator& body) {
     auto& a = limb.add_component<bh::Animator>();
+    a.picture_only = true;
     limb.add_component<TriggerMirror>().source = &body;
     return a;
 }
@@ -408,6 +409,7 @@ bh::Template monster_template(MonsterKind kind) {
             auto& visual = child(root, "Visual", {0, look.flies ? kLift : 0.0f, 0});
             add_sprite(visual, art_sprite(look.art, look.size, look.pivot), sort::monster, 0);
             auto& anim = visual.add_component<bh::Animator>();
+            anim.picture_only = true;
             anim.add_clip(to_string(static_cast<MovingType>(kind)), move_clip(kind));
             anim.add_clip("calm", look.flies ? move_clip(kind) : clips::calm());
             anim.add_clip(to_string(look.attack),

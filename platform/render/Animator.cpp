@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Unseen.h"
 
 namespace bh {
 
@@ -77,7 +78,7 @@ bool Animator::was_triggered(const std::string& name) const {
 }
 
 void Animator::update() {
-    if (!playing_) return;
+    if (!playing_ || (picture_only && unseen(world()))) return;
     seek(time_ + world().time().delta_time());
 }
 

@@ -47,6 +47,10 @@ struct Clip {
 /// and tools can read what the game asked for.
 class Animator final : public Component {
   public:
+    /// It poses only a picture (an object of its own that nothing but the draw reads): in a world
+    /// no one sees (bh::Unseen) its clips stand still.
+    bool picture_only = false;
+
     /// Binds a clip to a trigger name; a later binding of the same name replaces it.
     void add_clip(std::string trigger, Clip clip) {
         clips_[std::move(trigger)] = std::move(clip);

@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Unseen.h"
 
 namespace {
 
@@ -86,6 +87,22 @@ TEST(Animator, LoopingClipsWrapAndFollowScaledTime) {
     t.world.time().set_time_scale(0);
     t.world.step();
     EXPECT_NEAR(t.anim.clip_time(), 0.25f, 1e-5f) << "a paused game pauses its clips";
+}
+
+// Only a picture's clips stand still where no one looks; a clip that moves anything else (the
+// camera's rock) plays on, and so does every clip of a world that is seen.
+TEST(Animator, APictureOnlyClipStandsStillInAnUnseenWorld) {
+    auto height_after_a_step = [](bool picture_only, bool unseen) {
+        AnimatedThing t;
+        t.world.local<bh::Unseen>().on = unseen;
+        t.anim.picture_only = picture_only;
+        t.anim.set_trigger("hop");
+        t.world.step();
+        return t.obj.transform().local_position().y;
+    };
+    EXPECT_EQ(height_after_a_step(true, true), 0.0f);
+    EXPECT_GT(height_after_a_step(false, true), 0.0f);
+    EXPECT_GT(height_after_a_step(true, false), 0.0f);
 }
 
 }  // namespace
