@@ -7,7 +7,8 @@ namespace bh {
 /// The enabled components of one kind in one world, in the order they came on, so a backend can
 /// find them without searching every object each frame and two worlds never see each other's.
 /// Components add themselves when enabled and leave when disabled; a destroyed one drops out.
-/// Leaving costs no search and moves nothing; the list closes up at a read, once gaps are many.
+/// Leaving costs no search and moves nothing; the list closes up at a read, once gaps are many,
+/// and on an arrival that would make it grow.
 template <class T>
 class EnabledRegistry {
   public:

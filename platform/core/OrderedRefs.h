@@ -67,7 +67,14 @@ class OrderedRefs {
     /// The oldest entry, without a walk over the blanks before it; the list must not be empty.
     const Ref<T>& front() const { return *begin(); }
 
+    /// Slots held, blanks included: what the list costs.
+    size_t slots_held() const { return slots_.capacity(); }
+
     void push_back(T* target) {
+        // A list that is never read (the canvases, whose order the UI keeps for itself) is never
+        // tidied there; rather than grow by every arrival of a long game, a full one closes up
+        // first when it is mostly blanks. Growing would have moved every entry all the same.
+        if (slots_.size() == slots_.capacity()) tidy();
         at_[target] = slots_.size();
         slots_.push_back({Ref<T>(target), target});
     }

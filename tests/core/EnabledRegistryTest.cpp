@@ -104,3 +104,26 @@ TEST(OrderedRefs, EmptiedFromTheFrontGivesEachOldestInTurn) {
     EXPECT_EQ(list.front().get(), made[7]);
     EXPECT_EQ(list.size(), 2u);
 }
+
+// A list that is never read, as the canvases' in a long game: monsters come and go by the
+// thousand, and the list holds room for about as many as are listed at once, in their order.
+TEST(OrderedRefs, ComingAndGoingWithoutAReadDoesNotGrowTheList) {
+    bh::World w;
+    std::vector<Marked*> stay, pass;
+    for (int i = 0; i < 3; ++i)
+        stay.push_back(&w.create_object("s" + std::to_string(i)).add_component<Marked>());
+    for (int i = 0; i < 8; ++i)
+        pass.push_back(&w.create_object("p" + std::to_string(i)).add_component<Marked>());
+    bh::OrderedRefs<Marked> list;
+    for (Marked* m : stay) list.push_back(m);
+    for (int round = 0; round < 10000; ++round) {
+        Marked* m = pass[static_cast<size_t>(round) % pass.size()];
+        list.push_back(m);
+        EXPECT_TRUE(list.erase(m));
+    }
+    EXPECT_LE(list.slots_held(), 64u);
+    list.push_back(pass[0]);
+    std::string names;
+    for (const auto& m : list) names += m->game_object().name();
+    EXPECT_EQ(names, "s0s1s2p0");
+}
