@@ -88,10 +88,9 @@ int run(int argc, char** argv) {
         cli.parse(argc, argv);
         opt.seed_given = cli.count("--seed") > 0;
         for (const std::string& s : shots_at) {
-            uint64_t frame = 0;
-            std::string path, error;
-            if (!bh::parse_frame_file(s, frame, path, error))
-                throw CLI::ValidationError("--screenshot-at", error);
+            const auto shot = bh::parse_frame_file(s);
+            if (!shot) throw CLI::ValidationError("--screenshot-at", shot.error);
+            const auto& [frame, path] = *shot;
             // A picture of a frame the run never reaches would silently never be written.
             const bool bounded = opt.frames >= 0 || opt.headless || !bh::display_available();
             const uint64_t last = headless_frames(opt);

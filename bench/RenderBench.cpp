@@ -29,9 +29,9 @@ struct SpriteField {
     std::shared_ptr<bh::Renderer> renderer;
     bh::SpriteRef sprite = bh::make_sprite(sprite_file(), 200);  // 0.5 world units, 36 px
     explicit SpriteField(int n, bool animate) {
-        std::string error;
-        renderer = bh::Renderer::offscreen(error);
-        if (!renderer) throw std::runtime_error(error);
+        auto offscreen = bh::Renderer::offscreen();
+        if (!offscreen) throw std::runtime_error(offscreen.error);
+        renderer = *offscreen;
         world.create_object("Camera").add_component<bh::Camera>();
         for (int i = 0; i < n; ++i) {
             auto& o = world.create_object("Sprite");
@@ -132,20 +132,28 @@ void busy_battle(benchmark::State& state, std::shared_ptr<bh::Renderer> renderer
 }
 
 void BM_RenderBusyBattleOffscreen(benchmark::State& state) {
-    std::string error;
-    auto renderer = bh::Renderer::offscreen(error);
+    auto renderer = bh::Renderer::offscreen();
     if (!renderer) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(renderer.error.c_str());
         return;
     }
-    busy_battle(state, renderer);
+    busy_battle(state, *renderer);
 }
 
 void BM_RenderBusyBattleWindow(benchmark::State& state) {
     std::string error;
     std::unique_ptr<bh::SdlWindow> window;
-    if (bh::display_available()) window = bh::SdlWindow::open("Bowhold bench", 1280, 720, error);
-    auto renderer = window ? bh::Renderer::for_window(*window, error) : nullptr;
+    if (bh::display_available()) {
+        auto opened = bh::SdlWindow::open("Bowhold bench", 1280, 720);
+        window = std::move(opened).value_or(nullptr);
+        error = opened.error;
+    }
+    std::shared_ptr<bh::Renderer> renderer;
+    if (window) {
+        auto for_window = bh::Renderer::for_window(*window);
+        renderer = for_window.value_or(nullptr);
+        error = for_window.error;
+    }
     if (!renderer) {
         state.SkipWithError(("no window to draw in: " + error).c_str());
         return;

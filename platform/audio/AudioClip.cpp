@@ -147,21 +147,20 @@ std::vector<int16_t> synthesise(const ClipDescription& d) {
     return pcm;
 }
 
-bool refused(const ClipDescription& d, const std::string& name, std::string* error) {
-    auto e = validate(d);
-    if (!e.empty() && error) *error = name + ": " + e;
-    return !e.empty();
+Status renderable(const ClipDescription& d, const std::string& name) {
+    if (auto e = validate(d); !e.empty()) return fail(name + ": " + e);
+    return ok();
 }
 
 }  // namespace
 
-AudioClip render_clip(const ClipDescription& d, std::string name, std::string* error) {
-    if (refused(d, name, error)) return {};
+Result<AudioClip> render_clip(const ClipDescription& d, std::string name) {
+    if (auto can = renderable(d, name); !can) return fail(can.error);
     return AudioClip(std::move(name), synthesise(d));
 }
 
-AudioClip defer_clip(const ClipDescription& d, std::string name, std::string* error) {
-    if (refused(d, name, error)) return {};
+Result<AudioClip> defer_clip(const ClipDescription& d, std::string name) {
+    if (auto can = renderable(d, name); !can) return fail(can.error);
     return AudioClip(std::move(name), clip_samples(d), [d] { return synthesise(d); });
 }
 

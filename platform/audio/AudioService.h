@@ -40,7 +40,7 @@ AudioService& install_audio(World& world, AudioMode mode);
 
 /// The silent backend on its own, timed by the world's scaled clock.
 std::shared_ptr<AudioService> make_silent_audio(const World& world);
-/// The device backend, or null with the reason in `error`.
-std::shared_ptr<AudioService> make_device_audio(std::string& error);
+/// The device backend, or the reason there is none.
+Result<std::shared_ptr<AudioService>> make_device_audio();
 
 }  // namespace bh

@@ -210,7 +210,7 @@ std::string validate(const ClipDescription& d) {
     return {};
 }
 
-bool parse_clip(std::string_view text, std::string_view where, ClipDescription& out, std::string& error) {
+Result<ClipDescription> parse_clip(std::string_view text, std::string_view where) {
     ClipDescription d;
     int line_no = 0;
     size_t pos = 0;
@@ -221,17 +221,11 @@ bool parse_clip(std::string_view text, std::string_view where, ClipDescription& 
         pos = nl + 1;
         ++line_no;
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        if (auto e = parse_line(line, d); !e.empty()) {
-            error = std::string(where) + ":" + std::to_string(line_no) + ": " + e;
-            return false;
-        }
+        if (auto e = parse_line(line, d); !e.empty())
+            return fail(std::string(where) + ":" + std::to_string(line_no) + ": " + e);
     }
-    if (auto e = validate(d); !e.empty()) {
-        error = std::string(where) + ": " + e;
-        return false;
-    }
-    out = std::move(d);
-    return true;
+    if (auto e = validate(d); !e.empty()) return fail(std::string(where) + ": " + e);
+    return d;
 }
 
 float note_frequency(std::string_view name) {
