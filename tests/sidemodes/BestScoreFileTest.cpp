@@ -12,6 +12,8 @@
 #include "game/sidemodes/basketball/basketball_manager.h"
 #include "game/sidemodes/duel/duel_manager.h"
 #include "game/sidemodes/flight/FlightGame.h"
+#include "platform/core/Log.h"
+#include "tests/content/GameSceneHarness.h"
 
 namespace {
 
@@ -137,6 +139,43 @@ TEST(BestScoreFile, StoresWhatItComparesAndSaysWhyItCannotStore) {
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.error.find(blocked.string()), std::string::npos) << refused.error;
     EXPECT_TRUE(fs::is_directory(blocked));
+}
+
+// Each mode opening on a damaged best says so in the log, naming the file and where it was kept,
+// and plays on from no best; a mode with no file yet says nothing.
+TEST(BestScoreFile, AModeOpeningOnADamagedBestSaysWhereItWasKept) {
+    const struct {
+        const char* scene;
+        const BestScoreFile::Format* format;
+        const char* said;
+    } modes[] = {{"BowDuelScene", &duel_manager::kBestFormat, "duel best score: "},
+                 {"FlightScene", &FlightGame::kBestFormat, "flight best time: "},
+                 {"BasketballScene", &basketball_manager::kBestFormat, "basketball best distance: "}};
+    for (const auto& mode : modes) {
+        for (bool damaged : {false, true}) {
+            SCOPED_TRACE(std::string(mode.scene) + (damaged ? ", damaged" : ", no file"));
+            std::vector<std::string> lines;
+            bh::set_log_sink([&lines](std::string_view l) { lines.emplace_back(l); });
+            content_tests::GameSceneHarness h;
+            const fs::path file = h.data_dir / mode.format->file;
+            if (damaged) std::ofstream(file, std::ios::binary) << "not a number\n";
+            ASSERT_TRUE(h.world.load_scene_now(mode.scene));
+            bh::set_log_sink({});
+            std::vector<std::string> told;
+            for (const std::string& l : lines)
+                if (l.starts_with(mode.said)) told.push_back(l);
+            if (!damaged) {
+                EXPECT_TRUE(told.empty()) << told.front();
+                continue;
+            }
+            ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(lines);
+            EXPECT_EQ(told[0].rfind(std::string(mode.said) + file.string() + ": line 1: expected", 0), 0u)
+                << told[0];
+            EXPECT_NE(told[0].find("; kept as " + file.string() + ".unreadable"), std::string::npos)
+                << told[0];
+            EXPECT_FALSE(fs::exists(file));
+        }
+    }
 }
 
 }  // namespace

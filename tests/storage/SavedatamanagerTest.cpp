@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
@@ -356,4 +357,72 @@ TEST_F(SaveFixture, ABackupThatIsAlreadyASecondNameOfTheSaveBecomesThePreviousGe
     EXPECT_EQ(coin_in(path.string() + ".bak"), 5);
     EXPECT_FALSE(fs::exists(path.string() + ".bak.tmp-link"));
     EXPECT_EQ(fs::hard_link_count(path), 1u);
+}
+
+// A record whose graph is not the shape the game writes is refused, the reason naming the member
+// or the list at fault.
+TEST(SaveRecordGraph, EachMisshapenPartIsRefusedByName) {
+    using namespace bh::nrbf;
+    UserDataClass u;
+    u.currentBowList() = {0, 3};
+    u.UserStageList.push_back(std::make_shared<Userdata_PerStage>());
+    u.UserEventList.push_back(std::make_shared<Userdata_DefeatEventData>());
+    auto relaid = [](Object& o, const auto& change) {
+        auto layout = std::make_shared<ClassLayout>(*o.layout);
+        change(*layout, o.values);
+        o.layout = std::move(layout);
+    };
+    auto drop = [&](Object& o, const char* member) {
+        relaid(o, [&](ClassLayout& l, std::vector<Value>& values) {
+            const int at = l.find(member);
+            l.members.erase(l.members.begin() + at);
+            values.erase(values.begin() + at);
+        });
+    };
+    auto set = [](Object& o, const char* member, Value v) { o.values[o.layout->find(member)] = v; };
+    auto at = [](Graph& g, const Object& holder, const char* member) -> Object& {
+        return g.objects.at(holder.member(member)->ref_id());
+    };
+    auto items = [&](Graph& g, const char* list) -> Object& {
+        return at(g, at(g, g.objects.at(g.root), list), "_items");
+    };
+    auto first = [&](Graph& g, const char* list) -> Object& {
+        return g.objects.at(items(g, list).values[0].ref_id());
+    };
+    struct Case {
+        const char* error;
+        std::function<void(Graph&)> misshape;
+    } cases[] = {
+        {"the root object is not a UserDataClass",
+         [&](Graph& g) { relaid(g.objects.at(g.root), [](ClassLayout& l, auto&) { l.name = "Other"; }); }},
+        {"UserDataClass has no member Coin", [&](Graph& g) { drop(g.objects.at(g.root), "Coin"); }},
+        {"UserDataClass has no member UserEventList",
+         [&](Graph& g) { drop(g.objects.at(g.root), "UserEventList"); }},
+        {"member STRLv has the wrong type",
+         [&](Graph& g) { set(g.objects.at(g.root), "STRLv", Value::float64(1)); }},
+        {"CurrentBowList holds a value that is not an Int32",
+         [&](Graph& g) { items(g, "CurrentBowList").values[1] = Value::float64(3); }},
+        {"member UserStageList has _size 99 outside its array of 4",
+         [&](Graph& g) { set(at(g, g.objects.at(g.root), "UserStageList"), "_size", Value::int32(99)); }},
+        {"member UserEventList is not a list object",
+         [&](Graph& g) {
+             Object& root = g.objects.at(g.root);
+             set(root, "UserEventList", *at(g, root, "CurrentBowList").member("_items"));
+         }},
+        {"UserStageList holds something other than a Userdata_PerStage",
+         [&](Graph& g) { items(g, "UserStageList").values[0] = items(g, "UserEventList").values[0]; }},
+        {"Userdata_PerStage has no member defeatCount",
+         [&](Graph& g) { drop(first(g, "UserStageList"), "defeatCount"); }},
+        {"member is_activated has the wrong type",
+         [&](Graph& g) { set(first(g, "UserEventList"), "is_activated", Value::int32(1)); }},
+    };
+    for (const Case& c : cases) {
+        Savedatamanager::Shapes shapes;
+        Graph g = Savedatamanager::to_graph(u, shapes);
+        ASSERT_TRUE(Savedatamanager::from_graph(g, shapes)) << "the unchanged record reads";
+        c.misshape(g);
+        const auto read = Savedatamanager::from_graph(g, shapes);
+        EXPECT_FALSE(read) << c.error;
+        EXPECT_EQ(read.error, c.error);
+    }
 }
