@@ -147,20 +147,15 @@ std::vector<int16_t> synthesise(const ClipDescription& d) {
     return pcm;
 }
 
-Status renderable(const ClipDescription& d, const std::string& name) {
-    if (auto e = validate(d); !e.empty()) return fail(name + ": " + e);
-    return ok();
-}
-
 }  // namespace
 
 Result<AudioClip> render_clip(const ClipDescription& d, std::string name) {
-    if (auto can = renderable(d, name); !can) return fail(can.error);
+    if (auto valid = validate(d); !valid) return fail(name + ": " + valid.error);
     return AudioClip(std::move(name), synthesise(d));
 }
 
 Result<AudioClip> defer_clip(const ClipDescription& d, std::string name) {
-    if (auto can = renderable(d, name); !can) return fail(can.error);
+    if (auto valid = validate(d); !valid) return fail(name + ": " + valid.error);
     return AudioClip(std::move(name), clip_samples(d), [d] { return synthesise(d); });
 }
 

@@ -48,8 +48,8 @@ inline constexpr float kMaxClipSeconds = 60;
 /// The clip's length in seconds: the set duration, else the end of the last layer.
 float clip_duration(const ClipDescription& d);
 
-/// An empty string when the description can be rendered, else what is wrong ("layer 2: ...").
-std::string validate(const ClipDescription& d);
+/// Whether the description can be rendered; if not, what is wrong ("layer 2: ...").
+Status validate(const ClipDescription& d);
 
 /// Reads the short text form of a clip, one statement a line; `#` starts a comment.
 ///
