@@ -113,11 +113,10 @@ TEST(Simulate, AnAimingErrorMissesWhereThePerfectBotHits) {
         app::SimSettings s;
         s.frames = 2500;
         s.bot.aim_error_degrees = aim_error;
-        std::string error;
-        auto rows = app::simulate_run(s, 3, {}, error).rows;
-        EXPECT_EQ(error, "");
+        const auto run = app::simulate_run(s, 3, {});
+        EXPECT_TRUE(run) << run.error;
         int shots = 0, hits = 0;
-        for (const auto& r : rows) {
+        for (const auto& r : run ? run->rows : std::vector<app::StageRow>{}) {
             shots += r.shots;
             hits += r.hits;
         }
@@ -188,9 +187,9 @@ TEST(Simulate, ABattleThatNeverEndsStopsTheRunAndIsWrittenAsUnfinished) {
     app::SimSettings s;
     s.tables = tables;
     s.battle_limit_seconds = 20;
-    std::string error;
-    const app::SimRun run = app::simulate_run(s, 1, {}, error);
-    EXPECT_EQ(error, "");
+    const auto simulated = app::simulate_run(s, 1, {});
+    ASSERT_TRUE(simulated) << simulated.error;
+    const app::SimRun& run = *simulated;
     EXPECT_EQ(run.end, "unfinished battle");
     ASSERT_EQ(run.rows.size(), 1u);
     EXPECT_EQ(run.rows[0].stage, 0);
@@ -210,10 +209,10 @@ TEST(Simulate, ThePlayerWhoWatchesAdsTakesTheOfferedReward) {
         app::SimSettings s;
         s.frames = 4000;
         s.bot.watch_ads = policy;
-        std::string error;
+        const auto run = app::simulate_run(s, 2, {});
+        EXPECT_TRUE(run) << run.error;
         int ads = 0;
-        for (const auto& r : app::simulate_run(s, 2, {}, error).rows) ads += r.ads;
-        EXPECT_EQ(error, "");
+        for (const auto& r : run ? run->rows : std::vector<app::StageRow>{}) ads += r.ads;
         return ads;
     };
     EXPECT_GE(ads_watched(app::BotOptions::Ads::Offered), 1);

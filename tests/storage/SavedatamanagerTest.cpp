@@ -71,9 +71,8 @@ struct SaveFixture : ::testing::Test {
     /// The coins of the record a file holds; -1 when it holds none.
     double coin_in(const fs::path& p) {
         Savedatamanager::Shapes shapes;
-        std::string error;
-        auto u = Savedatamanager::decode(read(p), shapes, error);
-        return u ? u->coin() : -1;
+        auto u = Savedatamanager::decode(read(p), shapes);
+        return u ? (*u)->coin() : -1;
     }
 };
 
@@ -104,10 +103,9 @@ TEST_F(SaveFixture, FirstRunThenQuitWritesTheRecordWithEveryStageAndOneEntryPerE
     EXPECT_EQ(bytes.back(), 0x0b);
 
     Savedatamanager::Shapes shapes;
-    std::string error;
-    auto back = Savedatamanager::decode(bytes, shapes, error);
-    ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->UserStageList.size(), 10u);
+    auto back = Savedatamanager::decode(bytes, shapes);
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ((*back)->UserStageList.size(), 10u);
     EXPECT_EQ(shapes.stages.capacity, 16);
 }
 
@@ -145,11 +143,12 @@ TEST_F(SaveFixture, PauseAndResumeEachWriteAndKeepTheBackup) {
     Savedatamanager::instance->Userdata->coin(55);
     world->application_pause(true);
     Savedatamanager::Shapes shapes;
-    std::string error;
-    auto backup = Savedatamanager::decode(read(path.string() + ".bak"), shapes, error);
-    ASSERT_TRUE(backup) << error;
-    EXPECT_EQ(backup->coin(), 0);
-    EXPECT_EQ(Savedatamanager::decode(read(path), shapes, error)->coin(), 55);
+    auto backup = Savedatamanager::decode(read(path.string() + ".bak"), shapes);
+    ASSERT_TRUE(backup) << backup.error;
+    EXPECT_EQ((*backup)->coin(), 0);
+    auto saved = Savedatamanager::decode(read(path), shapes);
+    ASSERT_TRUE(saved) << saved.error;
+    EXPECT_EQ((*saved)->coin(), 55);
 }
 
 TEST_F(SaveFixture, UnreadableSaveIsMovedAsideAndTheBackupLoaded) {
@@ -317,9 +316,9 @@ TEST_F(SaveFixture, TheSaveReaderAllowsFarLessThanTheGeneralOne) {
     ASSERT_LT(bytes.size(), Savedatamanager::kMaxFileBytes);
     auto general = bh::nrbf::read(bytes);
     ASSERT_TRUE(general) << general.error.describe();
-    std::string error;
-    EXPECT_FALSE(Savedatamanager::decode(bytes, shapes, error));
-    EXPECT_NE(error.find("an array claims the length 131072"), std::string::npos) << error;
+    auto decoded = Savedatamanager::decode(bytes, shapes);
+    EXPECT_FALSE(decoded);
+    EXPECT_NE(decoded.error.find("an array claims the length 131072"), std::string::npos) << decoded.error;
 }
 
 TEST_F(SaveFixture, WhatAnInterruptedSaveLeftIsRemovedAtTheNextStart) {
