@@ -78,6 +78,8 @@ TEST(Simulate, WhatWouldFailAfterThePlayIsRefusedBeforeTheFirstRun) {
     const fs::path far_save = scratch("far.dat");
     std::ofstream(far_save, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const fs::path junk = scratch("early_junk.dat");
+    std::ofstream(junk) << "not a save";
     const std::string csv = scratch("early.csv").string();
     struct Case {
         std::vector<std::string> args;
@@ -88,6 +90,7 @@ TEST(Simulate, WhatWouldFailAfterThePlayIsRefusedBeforeTheFirstRun) {
         {{"--reaction", "inf"}, "--reaction: 'inf' is not a number from 0 to 10"},
         {{"--seeds", "1,,2"}, "--seeds: an empty seed in '1,,2'"},
         {{"--start-save", far_save.string()}, "its stage 100000 is not in the stage table"},
+        {{"--start-save", junk.string()}, "--start-save: " + junk.string() + ": byte "},
         {{"--csv", "/no/such/folder/out.csv"},
          "--csv: cannot write /no/such/folder/out.csv: there is no folder"},
         {{"--json", "/no/such/folder/out.json"}, "--json: cannot write /no/such/folder/out.json"},
