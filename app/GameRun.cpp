@@ -147,8 +147,8 @@ int load_first_scene(bh::World& world, const Options& opt, bool windowed) {
 
 int save_screenshot(bh::Renderer& r, const Options& opt) {
     if (opt.screenshot.empty()) return 0;
-    if (auto saved = r.save_png(opt.screenshot); !saved)
-        return fail("--screenshot: " + opt.screenshot + ": " + saved.error);
+    if (auto written = r.save_png(opt.screenshot); !written)
+        return fail("--screenshot: " + opt.screenshot + ": " + written.error);
     return 0;
 }
 
@@ -179,9 +179,9 @@ int run_windowed(const Options& opt, const Made& make) {
         return run_headless(opt, make);
     }
     std::unique_ptr<bh::SdlWindow> window = std::move(*opened);
-    auto for_window = bh::Renderer::for_window(*window);
-    if (!for_window) return fail("nothing can be drawn in the window: " + for_window.error);
-    std::shared_ptr<bh::Renderer> renderer = *for_window;
+    auto drawing = bh::Renderer::for_window(*window);
+    if (!drawing) return fail("nothing can be drawn in the window: " + drawing.error);
+    std::shared_ptr<bh::Renderer> renderer = *drawing;
     auto made = make(renderer, false);
     if (!made) return fail(made.error);
     bh::World& world = **made;

@@ -29,9 +29,9 @@ struct SpriteField {
     std::shared_ptr<bh::Renderer> renderer;
     bh::SpriteRef sprite = bh::make_sprite(sprite_file(), 200);  // 0.5 world units, 36 px
     explicit SpriteField(int n, bool animate) {
-        auto offscreen = bh::Renderer::offscreen();
-        if (!offscreen) throw std::runtime_error(offscreen.error);
-        renderer = *offscreen;
+        auto made = bh::Renderer::offscreen();
+        if (!made) throw std::runtime_error(made.error);
+        renderer = *made;
         world.create_object("Camera").add_component<bh::Camera>();
         for (int i = 0; i < n; ++i) {
             auto& o = world.create_object("Sprite");
@@ -141,24 +141,15 @@ void BM_RenderBusyBattleOffscreen(benchmark::State& state) {
 }
 
 void BM_RenderBusyBattleWindow(benchmark::State& state) {
-    std::string error;
-    std::unique_ptr<bh::SdlWindow> window;
-    if (bh::display_available()) {
-        auto opened = bh::SdlWindow::open("Bowhold bench", 1280, 720);
-        window = std::move(opened).value_or(nullptr);
-        error = opened.error;
-    }
-    std::shared_ptr<bh::Renderer> renderer;
-    if (window) {
-        auto for_window = bh::Renderer::for_window(*window);
-        renderer = for_window.value_or(nullptr);
-        error = for_window.error;
-    }
+    bh::Result<std::unique_ptr<bh::SdlWindow>> window = bh::fail("");
+    bh::Result<std::shared_ptr<bh::Renderer>> renderer = bh::fail("");
+    if (bh::display_available()) window = bh::SdlWindow::open("Bowhold bench", 1280, 720);
+    if (window) renderer = bh::Renderer::for_window(**window);
     if (!renderer) {
-        state.SkipWithError(("no window to draw in: " + error).c_str());
+        state.SkipWithError(("no window to draw in: " + (window ? renderer.error : window.error)).c_str());
         return;
     }
-    busy_battle(state, renderer);
+    busy_battle(state, *renderer);
 }
 
 }  // namespace

@@ -275,9 +275,9 @@ std::vector<StageRow> StageRecorder::rows() const {
 class ScratchDataDir {
   public:
     ScratchDataDir() = default;
-    /// Makes the folder and points the data folder at it, with `start_save` as its save if given.
-    /// A folder made is removed with this object even when the copy fails.
-    bh::Status prepare(const std::string& start_save) {
+    /// Makes the folder, the data folder until this is gone, with a copy of `start_save` in it
+    /// when one is given.
+    bh::Status make(const std::string& start_save) {
         std::string pattern = (std::filesystem::temp_directory_path() / "bowhold-sim-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) return bh::fail("no scratch folder for the run's save could be made");
         dir_ = pattern;
@@ -357,7 +357,7 @@ std::string stage_csv_line(int run, uint64_t seed, const StageRow& r) {
 bh::Result<SimRun> simulate_run(const SimSettings& settings, uint64_t seed,
                                 const std::function<void(uint64_t)>& progress) {
     ScratchDataDir data;
-    if (auto prepared = data.prepare(settings.start_save); !prepared) return bh::fail(prepared.error);
+    if (auto made = data.make(settings.start_save); !made) return bh::fail(made.error);
     // The recorder needs the bot, the bot the world, and the world its trace: the trace forwards
     // to the recorder once there is one.
     StageRecorder* recorder_at = nullptr;

@@ -57,7 +57,7 @@ void write_all(int fd, const std::string& s) {
 }
 
 [[noreturn]] void child_run(const SimSettings& settings, int run, uint64_t seed, int fd) {
-    const bh::Result<SimRun> result = simulate_run(
+    const auto result = simulate_run(
         settings, seed, [fd](uint64_t frames) { write_all(fd, "p " + std::to_string(frames) + "\n"); });
     if (result) {
         for (const StageRow& r : result->rows) write_all(fd, "r " + stage_csv_line(run, seed, r) + "\n");

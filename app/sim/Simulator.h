@@ -80,7 +80,7 @@ struct SimRun {
 
 /// Plays one run headless with the bot from `seed` (the game's seed; the bot's own chance is
 /// derived from it) and returns its stages in order. `progress` is called now and then with the
-/// frames played. The reason there is no run when the world cannot be set up.
+/// frames played. Fails when the world cannot be set up.
 bh::Result<SimRun> simulate_run(const SimSettings& settings, uint64_t seed,
                                 const std::function<void(uint64_t)>& progress);
 
@@ -90,8 +90,8 @@ struct SimOutputs {
 };
 
 /// Writes the CSV (the runs' lines in run order) and the JSON summary (settings, bow prices, and
-/// per stage the means over the runs that fought it), or the reason a file fails.
-/// `ends` holds each run's end and play time as "END,SECONDS", by run.
+/// per stage the means over the runs that fought it); fails, naming the file, when one cannot be
+/// written. `ends` holds each run's end and play time as "END,SECONDS", by run.
 bh::Status write_outputs(const SimOutputs& out, const SimSettings& settings,
                          const std::vector<uint64_t>& seeds,
                          const std::map<int, std::vector<std::string>>& lines,

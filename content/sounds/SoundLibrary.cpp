@@ -235,7 +235,9 @@ const std::map<std::string, bh::ClipDescription>& sound_library() {
 
 std::map<std::string, bh::AudioClip> render_sound_library() {
     std::map<std::string, bh::AudioClip> out;
-    for (const auto& [name, d] : sound_library()) out.emplace(name, bh::render_clip(d, name).value_or({}));
+    // Every description was checked as the library was read: none is refused here.
+    for (const auto& [name, d] : sound_library())
+        out.emplace(name, bh::render_clip(d, name).value.value_or(bh::AudioClip{}));
     return out;
 }
 

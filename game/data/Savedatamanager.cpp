@@ -41,10 +41,11 @@ TypeInfo class_list(const char* element) {
 
 // --- reading helpers: find by member name, insist on the declared type -----------------------
 
+/// Reads the members of one object; the first fault is kept in `error` and ends the reading.
 struct Fields {
     const Graph& graph;
     const Object& object;
-    std::string error;  // the first fault met, set by the step that failed
+    std::string error;
 
     const Value* get(const char* name, PrimitiveType type) {
         const Value* v = object.member(name);
@@ -71,27 +72,51 @@ struct Fields {
         if (v) out = std::get<double>(v->data);
         return v;
     }
-    /// The list a member refers to; nullopt both for a null member (ok) and on error (error set).
-    std::optional<dotnet::ListView> list(const char* name, Savedatamanager::ListShape& shape) {
+    /// The list a member refers to, none for a null member.
+    bh::Result<std::optional<dotnet::ListView>> list(const char* name, Savedatamanager::ListShape& shape) {
         const Value* v = object.member(name);
-        if (!v) {
-            error = std::string("UserDataClass has no member ") + name;
-            return std::nullopt;
-        }
-        if (v->is_null()) return std::nullopt;
+        if (!v) return bh::fail(std::string("UserDataClass has no member ") + name);
+        if (v->is_null()) return std::optional<dotnet::ListView>{};
         auto view = dotnet::read_list(graph, *v);
-        if (!view) {
-            error = std::string("member ") + name + " " + view.error;
-            return std::nullopt;
-        }
+        if (!view) return bh::fail(std::string("member ") + name + " " + view.error);
         shape = {view->items.size(), view->version, view->capacity};
-        return std::move(view.value);
+        return std::optional<dotnet::ListView>(std::move(*view));
     }
 };
+
+// The items of a list Fields::list read; none for a null member.
+const std::vector<Value>& items_of(const std::optional<dotnet::ListView>& list) {
+    static const std::vector<Value> none;
+    return list ? list->items : none;
+}
 
 const Object* element(const Graph& g, const Value& v, std::string_view cls) {
     const Object* o = g.deref(v);
     return o && o->kind == ObjectKind::Class && o->layout->short_name() == cls ? o : nullptr;
+}
+
+/// Appends the elements of the record's list `list`, objects of class `cls`, to `out`: an object
+/// listed twice stays one shared element, a null entry carries nothing to keep, and `read` fills
+/// an element from its members.
+template <class T, class Read>
+bh::Status read_elements(const Graph& g, Fields& record, const char* list, Savedatamanager::ListShape& shape,
+                         std::string_view cls, std::vector<std::shared_ptr<T>>& out, Read read) {
+    auto items = record.list(list, shape);
+    if (!items) return bh::fail(items.error);
+    std::map<int32_t, std::shared_ptr<T>> objects;
+    for (const Value& v : items_of(*items)) {
+        if (v.is_null()) continue;
+        auto& shared = objects[v.ref_id()];
+        if (!shared) {
+            const Object* o = element(g, v, cls);
+            if (!o) return bh::fail(std::string(list) + " holds something other than a " + std::string(cls));
+            shared = std::make_shared<T>();
+            Fields fields{g, *o, {}};
+            if (!read(fields, *shared)) return bh::fail(fields.error);
+        }
+        out.push_back(shared);
+    }
+    return bh::ok();
 }
 
 }  // namespace
@@ -200,51 +225,30 @@ bh::Result<std::unique_ptr<UserDataClass>> Savedatamanager::from_graph(const Gra
         !f.float64("STRExp", u->STRExp) || !f.int32("castleLv", u->castleLv) || !f.float64("Coin", u->Coin) ||
         !f.int32("stageNum", u->stageNum))
         return bh::fail(f.error);
-    if (auto bows = f.list("CurrentBowList", shapes.bows)) {
+    auto bows = f.list("CurrentBowList", shapes.bows);
+    if (!bows) return bh::fail(bows.error);
+    if (*bows) {
         u->CurrentBowList.emplace();
-        for (const Value& v : bows->items) {
+        for (const Value& v : (*bows)->items) {
             if (v.type != PrimitiveType::Int32)
                 return bh::fail("CurrentBowList holds a value that is not an Int32");
             u->CurrentBowList->push_back(static_cast<int32_t>(std::get<int64_t>(v.data)));
         }
     }
-    if (!f.error.empty()) return bh::fail(f.error);
-    std::map<int32_t, std::shared_ptr<Userdata_PerStage>> stage_objects;
-    if (auto stages = f.list("UserStageList", shapes.stages)) {
-        for (const Value& v : stages->items) {
-            if (v.is_null()) continue;  // a null entry carries nothing to keep
-            const Object* o = element(g, v, "Userdata_PerStage");
-            auto& shared = stage_objects[v.ref_id()];
-            if (!shared) {
-                if (!o) return bh::fail("UserStageList holds something other than a Userdata_PerStage");
-                shared = std::make_shared<Userdata_PerStage>();
-                Fields ef{g, *o, {}};
-                if (!ef.int32("stageNum", shared->stageNum) || !ef.int32("defeatCount", shared->defeatCount))
-                    return bh::fail(ef.error);
-            }
-            u->UserStageList.push_back(shared);
-        }
-    }
-    if (!f.error.empty()) return bh::fail(f.error);
-    std::map<int32_t, std::shared_ptr<Userdata_DefeatEventData>> event_objects;
-    if (auto events = f.list("UserEventList", shapes.events)) {
-        for (const Value& v : events->items) {
-            if (v.is_null()) continue;
-            const Object* o = element(g, v, "Userdata_DefeatEventData");
-            auto& shared = event_objects[v.ref_id()];
-            if (!shared) {
-                if (!o)
-                    return bh::fail("UserEventList holds something other than a Userdata_DefeatEventData");
-                shared = std::make_shared<Userdata_DefeatEventData>();
-                Fields ef{g, *o, {}};
-                if (!ef.int32("stageNum", shared->stageNum) ||
-                    !ef.boolean("is_activated", shared->is_activated))
-                    return bh::fail(ef.error);
-            }
-            u->UserEventList.push_back(shared);
-        }
-    }
-    if (!f.error.empty()) return bh::fail(f.error);
+    if (auto read = read_elements(g, f, "UserStageList", shapes.stages, "Userdata_PerStage", u->UserStageList,
+                                  [](Fields& ef, Userdata_PerStage& s) {
+                                      return ef.int32("stageNum", s.stageNum) &&
+                                             ef.int32("defeatCount", s.defeatCount);
+                                  });
+        !read)
+        return bh::fail(read.error);
+    if (auto read = read_elements(
+            g, f, "UserEventList", shapes.events, "Userdata_DefeatEventData", u->UserEventList,
+            [](Fields& ef, Userdata_DefeatEventData& e) {
+                return ef.int32("stageNum", e.stageNum) && ef.boolean("is_activated", e.is_activated);
+            });
+        !read)
+        return bh::fail(read.error);
     return u;
 }
 
@@ -348,14 +352,14 @@ void Savedatamanager::Load() {
         log("removed " + left + ", left by an interrupted save");
     std::string loaded_from, kept;
     if (bh::storage::file_exists(path)) {
-        auto read = read_file(path);
-        Userdata = read ? std::move(*read) : nullptr;
+        auto record = read_file(path);
+        Userdata = record ? std::move(*record) : nullptr;
         if (Userdata) {
             file_good_ = true;
             loaded_from = path;
         } else {
             read_failed = true;
-            log(path + " cannot be read: " + read.error);
+            log(path + " cannot be read: " + record.error);
             // Kept aside, never deleted: the player or a later version may still recover it.
             auto moved = bh::storage::move_aside(path, ".unreadable");
             log(moved ? "moved the unreadable file to " + *moved : moved.error);
@@ -363,14 +367,14 @@ void Savedatamanager::Load() {
         }
     }
     if (!Userdata && bh::storage::file_exists(backup)) {
-        auto read = read_file(backup);
-        Userdata = read ? std::move(*read) : nullptr;
+        auto record = read_file(backup);
+        Userdata = record ? std::move(*record) : nullptr;
         if (Userdata) {
             log("loaded the backup " + backup);
             loaded_from = backup;
         } else {
             read_failed = true;
-            log("the backup " + backup + " cannot be read either: " + read.error);
+            log("the backup " + backup + " cannot be read either: " + record.error);
         }
     }
     if (!kept.empty()) {

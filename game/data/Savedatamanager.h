@@ -87,11 +87,11 @@ class Savedatamanager : public bh::Component {
     /// The record as an object graph, list shapes carried on from `shapes` and updated to what is
     /// written.
     static bh::nrbf::Graph to_graph(const UserDataClass& record, Shapes& shapes);
-    /// The record a graph holds, or why it holds none (a root that is not a UserDataClass, a member
-    /// missing or of the wrong type, a list that is not one), naming the part at fault.
+    /// The record a graph holds; fails, naming the member at fault, unless its root is a
+    /// UserDataClass of the members and types we write.
     static bh::Result<std::unique_ptr<UserDataClass>> from_graph(const bh::nrbf::Graph& graph,
                                                                  Shapes& shapes);
-    /// Bytes of a save file to a record, with the reader's offset in the reason it fails.
+    /// Bytes of a save file to a record; a failure carries the reader's offset.
     static bh::Result<std::unique_ptr<UserDataClass>> decode(std::span<const uint8_t> bytes, Shapes& shapes);
     static std::vector<uint8_t> encode(const UserDataClass& record, Shapes& shapes);
 

@@ -81,12 +81,10 @@ double BestScoreFile::kept(double value) const {
 
 bh::Status BestScoreFile::store(double value) {
     const std::string file = path();
-    if (const std::string folder = folder_of(file); !folder.empty()) {
-        if (auto made = bh::storage::create_directory(folder); !made) return bh::fail(made.error);
-    }
-    if (damaged_ && bh::storage::file_exists(file)) {
+    if (const std::string folder = folder_of(file); !folder.empty())
+        if (auto made = bh::storage::create_directory(folder); !made) return made;
+    if (damaged_ && bh::storage::file_exists(file))
         if (auto moved = bh::storage::move_aside(file, kAsideSuffix); !moved) return bh::fail(moved.error);
-    }
     damaged_ = false;
     char line[96];
     const int n =

@@ -28,14 +28,14 @@ class BestScoreFile {
     explicit BestScoreFile(Format format, std::string path = {});
 
     std::string path() const;
-    /// The stored best; none when there is no file yet, and that is no fault. A file that is too
-    /// large, cannot be read or holds anything but one number in range is moved aside, so nothing
-    /// overwrites it; the reason names the file, what was wrong, and where it was kept.
+    /// The stored best; none when there is no file yet. A file that is too large, cannot be read
+    /// or holds anything but one number in range is moved aside, so nothing overwrites it, and the
+    /// load fails naming the file, what was wrong, and where it was kept.
     bh::Result<std::optional<double>> load();
     /// `value` as the file keeps it (rounded to the format's decimals): compare bests with this.
     double kept(double value) const;
-    /// Replaces the file with kept(value), or says why it could not. A damaged file that could not
-    /// be moved aside when it was read is moved aside first, or the best is not written.
+    /// Replaces the file with kept(value). A damaged file that could not be moved aside when it was
+    /// read is moved aside first, or the best is not written.
     bh::Status store(double value);
 
   private:

@@ -48,8 +48,8 @@ class AudioClip {
     std::shared_ptr<const Data> data_;
 };
 
-/// Renders a description to PCM. A description that `validate` refuses gives no clip but the
-/// reason, "<name>: <what>".
+/// Renders a description to PCM. A description that `validate` refuses fails with "<name>: " and
+/// the reason.
 Result<AudioClip> render_clip(const ClipDescription& d, std::string name);
 /// The same clip, rendered only when its samples are first wanted (a silent mixer never wants
 /// them), so start-up does not wait for synthesis.

@@ -35,9 +35,6 @@ struct Result {
     const T& operator*() const { return *value; }
     T* operator->() { return &*value; }
     const T* operator->() const { return &*value; }
-    /// The value, or `fallback` where there is none, for callers that carry on without it.
-    T value_or(T fallback) const& { return value ? *value : std::move(fallback); }
-    T value_or(T fallback) && { return value ? std::move(*value) : std::move(fallback); }
 };
 
 /// The result of a step that yields nothing but success or a reason.

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,7 +36,8 @@ struct ListView {
     int32_t version = 0;
     int32_t capacity = 0;
 };
-/// Reads the list a value refers to; on a malformed list, why (a phrase that follows the list's name).
+/// Reads the list a value refers to; a malformed list fails with what is wrong with it ("is not a
+/// list object"), for the caller to put after the member's name.
 Result<ListView> read_list(const Graph& graph, const Value& list);
 
 }  // namespace bh::nrbf::dotnet

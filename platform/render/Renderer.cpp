@@ -813,9 +813,8 @@ Status Renderer::save_png(const std::string& path) {
     impl_->target_renderer();  // a frame never drawn is written blank
     SDL_Surface* frame = impl_->window ? impl_->kept : impl_->capture();
     if (!frame) return fail(impl_->window ? "no frame was kept (keep_last_frame is off)" : SDL_GetError());
-    Status written = ok();
-    if (IMG_SavePNG(frame, path.c_str()) != 0)
-        written = fail("cannot write '" + path + "': " + IMG_GetError());
+    Status written =
+        IMG_SavePNG(frame, path.c_str()) == 0 ? ok() : fail("cannot write '" + path + "': " + IMG_GetError());
     if (!impl_->window) SDL_FreeSurface(frame);
     return written;
 }

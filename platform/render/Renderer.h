@@ -35,7 +35,7 @@ struct RenderStats {
 class Renderer {
   public:
     /// A software renderer on a 1280x720 surface, made when the first frame is drawn; needs no
-    /// display. A reason on failure.
+    /// display.
     static Result<std::shared_ptr<Renderer>> offscreen();
     /// Draws with the window's accelerated renderer, letterboxed to 16:9 in its drawable size.
     static Result<std::shared_ptr<Renderer>> for_window(SdlWindow& window);
@@ -98,12 +98,12 @@ class Renderer {
     std::unique_ptr<Impl> impl_;
 };
 
-/// A screenshot asked for on the command line: the frame to write, and the file to write it to.
+/// A screenshot request: the frame to write and where.
 struct FrameFile {
     uint64_t frame = 0;
     std::string path;
 };
-/// Parses a `FRAME:FILE` screenshot request; on a bad value, a reason naming it.
+/// Parses a `FRAME:FILE` screenshot request; a bad value fails with a reason naming it.
 Result<FrameFile> parse_frame_file(std::string_view arg);
 
 }  // namespace bh

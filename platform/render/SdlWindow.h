@@ -20,7 +20,7 @@ namespace bh {
 /// which on HiDPI screens is larger than the window's size in points.
 class SdlWindow final : public LoopHost {
   public:
-    /// Opens a resizable window; a reason when no display can be had.
+    /// Opens a resizable window; fails with SDL's reason when no display can be had.
     static Result<std::unique_ptr<SdlWindow>> open(const std::string& title, int width, int height);
     ~SdlWindow() override;
 

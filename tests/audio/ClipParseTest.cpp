@@ -14,7 +14,7 @@ TEST(ClipParse, ReadsLayersNotesAndSettings) {
         noise length=0.05
         notes triangle start=1 step=0.25 volume=0.3 seq=C5,-,E5:2,A4
     )";
-    auto parsed = bh::parse_clip(text, "test");
+    const auto parsed = bh::parse_clip(text, "test");
     ASSERT_TRUE(parsed) << parsed.error;
     const ClipDescription& d = *parsed;
     EXPECT_FLOAT_EQ(d.duration, 2);
@@ -74,7 +74,7 @@ TEST(ClipParse, ErrorsNameTheLineAndWhatIsWrong) {
         {"duration 120\nsine", "clip: clip is 120.000000 s long, more than the 60 s allowed"},
     };
     for (const Case& c : cases) {
-        auto parsed = bh::parse_clip(c.text, "clip");
+        const auto parsed = bh::parse_clip(c.text, "clip");
         EXPECT_FALSE(parsed) << c.text;
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.text << "\n  got: " << parsed.error;
     }

@@ -73,7 +73,7 @@ struct GameSceneHarness {
             if (trace->open(trace_path)) o.trace = trace;
         }
         if (with_renderer) {
-            renderer = bh::Renderer::offscreen().value_or(nullptr);
+            renderer = bh::Renderer::offscreen().value.value_or(nullptr);
             o.renderer = renderer;
             o.draw_frame = [](uint64_t) { return false; };  // only shoot() draws
         }

@@ -37,7 +37,7 @@ struct Scene {
         bh::set_log_sink([this](std::string_view l) { log.emplace_back(l); });
         auto r = bh::Renderer::offscreen();
         EXPECT_TRUE(r) << r.error;
-        renderer = &bh::Renderer::install(world, r.value_or(nullptr));
+        renderer = &bh::Renderer::install(world, r ? *r : nullptr);
         renderer->clear_color = Color::rgb8(255, 255, 255);
         auto& cam = world.create_object("Camera").add_component<bh::Camera>();
         cam.orthographic_size = 3.6f;
@@ -277,10 +277,10 @@ TEST(OffscreenRender, ScreenshotsAreWrittenAtTheirFrames) {
     for (int i = 0; i < 3; ++i) s.world.step();
     EXPECT_TRUE(std::filesystem::exists(dir / "two.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "nine.png"));
-    const bh::Status saved = s.renderer->save_png((dir / "last.png").string());
-    EXPECT_TRUE(saved) << saved.error;
+    auto written = s.renderer->save_png((dir / "last.png").string());
+    EXPECT_TRUE(written) << written.error;
     EXPECT_GT(std::filesystem::file_size(dir / "last.png"), 100u);
-    const bh::Status refused = s.renderer->save_png((dir / "missing_dir" / "x.png").string());
+    auto refused = s.renderer->save_png((dir / "missing_dir" / "x.png").string());
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.error.find("missing_dir"), std::string::npos);
     std::filesystem::remove_all(dir);
@@ -299,7 +299,7 @@ TEST(OffscreenRender, FrameFileArgumentsAreParsedOrNamed) {
           Case{"-3:o.png", false, 0, ""}, Case{":o.png", false, 0, ""}}) {
         const auto shot = bh::parse_frame_file(c.arg);
         EXPECT_EQ(bool(shot), c.ok) << c.arg;
-        if (c.ok) {
+        if (shot) {
             EXPECT_EQ(shot->frame, c.frame);
             EXPECT_EQ(shot->path, c.path);
         } else {

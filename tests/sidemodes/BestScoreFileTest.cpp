@@ -94,9 +94,11 @@ TEST(BestScoreFile, EachModeReadsItsOwnLineAndRefusesTheRestKeepingItAside) {
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(f.kept_aside(c.text), 1);
         // The next best is written beside what was kept.
-        const bh::Status stored = file.store(20);
+        const auto stored = file.store(20);
         ASSERT_TRUE(stored) << stored.error;
-        EXPECT_DOUBLE_EQ(file.load().value_or({}).value_or(-1), 20);
+        const auto again = file.load();
+        ASSERT_TRUE(again) << again.error;
+        EXPECT_DOUBLE_EQ(again->value_or(-1), 20);
         EXPECT_EQ(f.kept_aside(c.text), 1);
     }
 }
@@ -120,22 +122,25 @@ TEST(BestScoreFile, AHugeFileIsRefusedUnreadAndMovedAside) {
 TEST(BestScoreFile, StoresWhatItComparesAndSaysWhyItCannotStore) {
     Folder f;
     BestScoreFile file(FlightGame::kBestFormat, (f.dir / "sub" / "flight_best.txt").string());
-    const auto none = file.load();
-    ASSERT_TRUE(none) << none.error;  // none yet, and that is no error
+    const auto none = file.load();  // none yet, and that is no error
+    ASSERT_TRUE(none) << none.error;
     EXPECT_FALSE(*none);
-    const bh::Status stored = file.store(12.3449f);
+    const auto stored = file.store(12.3449f);
     ASSERT_TRUE(stored) << stored.error;
     EXPECT_EQ(slurp(f.dir / "sub" / "flight_best.txt"), "best 12.34\n");
     // What a later run compares with the stored best: an equal time to the hundredth is no better.
-    EXPECT_EQ(file.kept(12.3449f), file.load().value_or({}).value());
+    const auto best = file.load();
+    ASSERT_TRUE(best && *best) << best.error;
+    EXPECT_EQ(file.kept(12.3449f), **best);
     EXPECT_EQ(BestScoreFile(duel_manager::kBestFormat).kept(7), 7);
 
     // A folder where the file should be: nothing written, and the reason given.
     const fs::path blocked = f.dir / "duel_best.txt";
     fs::create_directories(blocked);
     BestScoreFile duel(duel_manager::kBestFormat, blocked.string());
-    EXPECT_FALSE(duel.load().value_or({}));
-    const bh::Status refused = duel.store(5);
+    const auto none_there = duel.load();
+    EXPECT_FALSE(none_there && *none_there);
+    const auto refused = duel.store(5);
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.error.find(blocked.string()), std::string::npos) << refused.error;
     EXPECT_TRUE(fs::is_directory(blocked));

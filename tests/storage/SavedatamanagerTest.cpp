@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
@@ -317,9 +316,9 @@ TEST_F(SaveFixture, TheSaveReaderAllowsFarLessThanTheGeneralOne) {
     ASSERT_LT(bytes.size(), Savedatamanager::kMaxFileBytes);
     auto general = bh::nrbf::read(bytes);
     ASSERT_TRUE(general) << general.error.describe();
-    auto refused = Savedatamanager::decode(bytes, shapes);
-    EXPECT_FALSE(refused);
-    EXPECT_NE(refused.error.find("an array claims the length 131072"), std::string::npos) << refused.error;
+    auto decoded = Savedatamanager::decode(bytes, shapes);
+    EXPECT_FALSE(decoded);
+    EXPECT_NE(decoded.error.find("an array claims the length 131072"), std::string::npos) << decoded.error;
 }
 
 TEST_F(SaveFixture, WhatAnInterruptedSaveLeftIsRemovedAtTheNextStart) {
@@ -359,70 +358,106 @@ TEST_F(SaveFixture, ABackupThatIsAlreadyASecondNameOfTheSaveBecomesThePreviousGe
     EXPECT_EQ(fs::hard_link_count(path), 1u);
 }
 
-// A record whose graph is not the shape the game writes is refused, the reason naming the member
-// or the list at fault.
-TEST(SaveRecordGraph, EachMisshapenPartIsRefusedByName) {
-    using namespace bh::nrbf;
-    UserDataClass u;
-    u.currentBowList() = {0, 3};
-    u.UserStageList.push_back(std::make_shared<Userdata_PerStage>());
-    u.UserEventList.push_back(std::make_shared<Userdata_DefeatEventData>());
-    auto relaid = [](Object& o, const auto& change) {
-        auto layout = std::make_shared<ClassLayout>(*o.layout);
-        change(*layout, o.values);
-        o.layout = std::move(layout);
-    };
-    auto drop = [&](Object& o, const char* member) {
-        relaid(o, [&](ClassLayout& l, std::vector<Value>& values) {
-            const int at = l.find(member);
-            l.members.erase(l.members.begin() + at);
-            values.erase(values.begin() + at);
-        });
-    };
-    auto set = [](Object& o, const char* member, Value v) { o.values[o.layout->find(member)] = v; };
-    auto at = [](Graph& g, const Object& holder, const char* member) -> Object& {
-        return g.objects.at(holder.member(member)->ref_id());
-    };
-    auto items = [&](Graph& g, const char* list) -> Object& {
-        return at(g, at(g, g.objects.at(g.root), list), "_items");
-    };
-    auto first = [&](Graph& g, const char* list) -> Object& {
-        return g.objects.at(items(g, list).values[0].ref_id());
-    };
+namespace {
+
+using bh::nrbf::Graph;
+using bh::nrbf::Object;
+using bh::nrbf::Value;
+
+/// The value of an object's member, to spoil in place.
+Value& member(Graph& g, int32_t id, const char* name) {
+    Object& o = g.objects.at(id);
+    return o.values.at(static_cast<size_t>(o.layout->find(name)));
+}
+
+/// Gives an object a layout of its own, without the member called `name`.
+void drop_member(Graph& g, int32_t id, const char* name) {
+    Object& o = g.objects.at(id);
+    auto layout = std::make_shared<bh::nrbf::ClassLayout>(*o.layout);
+    const auto at = static_cast<ptrdiff_t>(layout->find(name));
+    layout->members.erase(layout->members.begin() + at);
+    o.values.erase(o.values.begin() + at);
+    o.layout = layout;
+}
+
+/// The id of the n-th element of a record's list member.
+int32_t element_of(Graph& g, const char* list, size_t n) {
+    const int32_t array = member(g, member(g, g.root, list).ref_id(), "_items").ref_id();
+    return g.objects.at(array).values.at(n).ref_id();
+}
+
+}  // namespace
+
+// A file that reads as a graph but not as our record is refused, saying what is wrong and where.
+TEST(SaveGraph, AGraphThatIsNotOurRecordIsRefusedNamingWhatIsWrong) {
     struct Case {
+        const char* what;
+        void (*spoil)(Graph&);
         const char* error;
-        std::function<void(Graph&)> misshape;
-    } cases[] = {
-        {"the root object is not a UserDataClass",
-         [&](Graph& g) { relaid(g.objects.at(g.root), [](ClassLayout& l, auto&) { l.name = "Other"; }); }},
-        {"UserDataClass has no member Coin", [&](Graph& g) { drop(g.objects.at(g.root), "Coin"); }},
-        {"UserDataClass has no member UserEventList",
-         [&](Graph& g) { drop(g.objects.at(g.root), "UserEventList"); }},
-        {"member STRLv has the wrong type",
-         [&](Graph& g) { set(g.objects.at(g.root), "STRLv", Value::float64(1)); }},
-        {"CurrentBowList holds a value that is not an Int32",
-         [&](Graph& g) { items(g, "CurrentBowList").values[1] = Value::float64(3); }},
-        {"member UserStageList has _size 99 outside its array of 4",
-         [&](Graph& g) { set(at(g, g.objects.at(g.root), "UserStageList"), "_size", Value::int32(99)); }},
-        {"member UserEventList is not a list object",
-         [&](Graph& g) {
-             Object& root = g.objects.at(g.root);
-             set(root, "UserEventList", *at(g, root, "CurrentBowList").member("_items"));
-         }},
-        {"UserStageList holds something other than a Userdata_PerStage",
-         [&](Graph& g) { items(g, "UserStageList").values[0] = items(g, "UserEventList").values[0]; }},
-        {"Userdata_PerStage has no member defeatCount",
-         [&](Graph& g) { drop(first(g, "UserStageList"), "defeatCount"); }},
-        {"member is_activated has the wrong type",
-         [&](Graph& g) { set(first(g, "UserEventList"), "is_activated", Value::int32(1)); }},
     };
+    const Case cases[] = {
+        {"another class at the root",
+         [](Graph& g) {
+             auto layout = std::make_shared<bh::nrbf::ClassLayout>(*g.root_object()->layout);
+             layout->name = "PlayerRecord";
+             g.objects.at(g.root).layout = layout;
+         },
+         "the root object is not a UserDataClass"},
+        {"a member missing", [](Graph& g) { drop_member(g, g.root, "Coin"); },
+         "UserDataClass has no member Coin"},
+        {"a member of another type", [](Graph& g) { member(g, g.root, "Coin") = Value::int32(5); },
+         "member Coin has the wrong type"},
+        {"no stage list", [](Graph& g) { drop_member(g, g.root, "UserStageList"); },
+         "UserDataClass has no member UserStageList"},
+        {"a bow that is no Int32",
+         [](Graph& g) {
+             const int32_t list = member(g, g.root, "CurrentBowList").ref_id();
+             g.objects.at(member(g, list, "_items").ref_id()).values[0] = Value::float64(1);
+         },
+         "CurrentBowList holds a value that is not an Int32"},
+        {"a string for the stage list",
+         [](Graph& g) {
+             Object text;
+             text.kind = bh::nrbf::ObjectKind::String;
+             member(g, g.root, "UserStageList") = Value::ref(g.add(text));
+         },
+         "member UserStageList is not a list object"},
+        {"a stage for the stage list",
+         [](Graph& g) { member(g, g.root, "UserStageList") = Value::ref(element_of(g, "UserStageList", 0)); },
+         "member UserStageList lacks the list members _items and _size (Int32)"},
+        {"a list longer than its array",
+         [](Graph& g) { member(g, member(g, g.root, "UserEventList").ref_id(), "_size") = Value::int32(99); },
+         "member UserEventList has _size 99 outside its array of 4"},
+        {"bows for the stage list",
+         [](Graph& g) { member(g, g.root, "UserStageList") = member(g, g.root, "CurrentBowList"); },
+         "UserStageList holds something other than a Userdata_PerStage"},
+        {"a stage without its defeat count",
+         [](Graph& g) { drop_member(g, element_of(g, "UserStageList", 1), "defeatCount"); },
+         "Userdata_PerStage has no member defeatCount"},
+        {"stages for the event list",
+         [](Graph& g) { member(g, g.root, "UserEventList") = member(g, g.root, "UserStageList"); },
+         "UserEventList holds something other than a Userdata_DefeatEventData"},
+        {"an event whose flag is a number",
+         [](Graph& g) { member(g, element_of(g, "UserEventList", 0), "is_activated") = Value::int32(1); },
+         "member is_activated has the wrong type"},
+    };
+    UserDataClass record;
+    record.currentBowList() = {0, 3};
+    for (int stage : {0, 1}) {
+        record.UserStageList.push_back(std::make_shared<Userdata_PerStage>());
+        record.UserStageList.back()->stageNum = stage;
+    }
+    record.UserEventList.push_back(std::make_shared<Userdata_DefeatEventData>());
+    Savedatamanager::Shapes shapes;
+    const Graph good = Savedatamanager::to_graph(record, shapes);
+    Savedatamanager::Shapes read_shapes;
+    ASSERT_TRUE(Savedatamanager::from_graph(good, read_shapes)) << "the unspoilt graph must read";
     for (const Case& c : cases) {
-        Savedatamanager::Shapes shapes;
-        Graph g = Savedatamanager::to_graph(u, shapes);
-        ASSERT_TRUE(Savedatamanager::from_graph(g, shapes)) << "the unchanged record reads";
-        c.misshape(g);
-        const auto read = Savedatamanager::from_graph(g, shapes);
-        EXPECT_FALSE(read) << c.error;
-        EXPECT_EQ(read.error, c.error);
+        Graph g = good;
+        c.spoil(g);
+        Savedatamanager::Shapes seen;
+        const auto read = Savedatamanager::from_graph(g, seen);
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_EQ(read.error, c.error) << c.what;
     }
 }

@@ -122,7 +122,7 @@ void basketball_manager::keep_best_distance() {
     BestScoreFile file(kBestFormat, bestPath);
     const auto distance = static_cast<float>(file.kept(hoop_rim.x - start_position().x));
     if (best_distance_ && distance <= *best_distance_) return;
-    if (const bh::Status stored = file.store(distance)) {
+    if (auto stored = file.store(distance)) {
         best_distance_ = distance;
         best_error_.clear();
     } else {

@@ -127,7 +127,7 @@ bool duel_manager::arrow_on_its_way() const {
 
 void duel_manager::keep_best() {
     if (score <= bestScore) return;
-    if (const bh::Status stored = best_file_.store(score)) {
+    if (auto stored = best_file_.store(score)) {
         bestScore = score;
         run_best_kept_ = true;
         best_error_.clear();

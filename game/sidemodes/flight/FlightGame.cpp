@@ -125,7 +125,7 @@ void FlightGame::end_run(bh::Vec2 at) {
     BestScoreFile file(kBestFormat, bestPath);
     const auto kept = static_cast<float>(file.kept(seconds_));
     if (!best_ || kept > *best_) {
-        const bh::Status stored = file.store(seconds_);
+        const auto stored = file.store(seconds_);
         new_best_ = bool(stored);
         best_error_ = stored.error;
         if (new_best_)
