@@ -69,7 +69,7 @@ struct ColliderState {
     int proxy = -1;
     int tree = -1;
     size_t trigger_slot = 0;          // place in the world's trigger list
-    b2Transform placed{};             // the body's pose when the proxy was last placed
+    b2Transform placed{};             // the body's pose when its box was last worked out
     b2AABB bounds{};                  // the shape's box at that pose
     std::vector<Collider*> touching;  // trigger contacts under way with this collider, either side
 

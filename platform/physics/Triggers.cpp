@@ -21,6 +21,9 @@ namespace {
 // b2TestOverlap counts shapes nearer than ten epsilons as touching; a search box this much wider
 // than a shape's own cannot miss such a pair.
 constexpr float kNear = 1e-4f;
+// Room a trigger's proxy is given around its shape, beyond the tree's own: a walker set in place
+// a step at a time then moves its proxy every couple of dozen steps rather than every few.
+constexpr float kRoom = 0.4f;
 
 bool active(const b2Body* b) {
     return b->IsAwake() && b->GetType() != b2_staticBody;
@@ -35,10 +38,14 @@ bool overlap(const detail::ColliderState& a, const detail::ColliderState& b) {
     return b2TestOverlap(shape_of(a), 0, shape_of(b), 0, a.body()->GetTransform(), b.body()->GetTransform());
 }
 
-b2AABB widened(b2AABB box) {
-    box.lowerBound -= b2Vec2(kNear, kNear);
-    box.upperBound += b2Vec2(kNear, kNear);
+b2AABB widened(b2AABB box, float by = kNear) {
+    box.lowerBound -= b2Vec2(by, by);
+    box.upperBound += b2Vec2(by, by);
     return box;
+}
+
+bool boxes_meet(const b2AABB& a, const b2AABB& b) {
+    return b2TestOverlap(widened(a), b);
 }
 
 bool same_pose(const b2Transform& a, const b2Transform& b) {
@@ -79,7 +86,7 @@ void PhysicsWorld::Impl::add_trigger(Collider& c, b2Body* body) {
     st.tree = tree_of(st.layer);
     st.placed = body->GetTransform();
     st.shape->ComputeAABB(&st.bounds, st.placed, 0);
-    st.proxy = trigger_trees[static_cast<size_t>(st.tree)].CreateProxy(st.bounds, &c);
+    st.proxy = trigger_trees[static_cast<size_t>(st.tree)].CreateProxy(widened(st.bounds, kRoom), &c);
     ++triggers_in[static_cast<size_t>(st.tree)];
     st.trigger_slot = triggers.size();
     triggers.push_back(&c);
@@ -103,7 +110,7 @@ void PhysicsWorld::Impl::move_trigger_to(Collider& c, int layer) {
     trigger_trees[static_cast<size_t>(st.tree)].DestroyProxy(st.proxy);
     --triggers_in[static_cast<size_t>(st.tree)];
     st.tree = to;
-    st.proxy = trigger_trees[static_cast<size_t>(to)].CreateProxy(st.bounds, &c);
+    st.proxy = trigger_trees[static_cast<size_t>(to)].CreateProxy(widened(st.bounds, kRoom), &c);
     ++triggers_in[static_cast<size_t>(to)];
 }
 
@@ -145,7 +152,8 @@ void PhysicsWorld::Impl::consider(Collider& t, Collider& other, bool from_solid)
     if (!may_touch(t, other)) return;
     auto& touching = t.state_->touching;
     if (std::find(touching.begin(), touching.end(), &other) != touching.end()) return;
-    if (!overlap(*t.state_, so)) return;
+    const b2AABB& other_box = so.is_trigger() ? so.bounds : so.fixture->GetAABB(0);
+    if (!boxes_meet(t.state_->bounds, other_box) || !overlap(*t.state_, so)) return;
     touching.push_back(&other);
     other.state_->touching.push_back(&t);
     trigger_contacts.emplace_back(&t, &other);
@@ -172,13 +180,16 @@ void PhysicsWorld::Impl::sense() {
     }
     trigger_contacts.resize(kept);
 
-    // Every trigger's proxy where its body now stands, before anything searches the trees.
+    // Every trigger's box where its body now stands, and its proxy around it, before anything
+    // searches the trees.
     for (Collider* c : triggers) {
         auto& st = *c->state_;
         const b2Transform& xf = st.trigger_body->GetTransform();
         if (same_pose(xf, st.placed)) continue;
         st.shape->ComputeAABB(&st.bounds, xf, 0);
-        trigger_trees[static_cast<size_t>(st.tree)].MoveProxy(st.proxy, st.bounds, xf.p - st.placed.p);
+        b2DynamicTree& tree = trigger_trees[static_cast<size_t>(st.tree)];
+        if (!tree.GetFatAABB(st.proxy).Contains(st.bounds))
+            tree.MoveProxy(st.proxy, widened(st.bounds, kRoom), xf.p - st.placed.p);
         st.placed = xf;
     }
 
