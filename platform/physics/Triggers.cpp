@@ -22,7 +22,7 @@ namespace {
 // than a shape's own cannot miss such a pair.
 constexpr float kNear = 1e-4f;
 // Room a trigger's proxy is given around its shape, beyond the tree's own: a walker set in place
-// a step at a time then moves its proxy every couple of dozen steps rather than every few.
+// a step at a time then moves its proxy once in some fifteen to forty steps rather than every few.
 constexpr float kRoom = 0.4f;
 
 bool active(const b2Body* b) {
