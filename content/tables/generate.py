@@ -52,12 +52,15 @@ WALL_BUMP = 1.0             # measured: any bump became the stage most runs lost
 # would otherwise make easy, and slopes gently down over the last two hundred, where the measured
 # player stays a few levels behind the expected one.
 DIFFICULTY = [(0, 0.85), (100, 0.9), (150, 1.8), (200, 1.8), (400, 0.7)]
+# A correction on top, one factor per 10 stages (stages 0-9, 10-19, ...), fitted to the measured
+# share of stages retried: the curve above sets the shape, these pull every stretch toward the band.
+FIT = [1.0, 1.137, 0.788, 0.715, 0.646, 0.687, 0.626, 0.641, 0.55, 0.557, 0.507, 0.6, 0.705, 0.715, 0.51, 0.449, 0.376, 0.376, 0.34, 0.289, 0.243, 0.215, 0.195, 0.162, 0.139, 0.115, 0.092, 0.077, 0.063, 0.052, 0.047, 0.038, 0.031, 0.025, 0.021, 0.017, 0.015, 0.013, 0.01, 0.009]
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits, first stage.
 KINDS = [
     ("a", 0, 1, 1.5, 0),    # walk (Slime)
     ("b", 1, 2, 1.0, 3),    # wing (Bat)
-    ("c", 2, 3, 1.5, 8),    # onewing (Bird)
+    ("c", 2, 3, 1.25, 8),   # onewing (Bird): the quickest to the column and the quickest to strike
     ("d", 3, 4, 2.0, 14),   # humanwalk (Soldier)
     ("e", 4, 5, 3.0, 22),   # yetiwalk (Yeti)
 ]
@@ -77,6 +80,7 @@ THEMES = [
     "ecr",      # 300-349: yetis under fliers
     "xre",      # 350-399: the last stand
 ]
+THEME_BLEND = 12           # stages over which one block's theme gives way to the next
 LATE_HITS_FACTOR = 0.8      # hits per monster on late stages, relative to the first
 HITS_FALL_STAGES = 60
 
@@ -136,7 +140,12 @@ def line_length(stage):
 
 def monster_line(stage, rng):
     kinds = [k[0] for k in KINDS if k[4] <= stage] + [m[0] for m in MIXED if m[2] <= stage]
-    theme = [c for c in THEMES[min(len(THEMES) - 1, stage // 50)] if c in kinds] or ["a"]
+    block = min(len(THEMES) - 1, stage // 50)
+    # A new block's theme comes in over its first THEME_BLEND stages: a sudden change of kinds is a
+    # wall, since kinds press the column differently.
+    if block > 0 and stage % 50 < THEME_BLEND and rng.below(THEME_BLEND) >= stage % 50:
+        block -= 1
+    theme = [c for c in THEMES[block] if c in kinds] or ["a"]
     count = line_length(stage)
     # Groups stay small: a slow bow must keep up with the line, and late lines are long instead.
     biggest = 1 if stage < EASY_STAGES else min(4, 1 + stage // 12)
@@ -163,6 +172,18 @@ def pay(level, exp, total, prices):
 
 
 def difficulty_at(stage):
+    return shape_at(stage) * fit_at(stage)
+
+
+def fit_at(stage):
+    """FIT between the middles of its stretches, flat before the first and after the last."""
+    x = (stage - 5) / 10
+    i = max(0, min(len(FIT) - 2, math.floor(x)))
+    t = max(0.0, min(1.0, x - i))
+    return FIT[i] + (FIT[i + 1] - FIT[i]) * t
+
+
+def shape_at(stage):
     for (s0, f0), (s1, f1) in zip(DIFFICULTY, DIFFICULTY[1:]):
         if stage <= s1:
             return f0 + (f1 - f0) * (stage - s0) / (s1 - s0)
