@@ -54,14 +54,14 @@ WALL_BUMP = 1.0             # measured: any bump became the stage most runs lost
 DIFFICULTY = [(0, 0.85), (100, 0.9), (150, 1.8), (200, 1.8), (400, 0.7)]
 # A correction on top, one factor per 10 stages (stages 0-9, 10-19, ...), fitted to the measured
 # share of stages retried: the curve above sets the shape, these pull every stretch toward the band.
-FIT = [1.0, 1.137, 0.788, 0.715, 0.646, 0.687, 0.626, 0.641, 0.55, 0.557, 0.507, 0.6, 0.705, 0.715, 0.51, 0.449, 0.376, 0.376, 0.34, 0.289, 0.243, 0.215, 0.195, 0.162, 0.139, 0.115, 0.092, 0.077, 0.063, 0.052, 0.047, 0.038, 0.031, 0.025, 0.021, 0.017, 0.015, 0.013, 0.01, 0.009]
+FIT = [1.0, 1.055, 1.12, 1.007, 0.806, 0.819, 0.523, 0.509, 0.459, 0.471, 0.468, 0.506, 0.517, 0.804, 0.879, 0.937, 0.842, 0.719, 0.555, 0.456, 0.372, 0.328, 0.28, 0.209, 0.173, 0.136, 0.102, 0.089, 0.067, 0.053, 0.045, 0.032, 0.027, 0.022, 0.018, 0.015, 0.012, 0.01, 0.008, 0.007]
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits, first stage.
 KINDS = [
     ("a", 0, 1, 1.5, 0),    # walk (Slime)
     ("b", 1, 2, 1.0, 3),    # wing (Bat)
     ("c", 2, 3, 1.25, 8),   # onewing (Bird): the quickest to the column and the quickest to strike
-    ("d", 3, 4, 2.0, 14),   # humanwalk (Soldier)
+    ("d", 3, 4, 1.7, 14),   # humanwalk (Soldier): under two arrows where it leads (block 50)
     ("e", 4, 5, 3.0, 22),   # yetiwalk (Yeti)
 ]
 # Letters that stand for one of several kinds, drawn anew for every place in every battle.
@@ -89,9 +89,9 @@ BOWS = [
     (0, "Wooden Bow", 0, 1, 1, 0),
     (1, "Cool Bow", 40, 2, 3, 1),
     (2, "Black Bow", 250, 3, 4, 3),
-    (3, "Fire Bow", 600, 4, 5, 4),
-    (4, "Bomb Bow", 2000, 5, 6, 5),
-    (5, "Thunder Bow", 50000, 6, 7, 6),
+    (3, "Fire Bow", 600, 4, 5, 6),      # quick on the string: its burn must make up for the
+    (4, "Bomb Bow", 2000, 5, 6, 7),     # Black Bow's piercing, or buying it loses battles
+    (5, "Thunder Bow", 50000, 6, 7, 8),
 ]
 # Gift-only bows: stage, defeats on it, bow given (and given anyway once the player is past the
 # stage). The Black Bow comforts the first hard stage, after the Cool Bow has been bought; the
