@@ -9,16 +9,23 @@ How the balance hangs together:
 - One ability column, upgradeCoin, is both the EXP that leaves a STR level and the coin price of a
   STR or column level. Every monster gives 1 EXP (gotcoin is the stage's monster count) and a coin
   40 times in 100. A level's price is PRICE_FACTOR times the monsters of the stage where the
-  expected player reaches it, so a won battle pays about 1 / PRICE_FACTOR levels wherever it is,
-  and the coins buy a share of that again.
+  expected player reaches it, up to the price of PRICE_CAP_STAGE's levels, and the same from there
+  on. A player buys the cheaper of STR and column, STR on a tie: the column climbs while it is
+  cheaper, stops at the first capped level (about stage 70), and every coin after that buys STR,
+  which is what makes buying pay against a player who never does.
 - The script plays an expected player through every stage in order: the result panel's payout
   (30 equal ticks, at most one level a tick), the coins it wins (drops and an ad now and then),
   half of them put by for bows until the last bow is bought, the rest spent on STR levels first
   and on column levels with what is left. Monster HP on a stage is that player's damage times a
   number of hits per kind, times the DIFFICULTY curve at the stage, times a small bump on every
   WALL_EVERY-th stage so that retries come now and then in every block.
-- Damage grows DAMAGE_GROWTH a level, so a defeat's 70 % payout and the levels its coins buy make
-  the retry a little stronger; every value stays far below the float limit (check-content says so).
+- Damage grows DAMAGE_GROWTH a level, less past the cap in proportion to the lower price, so an EXP
+  point or a coin buys the same damage wherever it is spent; a defeat's 70 % payout makes the retry
+  a little stronger. Every value stays below the float limit (check-content says so).
+- A defeat pays most of a win's EXP, so a player who falls behind the HP curve grinds back up, and
+  one ahead of it stops losing and so gains less: the share of stages lost settles where the
+  curve's slope exceeds the player's growth from wins, whatever its height. FIT, fitted per ten
+  stages to measured defeats, sets that slope; a step in it only makes one wall and easy stages.
 - Lines grow from 3 monsters to LINE_AT_60 by stage 60, then slowly to LINE_LAST: battles grow
   from about 15 s to a minute or more and stay there. The kinds on a line change with the block.
 - The column's HP (TowerHp) grows with the square root of its level, so the cheap early column
@@ -31,11 +38,13 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 STAGES = 400                # playable stages 0..399; stage 400 is the isLast row
-ABILITY_LEVELS = 2200       # past what the expected player reaches, for grinding and purchases
+ABILITY_LEVELS = 5000       # past what the expected player reaches, for grinding and purchases
 DAMAGE_GROWTH = 1.03        # per STR level
 BASE_DAMAGE = 10.0
 PRICE_FACTOR = 0.3          # upgradeCoin: this share of the monsters where the level is reached
-PRICE_LATE_GROWTH = 1.004   # upgradeCoin a level past the expected player's last
+PRICE_CAP_STAGE = 40        # level prices stop rising at the price of this stage's levels
+TAIL_LEVELS = 700           # levels past the expected player's last that keep its growth
+TAIL_GROWTH = 1.002         # damage a level after those, far from the float limit
 LINE_AT_60 = 93
 LINE_LAST = 117
 COIN_SHARE = 0.4            # coins per monster (coinprob)
@@ -45,24 +54,25 @@ EASY_STAGES = 3             # one arrow kills anything on stages 0..2
 WALL_EVERY = 5              # every fifth stage is a little harder
 WALL_AT = 2                 # from stage 2 on (7, 12, ...), clear of the gift stages
 WALL_BUMP = 1.0             # measured: any bump became the stage most runs lost four times
-# Monster HP over the expected damage: (stage, factor) points, straight between them (fitted to
-# measured retry rates). A defeat pays 70 % of its EXP, so a player who falls behind grinds back
-# up: a step in this curve is one wall followed by easy stages, and what sets the retries of a
-# stretch is the curve's slope there. It climbs through the Bomb Bow's stages, which its blasts
-# would otherwise make easy, and slopes gently down over the last two hundred, where the measured
-# player stays a few levels behind the expected one.
+# Monster HP over the expected damage: (stage, factor) points, straight between them. It climbs
+# through the Bomb Bow's stages, which its blasts would otherwise make easy.
 DIFFICULTY = [(0, 0.85), (100, 0.9), (150, 1.8), (200, 1.8), (400, 0.7)]
-# A correction on top, one factor per 10 stages (stages 0-9, 10-19, ...), fitted to the measured
-# share of stages retried: the curve above sets the shape, these pull every stretch toward the band.
-FIT = [1.0, 1.055, 1.12, 1.007, 0.806, 0.819, 0.523, 0.509, 0.459, 0.471, 0.468, 0.506, 0.517, 0.804, 0.879, 0.937, 0.842, 0.719, 0.555, 0.456, 0.372, 0.328, 0.28, 0.209, 0.173, 0.136, 0.102, 0.089, 0.067, 0.053, 0.045, 0.032, 0.027, 0.022, 0.018, 0.015, 0.012, 0.01, 0.008, 0.007]
+# A factor on top per ten stages (at stages 5, 15, 25, ...), fitted to the defeats measured with
+# the simulator: what it corrects is the slope, the measured player's growth (its defeats' EXP, all
+# its ad coins) against the expected one's, about one defeat in five stages wanted. The first
+# stretches are set by hand around the first bows and kinds.
+FIT = [1.0, 1.2, 1.0, 0.9, 0.72, 0.66, 0.5, 0.55, 0.555, 0.699,
+       0.868, 1.041, 1.6, 3.2, 5.872, 9.168, 11.765, 14.813, 18.671, 25.051,
+       31.915, 43.388, 55.312, 66.141, 84.412, 102.316, 119.834, 164.33, 199.447, 252.748,
+       324.598, 351.381, 557.111, 673.6, 812.609, 1017.766, 1162.818, 1572.31, 1890.489, 2502.069]
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits, first stage.
 KINDS = [
     ("a", 0, 1, 1.5, 0),    # walk (Slime)
     ("b", 1, 2, 1.0, 3),    # wing (Bat)
-    ("c", 2, 3, 1.25, 8),   # onewing (Bird): the quickest to the column and the quickest to strike
+    ("c", 2, 3, 1.25, 10),  # onewing (Bird): the quickest to the column and to strike; after the gift
     ("d", 3, 4, 1.7, 14),   # humanwalk (Soldier): under two arrows where it leads (block 50)
-    ("e", 4, 5, 3.0, 22),   # yetiwalk (Yeti)
+    ("e", 4, 5, 2.6, 26),   # yetiwalk (Yeti)
 ]
 # Letters that stand for one of several kinds, drawn anew for every place in every battle.
 MIXED = [
@@ -194,28 +204,39 @@ def tower_hp(level):
     return float(10 + math.floor(2 * math.sqrt(level - 1)))
 
 
-def damage_at(level):
-    d = sig(BASE_DAMAGE * DAMAGE_GROWTH ** (level - 1))
-    return float(round(d)) if d < 1e6 else d
-
-
 class Prices:
-    """upgradeCoin by level, set as the expected player first needs each one."""
+    """upgradeCoin and damage by level, set as the expected player first needs each level.
+
+    Prices follow the stage's monsters up to PRICE_CAP and stay there: the column, bought from the
+    cheaper of the two prices, then stops at the first capped level and the coins go to STR. Past
+    the cap a level is cheaper than its stage would make it, and adds less damage in proportion,
+    so an EXP point or a coin still buys the same damage wherever it is spent."""
 
     def __init__(self):
         self.by_level = []
+        self.growth = []  # damage factor of leaving each level
         self.stage_monsters = 3
+        self.cap = float(math.ceil(PRICE_FACTOR * line_length(PRICE_CAP_STAGE)))
 
     def __getitem__(self, i):
         while len(self.by_level) <= i:
-            self.by_level.append(float(math.ceil(PRICE_FACTOR * self.stage_monsters)))
+            natural = float(math.ceil(PRICE_FACTOR * self.stage_monsters))
+            self.by_level.append(min(self.cap, natural))
+            self.growth.append(DAMAGE_GROWTH ** (self.by_level[-1] / natural))
         return self.by_level[i]
 
+    def damage(self, level):
+        d = BASE_DAMAGE
+        for g in self.growth[:level - 1]:
+            d *= g
+        d = sig(d)
+        return float(round(d)) if d < 1e6 else d
+
     def finish(self):
-        last = self.by_level[-1]
+        last = len(self.by_level)
         while len(self.by_level) < ABILITY_LEVELS:
-            last = float(math.ceil(last * PRICE_LATE_GROWTH))
-            self.by_level.append(last)
+            self.by_level.append(self.cap)
+            self.growth.append(self.growth[-1] if len(self.growth) < last + TAIL_LEVELS else TAIL_GROWTH)
         return self.by_level[:ABILITY_LEVELS]
 
 
@@ -230,7 +251,8 @@ def main():
     for s in range(STAGES + 1):
         last = s == STAGES
         monsters = len(lines[s].replace(" ", ""))
-        prices.stage_monsters = monsters
+        if not last:  # the closing row's lone letter would price the last levels at a coin
+            prices.stage_monsters = monsters
         # The expected player's visit before the battle: the next bow, then STR, then the column.
         if sold and coins >= sold[0][2]:
             coins -= sold[0][2]
@@ -243,7 +265,7 @@ def main():
             coins -= prices[column - 1]
             column += 1
         start = level
-        damage = damage_at(level)
+        damage = prices.damage(level)
         easy = s < EASY_STAGES
         factor = max(LATE_HITS_FACTOR, 1.0 - (1.0 - LATE_HITS_FACTOR) * s / HITS_FALL_STAGES)
         difficulty = difficulty_at(s)
@@ -269,7 +291,7 @@ def main():
     for lv, price in enumerate(prices.finish(), start=1):
         spd = round(min(0.06, 0.015 + 0.005 * (lv - 1)), 3)
         tension = float(min(30, 14 + 2 * (lv - 1)))
-        ability.append({"level": lv, "STR_Value": damage_at(lv), "TowerHp": tower_hp(lv), "upgradeCoin": price,
+        ability.append({"level": lv, "STR_Value": prices.damage(lv), "TowerHp": tower_hp(lv), "upgradeCoin": price,
                         "SPD": spd, "tensionVal": tension})
 
     letters = [{"monsterSpelling": k[0], "monsterNum": k[1], "attackedCount": k[2]} for k in KINDS]
