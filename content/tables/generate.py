@@ -68,12 +68,19 @@ FIT = [1.0, 1.2, 1.0, 0.9, 0.72, 0.66, 0.5, 0.55, 0.555, 0.699,
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits, first stage.
 KINDS = [
-    ("a", 0, 1, 1.5, 0),    # walk (Slime)
-    ("b", 1, 2, 1.0, 3),    # wing (Bat)
-    ("c", 2, 3, 1.25, 10),  # onewing (Bird): the quickest to the column and to strike; after the gift
-    ("d", 3, 4, 1.7, 14),   # humanwalk (Soldier): under two arrows where it leads (block 50)
-    ("e", 4, 5, 2.6, 26),   # yetiwalk (Yeti)
+    # Hits weighed by how hard each kind presses the column (measured: a line rich in slimes or
+    # birds was lost more often than one rich in bats, soldiers or yetis of the same HP).
+    ("a", 0, 1, 1.3, 0),    # walk (Slime): quick to strike for a walker
+    ("b", 1, 2, 1.1, 3),    # wing (Bat)
+    ("c", 2, 3, 1.1, 10),   # onewing (Bird): the quickest to the column and to strike; after the gift
+    ("d", 3, 4, 1.8, 14),   # humanwalk (Soldier): slow, and slow to strike
+    ("e", 4, 5, 2.8, 26),   # yetiwalk (Yeti): the slowest
 ]
+# The later breeds (enemy templates 5 to 9): the same five kinds recoloured, with the same fighting
+# values and HP rows, so they change the look of a line and nothing of its balance. Letter, kind.
+BREEDS = [("f", 0), ("g", 1), ("h", 2), ("i", 3), ("j", 4)]
+# From these stages on, this share of each kind's places goes to its later breed.
+BREED_SHARE = [(200, 0.5), (300, 1.0)]
 # Letters that stand for one of several kinds, drawn anew for every place in every battle.
 MIXED = [
     ("r", [1, 2], 10),      # any flyer
@@ -90,6 +97,7 @@ THEMES = [
     "ecr",      # 300-349: yetis under fliers
     "xre",      # 350-399: the last stand
 ]
+MOST_IN_GROUP = 3           # thinner lines: four in two seconds bunch up at the column
 THEME_BLEND = 12           # stages over which one block's theme gives way to the next
 LATE_HITS_FACTOR = 0.8      # hits per monster on late stages, relative to the first
 HITS_FALL_STAGES = 60
@@ -158,7 +166,7 @@ def monster_line(stage, rng):
     theme = [c for c in THEMES[block] if c in kinds] or ["a"]
     count = line_length(stage)
     # Groups stay small: a slow bow must keep up with the line, and late lines are long instead.
-    biggest = 1 if stage < EASY_STAGES else min(4, 1 + stage // 12)
+    biggest = 1 if stage < EASY_STAGES else min(MOST_IN_GROUP, 1 + stage // 12)
     groups, left = [], count
     while left > 0:
         size = min(left, 1 + rng.below(biggest))
@@ -167,6 +175,17 @@ def monster_line(stage, rng):
                               for _ in range(size)))
         left -= size
     return " ".join(groups)
+
+
+def later_breeds(lines):
+    """Swaps letters for their later breeds, drawing from a chance of its own so the lines' shapes
+    and every other table stay as they were."""
+    rng = Lcg(7)
+    swap = {KINDS[kind][0]: letter for letter, kind in BREEDS}
+    for s, line in enumerate(lines[:STAGES]):
+        share = max([0.0] + [v for start, v in BREED_SHARE if s >= start])
+        if share > 0:
+            lines[s] = "".join(swap[c] if c in swap and rng.below(100) < share * 100 else c for c in line)
 
 
 def pay(level, exp, total, prices):
@@ -244,6 +263,7 @@ def main():
     rng = Lcg(20240611)
     prices = Prices()
     lines = [monster_line(s, rng) for s in range(STAGES)] + ["a"]
+    later_breeds(lines)
     stages, hp_rows = [], []
     level, exp, column, coins, put_by = 1, 0.0, 1, 0.0, 0.0
     sold = sorted((b for b in BOWS if b[2] > 0 and b[0] not in {g[2] for g in GIFTS}), key=lambda b: b[2])
@@ -295,6 +315,8 @@ def main():
                         "SPD": spd, "tensionVal": tension})
 
     letters = [{"monsterSpelling": k[0], "monsterNum": k[1], "attackedCount": k[2]} for k in KINDS]
+    letters += [{"monsterSpelling": letter, "monsterNum": len(KINDS) + kind, "attackedCount": KINDS[kind][2]}
+                for letter, kind in BREEDS]
     for letter, members, _ in MIXED:
         for m in members:
             letters.append({"monsterSpelling": letter, "monsterNum": KINDS[m][1], "attackedCount": KINDS[m][2]})
