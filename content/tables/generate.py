@@ -61,10 +61,10 @@ DIFFICULTY = [(0, 0.85), (100, 0.9), (150, 1.8), (200, 1.8), (400, 0.7)]
 # the simulator: what it corrects is the slope, the measured player's growth (its defeats' EXP, all
 # its ad coins) against the expected one's, about one defeat in five stages wanted. The first
 # stretches are set by hand around the first bows and kinds.
-FIT = [1.0, 1.2, 1.0, 0.9, 0.72, 0.66, 0.5, 0.55, 0.555, 0.699,
-       0.868, 1.041, 1.6, 3.2, 5.872, 9.168, 11.765, 14.813, 18.671, 25.051,
-       31.915, 43.388, 55.312, 66.141, 84.412, 102.316, 119.834, 164.33, 199.447, 252.748,
-       324.598, 351.381, 557.111, 673.6, 812.609, 1017.766, 1162.818, 1572.31, 1890.489, 2502.069]
+FIT = [1.0, 1.2, 1.0, 0.9, 0.735, 0.717, 0.579, 0.678, 0.729, 0.926,
+       1.356, 1.424, 1.911, 3.454, 5.528, 7.029, 8.64, 10.904, 14.452, 20.293,
+       25.73, 35.656, 45.346, 56.475, 73.645, 90.991, 109.413, 154.78, 191.03, 243.243,
+       310.899, 423.473, 687.675, 775.717, 956.173, 1203.321, 1411.49, 1945.445, 2372.962, 3224.396]
 
 # Monster kinds: letter, enemy template (monsterNum), attackedCount (its HP row), hits, first stage.
 KINDS = [

@@ -197,7 +197,7 @@ bh::GameObject* effect_area(bh::GameObject& root, int bowNum) {
     area.set_layer(layer::Arrow);
     // Radii in world units (a slime is 1.3 wide): the fire licks its neighbours, the bomb's
     // blast takes in a small crowd, the lightning strikes close around its point.
-    const float radius = is_bow(bowNum, BowType::firebow)   ? 1.2f
+    const float radius = is_bow(bowNum, BowType::firebow)   ? 1.5f
                          : is_bow(bowNum, BowType::bombbow) ? 1.6f
                                                             : 1.3f;
     area.add_component<bh::CircleCollider2D>(radius).set_trigger(true);
@@ -210,7 +210,7 @@ void add_effect(bh::GameObject& area, int bowNum, arrowScript& arrow) {
         auto& fire = area.add_component<firearroweffect>();
         fire.arrowscript = &arrow;
         fire.damageinterval = 0.05f;  // a burn every third frame of the flight
-        fire.damage_percent = 0.3f;
+        fire.damage_percent = 0.5f;   // it does not pierce: its burn must beat the Black Bow in a crowd
         auto& flame = child(area, "Flame", {-0.1f, -0.15f, 0});
         add_sprite(flame, art_sprite("fire", {128, 160}, {64, 150}, 0.35f), sort::arrow, 1);
         flame.add_component<FlameLook>().arrow = &arrow;
