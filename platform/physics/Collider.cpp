@@ -51,11 +51,11 @@ void Collider::set_shape(ColliderShape shape) {
 }
 
 Rigidbody2D* Collider::attached_rigidbody() const {
-    return state_->fixture ? state_->owner : nullptr;
+    return state_->attached() ? state_->owner : nullptr;
 }
 
 bool Collider::in_world() const {
-    return state_->fixture != nullptr;
+    return state_->attached();
 }
 
 void Collider::on_enable() {
