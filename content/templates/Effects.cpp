@@ -49,7 +49,8 @@ bh::Template bomb_blast_template() {
                 burst_part(root, "Burst", art_sprite("explosion", {256, 256}, {128, 128}),
                            {.from = 0.3f, .to = 0.8f, .grow = 0.16f, .life = 0.55f, .fade = 0.3f});
                 sound_and_lifetime(root, "blast_bomb", 0.6f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 bh::Template thunder_strike_template() {
@@ -62,7 +63,8 @@ bh::Template thunder_strike_template() {
                            {.from = 0.6f, .to = 1.6f, .grow = 0.12f, .life = 0.35f, .fade = 0.2f})
                     .order_in_layer = 1;
                 sound_and_lifetime(root, "blast_thunder", 0.5f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 bh::Template dead_puff_template() {
@@ -71,7 +73,8 @@ bh::Template dead_puff_template() {
                 burst_part(root, "Puff", art_sprite("puff", {96, 96}, {48, 48}),
                            {.from = 0.5f, .to = 1.3f, .grow = 0.25f, .life = 0.4f, .fade = 0.25f});
                 sound_and_lifetime(root, "monster_death", 0.45f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 }  // namespace content

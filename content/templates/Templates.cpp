@@ -20,6 +20,7 @@
 #include "game/combat/BowCharacter.h"
 #include "game/combat/CoinScript.h"
 #include "game/combat/Monster.h"
+#include "game/combat/Monster_Controller.h"
 #include "game/combat/ThunderEffect.h"
 #include "game/combat/arrowScript.h"
 #include "game/combat/bombarrow_effect.h"
@@ -262,7 +263,8 @@ bh::Template arrow_template(int bowNum) {
                 // Arrows in the ground (or lost off screen) clear away; one stuck in a monster
                 // goes with the monster first.
                 self_remove(root, 5.0f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 // --- monsters -----------------------------------------------------------------------------------
@@ -455,7 +457,11 @@ bh::Template monster_template(MonsterKind kind) {
             crowd.monster = &m;
             crowd.bar = &bar.transform().parent()->game_object();
             crowd.rest = {0, look.bar_y, 0};
-        }};
+
+            // Set going by the spawner; carried from the start so that a pooled monster has it.
+            root.add_component<Monster_Controller>();
+        },
+        bh::Reuse::Pooled};
 }
 
 // --- coin, texts, effects -----------------------------------------------------------------------
@@ -476,7 +482,8 @@ bh::Template coin_template() {
                 c.rigid = &rb;
                 c.coll = &circle;
                 c.approach_scaler = 4.0f;
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 bh::Template floating_text_template() {
@@ -495,7 +502,8 @@ bh::Template floating_text_template() {
                 root.add_component<FloatingTextLook>().text = &add_shadowed_text(
                     root, {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
                 self_remove(root, 0.9f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 bh::Template alarm_text_template() {

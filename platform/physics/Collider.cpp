@@ -21,6 +21,33 @@ Collider::Collider(ColliderShape shape)
 
 Collider::~Collider() = default;
 
+Collider::Collider(const Collider& other)
+    : Component(other), serial_(other.serial_), state_(std::make_unique<detail::ColliderState>()) {
+    *this = other;
+}
+
+Collider& Collider::operator=(const Collider& other) {
+    shape_ = other.shape_;
+    offset_ = other.offset_;
+    trigger_ = other.trigger_;
+    friction_ = other.friction_;
+    bounciness_ = other.bounciness_;
+    if (!state_->fixture) {
+        // As a new collider's, keeping the path's room and the count that tells stale contacts.
+        std::vector<Transform*> path = std::move(state_->found_path);
+        path.clear();
+        const uint32_t generation = state_->generation;
+        *state_ = {};
+        state_->found_path = std::move(path);
+        state_->generation = generation;
+    }
+    return *this;
+}
+
+void Collider::renew() {
+    serial_ = next_serial();
+}
+
 void Collider::changed() {
     state_->dirty = true;
 }
