@@ -44,7 +44,8 @@ void sound_and_lifetime(bh::GameObject& root, const char* clip, float seconds) {
 }  // namespace
 
 bh::Template bomb_blast_template() {
-    return {"BombObj", [](bh::GameObject& root) {
+    return {"BombObj",
+            [](bh::GameObject& root) {
                 // 256 px of art over about 3.4 world units at full size: the bomb area's width.
                 burst_part(root, "Burst", art_sprite("explosion", {256, 256}, {128, 128}),
                            {.from = 0.3f, .to = 0.8f, .grow = 0.16f, .life = 0.55f, .fade = 0.3f});
@@ -54,7 +55,8 @@ bh::Template bomb_blast_template() {
 }
 
 bh::Template thunder_strike_template() {
-    return {"ThunderObj", [](bh::GameObject& root) {
+    return {"ThunderObj",
+            [](bh::GameObject& root) {
                 // The bolt comes at full length at once and only thickens a little; a flash spreads
                 // where it strikes.
                 burst_part(root, "Bolt", art_sprite("lightning", {96, 384}, {48, 382}, 1.2f),
@@ -68,7 +70,8 @@ bh::Template thunder_strike_template() {
 }
 
 bh::Template dead_puff_template() {
-    return {"DeadEffectObj", [](bh::GameObject& root) {
+    return {"DeadEffectObj",
+            [](bh::GameObject& root) {
                 // A quick cloud about as wide as a slime, gone before the next one usually falls.
                 burst_part(root, "Puff", art_sprite("puff", {96, 96}, {48, 48}),
                            {.from = 0.5f, .to = 1.3f, .grow = 0.25f, .life = 0.4f, .fade = 0.25f});

@@ -229,7 +229,8 @@ void add_effect(bh::GameObject& area, int bowNum, arrowScript& arrow) {
 }  // namespace
 
 bh::Template arrow_template(int bowNum) {
-    return {"Arrow" + std::to_string(bowNum), [bowNum](bh::GameObject& root) {
+    return {"Arrow" + std::to_string(bowNum),
+            [bowNum](bh::GameObject& root) {
                 root.set_tag(game_common::tag::Arrow);
                 root.set_layer(layer::Arrow);
                 bh::Rigidbody2DDef def;
@@ -383,7 +384,8 @@ bh::Animator& limb_animator(bh::GameObject& limb, bh::Animator& body) {
 bh::Template monster_template(MonsterKind kind) {
     const MonsterLook look = look_of(kind);
     return {
-        look.name, [kind, look](bh::GameObject& root) {
+        look.name,
+        [kind, look](bh::GameObject& root) {
             root.set_tag(game_common::tag::Enemy);
             root.set_layer(layer::Monster);
             bh::Rigidbody2DDef def;
@@ -467,7 +469,8 @@ bh::Template monster_template(MonsterKind kind) {
 // --- coin, texts, effects -----------------------------------------------------------------------
 
 bh::Template coin_template() {
-    return {"Coin", [](bh::GameObject& root) {
+    return {"Coin",
+            [](bh::GameObject& root) {
                 root.set_layer(layer::Coin);
                 bh::Rigidbody2DDef def;
                 def.mass = 2.0f;  // a drop push of 400-500 throws it about a unit up
@@ -487,7 +490,8 @@ bh::Template coin_template() {
 }
 
 bh::Template floating_text_template() {
-    return {"FloatingText", [](bh::GameObject& root) {
+    return {"FloatingText",
+            [](bh::GameObject& root) {
                 root.set_layer(layer::Effect);
                 bh::Rigidbody2DDef def;
                 def.gravity_scale = 0.5f;

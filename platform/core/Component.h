@@ -48,13 +48,12 @@ struct ComponentCopier {
 template <class T>
 const ComponentCopier* copier_of() {
     if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
-        static const ComponentCopier copier{
-            [](const Component& built) -> std::unique_ptr<Component> {
-                return std::make_unique<T>(static_cast<const T&>(built));
-            },
-            [](Component& used, const Component& kept) {
-                static_cast<T&>(used) = static_cast<const T&>(kept);
-            }};
+        static const ComponentCopier copier{[](const Component& built) -> std::unique_ptr<Component> {
+                                                return std::make_unique<T>(static_cast<const T&>(built));
+                                            },
+                                            [](Component& used, const Component& kept) {
+                                                static_cast<T&>(used) = static_cast<const T&>(kept);
+                                            }};
         return &copier;
     } else {
         return nullptr;

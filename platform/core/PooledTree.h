@@ -30,16 +30,16 @@ struct PooledTree {
         std::vector<size_t> components;  // places in `components`, in the object's order
     };
 
-    const void* key = nullptr;  // the template's
-    size_t slot = 0;            // place in the world's list of trees
-    std::vector<Part> parts;    // in creation order; the root first
-    std::vector<Component*> components;              // in the order they were added
-    std::vector<std::unique_ptr<Component>> kept;    // each of them as built
-    std::vector<char> enabled;                       // and whether it was enabled then
-    std::vector<std::unique_ptr<Component>> parked;  // destroyed in this life, back at departure
-    std::vector<std::unique_ptr<Component>> staging;           // sorting them back, at departure
-    std::vector<std::unique_ptr<GameObject>> owned;            // while in the pool
-    size_t seen = 0;  // parts met by the departure under way
+    const void* key = nullptr;                        // the template's
+    size_t slot = 0;                                  // place in the world's list of trees
+    std::vector<Part> parts;                          // in creation order; the root first
+    std::vector<Component*> components;               // in the order they were added
+    std::vector<std::unique_ptr<Component>> kept;     // each of them as built
+    std::vector<char> enabled;                        // and whether it was enabled then
+    std::vector<std::unique_ptr<Component>> parked;   // destroyed in this life, back at departure
+    std::vector<std::unique_ptr<Component>> staging;  // sorting them back, at departure
+    std::vector<std::unique_ptr<GameObject>> owned;   // while in the pool
+    size_t seen = 0;                                  // parts met by the departure under way
     bool waiting = false;
 };
 

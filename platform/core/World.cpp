@@ -216,7 +216,8 @@ void World::keep_as_built(GameObject& root, const Template& t) {
     const std::vector<Component*>& built = build_stack_.back();
     for (size_t i = root.scene_slot_; i < objects.size(); ++i)
         if (!objects[i] || &objects[i]->transform().root() != &root.transform()) {
-            log_line("template \"" + t.name() + "\" is not pooled: its factory made objects outside its tree");
+            log_line("template \"" + t.name() +
+                     "\" is not pooled: its factory made objects outside its tree");
             return;
         }
     for (Component* c : built)
@@ -231,9 +232,20 @@ void World::keep_as_built(GameObject& root, const Template& t) {
         const Transform& tr = g.transform_;
         g.pool_ = tree.get();
         g.pool_part_ = tree->parts.size();
-        tree->parts.push_back({&g, g.name_, g.tag_, g.layer_, g.active_self_, g.active_in_hierarchy_,
-                               tr.local_position_, tr.local_rotation_, tr.local_scale_, tr.changed_,
-                               tr.changed_below_, &g == &root ? nullptr : tr.parent_, tr.children_, {}});
+        tree->parts.push_back({&g,
+                               g.name_,
+                               g.tag_,
+                               g.layer_,
+                               g.active_self_,
+                               g.active_in_hierarchy_,
+                               tr.local_position_,
+                               tr.local_rotation_,
+                               tr.local_scale_,
+                               tr.changed_,
+                               tr.changed_below_,
+                               &g == &root ? nullptr : tr.parent_,
+                               tr.children_,
+                               {}});
     }
     for (Component* c : built) {
         c->pool_part_ = tree->components.size();
@@ -245,7 +257,8 @@ void World::keep_as_built(GameObject& root, const Template& t) {
     // What a departure fills, sized now so that it never allocates.
     for (auto& part : tree->parts)
         if (part.object->components_.size() != part.components.size()) {
-            log_line("template \"" + t.name() + "\" is not pooled: an object of it has components from elsewhere");
+            log_line("template \"" + t.name() +
+                     "\" is not pooled: an object of it has components from elsewhere");
             for (auto& p : tree->parts) p.object->pool_ = nullptr;
             for (Component* c : built) c->pool_part_ = Component::kNoPart;
             return;
