@@ -565,15 +565,20 @@ void World::destroy_now(GameObject& root) {
 
 void World::process_destructions() {
     // A destroyed callback may ask for more destruction; keep going until nothing is asked.
+    // The queues trade places with spare ones, so that neither is freed and made again each frame.
     while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
-        auto comps = std::move(component_destroy_queue_);
-        component_destroy_queue_.clear();
+        std::vector<Ref<Component>> comps = std::move(spare_component_queue_);
+        comps.swap(component_destroy_queue_);
         for (auto& c : comps)
             if (c) destroy_component_now(*c);
-        auto objs = std::move(destroy_queue_);
-        destroy_queue_.clear();
+        comps.clear();
+        spare_component_queue_ = std::move(comps);
+        std::vector<Ref<GameObject>> objs = std::move(spare_destroy_queue_);
+        objs.swap(destroy_queue_);
         for (auto& o : objs)
             if (o) destroy_now(*o);
+        objs.clear();
+        spare_destroy_queue_ = std::move(objs);
     }
 }
 

@@ -222,6 +222,8 @@ class World {
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<Ref<GameObject>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;
+    std::vector<Ref<GameObject>> spare_destroy_queue_;
+    std::vector<Ref<Component>> spare_component_queue_;
     size_t blank_components_ = 0;  // null entries of components_
     size_t blank_updaters_ = 0;
     size_t blank_fixed_updaters_ = 0;
