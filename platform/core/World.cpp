@@ -87,14 +87,20 @@ void World::attach_component(GameObject& o, std::unique_ptr<Component> c) {
     }
 }
 
+// The lists of a build are kept for the next one: battles instantiate all the time.
 void World::begin_build() {
     build_stack_.emplace_back();
+    if (!spare_builds_.empty()) {
+        build_stack_.back() = std::move(spare_builds_.back());
+        spare_builds_.pop_back();
+    }
 }
 
 void World::end_build() {
     std::vector<Component*> built = std::move(build_stack_.back());
     build_stack_.pop_back();
-    std::vector<Ref<Component>> refs(built.begin(), built.end());
+    std::vector<Ref<Component>> refs = std::move(spare_build_refs_);
+    refs.assign(built.begin(), built.end());
     for (auto& r : refs)
         if (r) r->in_build_ = false;
     // Two passes: every creation callback of the build first, then every enable callback.
@@ -103,6 +109,10 @@ void World::end_build() {
     for (auto& r : refs)
         if (r && r->awoken_ && r->enabled_ && r->object_->active_in_hierarchy() && !r->destroy_requested_)
             set_on(*r, true);
+    refs.clear();
+    spare_build_refs_ = std::move(refs);
+    built.clear();
+    spare_builds_.push_back(std::move(built));
 }
 
 void World::awake_component(Component& c) {

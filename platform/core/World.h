@@ -216,6 +216,8 @@ class World {
     std::vector<Component*> fixed_updaters_;
     std::vector<Ref<Component>> pending_start_;  // may be destroyed (a scene load) before they start
     std::vector<std::vector<Component*>> build_stack_;
+    std::vector<std::vector<Component*>> spare_builds_;
+    std::vector<Ref<Component>> spare_build_refs_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Ref<Component>> routines_ended_;  // owners with finished routines to tidy away
     std::vector<DelayedCall> delayed_calls_;
