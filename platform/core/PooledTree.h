@@ -31,6 +31,7 @@ struct PooledTree {
     };
 
     const void* key = nullptr;                        // the template's
+    std::shared_ptr<const void> key_kept;             // which keeps it from naming another
     size_t slot = 0;                                  // place in the world's list of trees
     std::vector<Part> parts;                          // in creation order; the root first
     std::vector<Component*> components;               // in the order they were added

@@ -28,6 +28,8 @@ class Template {
     bool pooled() const { return def_ && def_->reuse == Reuse::Pooled; }
     /// The same for every copy of one template: what its pool is found by.
     const void* key() const { return def_.get(); }
+    /// Holds the template's definition, so that its key names no other while a pool needs it.
+    std::shared_ptr<const void> keep_key() const { return def_; }
 
   private:
     struct Def {

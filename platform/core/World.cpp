@@ -202,7 +202,7 @@ GameObject& World::make(const Template& t, Transform* parent, const Vec3* positi
     begin_build();
     GameObject& root = create_object(t ? t.name() : "missing template", parent);
     if (t) t.build(root);
-    if (t.pooled()) keep_as_built(root, t);
+    if (t.pooled() && !unpoolable_.count(t.key())) keep_as_built(root, t);
     if (position) {
         root.transform().set_position(*position);
         root.transform().set_euler_angles({0, 0, rotation_deg});
@@ -224,38 +224,39 @@ size_t World::pooled_count(const Template& t) const {
 void World::keep_as_built(GameObject& root, const Template& t) {
     auto& objects = root.scene_->objects_;
     const std::vector<Component*>& built = build_stack_.back();
-    for (size_t i = root.scene_slot_; i < objects.size(); ++i)
-        if (!objects[i] || &objects[i]->transform().root() != &root.transform()) {
-            log_line("template \"" + t.name() +
-                     "\" is not pooled: its factory made objects outside its tree");
-            return;
-        }
+    size_t components = 0;
+    for (size_t i = root.scene_slot_; i < objects.size(); ++i) {
+        if (!objects[i] || &objects[i]->transform().root() != &root.transform())
+            return refuse_pool(t, "its factory made objects outside its tree");
+        components += objects[i]->components_.size();
+    }
+    if (components != built.size()) return refuse_pool(t, "its objects have components from elsewhere");
     for (Component* c : built)
-        if (!c->copier_ || c->object_->transform().root().owner_ != &root) {
-            log_line("template \"" + t.name() + "\" is not pooled: a component of it cannot be copied");
-            return;
-        }
+        if (!c->copier_ || &c->object_->transform().root() != &root.transform())
+            return refuse_pool(t, "a component of it cannot be copied");
+
     auto tree = std::make_unique<PooledTree>();
     tree->key = t.key();
+    tree->key_kept = t.keep_key();
     for (size_t i = root.scene_slot_; i < objects.size(); ++i) {
         GameObject& g = *objects[i];
         const Transform& tr = g.transform_;
         g.pool_ = tree.get();
         g.pool_part_ = tree->parts.size();
-        tree->parts.push_back({&g,
-                               g.name_,
-                               g.tag_,
-                               g.layer_,
-                               g.active_self_,
-                               g.active_in_hierarchy_,
-                               tr.local_position_,
-                               tr.local_rotation_,
-                               tr.local_scale_,
-                               tr.changed_,
-                               tr.changed_below_,
-                               &g == &root ? nullptr : tr.parent_,
-                               tr.children_,
-                               {}});
+        PooledTree::Part& part = tree->parts.emplace_back();
+        part.object = &g;
+        part.name = g.name_;
+        part.tag = g.tag_;
+        part.layer = g.layer_;
+        part.active_self = g.active_self_;
+        part.active_in_hierarchy = g.active_in_hierarchy_;
+        part.position = tr.local_position_;
+        part.rotation = tr.local_rotation_;
+        part.scale = tr.local_scale_;
+        part.changed = tr.changed_;
+        part.changed_below = tr.changed_below_;
+        part.parent = &g == &root ? nullptr : tr.parent_;
+        part.children = tr.children_;
     }
     for (Component* c : built) {
         c->pool_part_ = tree->components.size();
@@ -265,19 +266,17 @@ void World::keep_as_built(GameObject& root, const Template& t) {
         tree->enabled.push_back(c->enabled_);
     }
     // What a departure fills, sized now so that it never allocates.
-    for (auto& part : tree->parts)
-        if (part.object->components_.size() != part.components.size()) {
-            log_line("template \"" + t.name() +
-                     "\" is not pooled: an object of it has components from elsewhere");
-            for (auto& p : tree->parts) p.object->pool_ = nullptr;
-            for (Component* c : built) c->pool_part_ = Component::kNoPart;
-            return;
-        }
     tree->parked.reserve(tree->components.size());
     tree->staging.resize(tree->components.size());
     tree->owned.resize(tree->parts.size());
     tree->slot = trees_.size();
     trees_.push_back(std::move(tree));
+}
+
+// Said once: the template's trees are made afresh from now on.
+void World::refuse_pool(const Template& t, const char* why) {
+    unpoolable_.emplace(t.key(), t.keep_key());
+    log_line("template \"" + t.name() + "\" is not pooled: " + why);
 }
 
 // The tree has had its disable and destroyed callbacks and left every list; its objects are in
@@ -630,6 +629,7 @@ void World::unload_current_scene() {
     process_destructions();
     unloading_ = false;
     free_waiting_trees();
+    unpoolable_.clear();
     compact();
 }
 

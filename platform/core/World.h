@@ -197,6 +197,7 @@ class World {
     std::unique_ptr<GameObject> take_object(GameObject& o);
     GameObject& make(const Template& t, Transform* parent, const Vec3* position, float rotation_deg);
     void keep_as_built(GameObject& root, const Template& t);
+    void refuse_pool(const Template& t, const char* why);
     GameObject& take(PooledTree& tree, Transform* parent, const Vec3* position, float rotation_deg);
     void put_back(PooledTree& tree);
     void unpool(PooledTree& tree);
@@ -248,6 +249,8 @@ class World {
     // Every pooled tree, live or waiting, and those waiting by template.
     std::vector<std::unique_ptr<PooledTree>> trees_;
     std::unordered_map<const void*, std::vector<PooledTree*>> waiting_;
+    // Pooled templates whose trees cannot be kept, for the rest of the scene.
+    std::unordered_map<const void*, std::shared_ptr<const void>> unpoolable_;
     // Kept from one departure to the next, so a departure allocates nothing.
     std::vector<GameObject*> departing_, departing_stack_;
     std::vector<PooledTree*> returning_;
