@@ -88,10 +88,9 @@ int run(int argc, char** argv) {
         cli.parse(argc, argv);
         opt.seed_given = cli.count("--seed") > 0;
         for (const std::string& s : shots_at) {
-            uint64_t frame = 0;
-            std::string path, error;
-            if (!bh::parse_frame_file(s, frame, path, error))
-                throw CLI::ValidationError("--screenshot-at", error);
+            auto shot = bh::parse_frame_file(s);
+            if (!shot) throw CLI::ValidationError("--screenshot-at", shot.error);
+            const uint64_t frame = shot->frame;
             // A picture of a frame the run never reaches would silently never be written.
             const bool bounded = opt.frames >= 0 || opt.headless || !bh::display_available();
             const uint64_t last = headless_frames(opt);
@@ -101,7 +100,7 @@ int run(int argc, char** argv) {
                 throw CLI::ValidationError("--screenshot-at", "frame " + std::to_string(frame) +
                                                                   " is past the run's last frame, " +
                                                                   std::to_string(last));
-            opt.screenshots_at.emplace_back(frame, path);
+            opt.screenshots_at.emplace_back(frame, shot->path);
         }
         const BotChoice plain;
         const bool bot_asked = opt.bot.skill != plain.skill || opt.bot.aim_error != plain.aim_error ||

@@ -83,10 +83,10 @@ void queue_screenshots(bh::Renderer& r, const Options& opt) {
 
 /// The world of a run, as the command line asks for it; `renderer` is the window's or, `offscreen`,
 /// one that draws only the frames to be written.
-std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
-                                     std::shared_ptr<content::DesignTables> tables,
-                                     std::shared_ptr<bh::Trace> trace, std::shared_ptr<bh::Renderer> renderer,
-                                     bool offscreen, std::string& error) {
+bh::Result<std::unique_ptr<bh::World>> world_for(const Options& opt, bool headless,
+                                                 std::shared_ptr<content::DesignTables> tables,
+                                                 std::shared_ptr<bh::Trace> trace,
+                                                 std::shared_ptr<bh::Renderer> renderer, bool offscreen) {
     WorldOptions w;
     w.seed = opt.seed;
     w.tables = std::move(tables);
@@ -95,10 +95,7 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
     if (!opt.input_script.empty()) {
         // A script replays a run; else the window's events (set once it is open), or nothing headless.
         auto events = bh::load_input_script(opt.input_script);
-        if (!events) {
-            error = events.error;
-            return nullptr;
-        }
+        if (!events) return bh::fail(events.error);
         w.input_source = std::make_unique<bh::ScriptInputSource>(std::move(*events));
     }
     w.autoplay = opt.autoplay;
@@ -121,10 +118,7 @@ std::unique_ptr<bh::World> world_for(const Options& opt, bool headless,
     if (!opt.record.empty()) {
         auto recording =
             world->service<bh::Input>()->start_recording(opt.record, "seed " + std::to_string(opt.seed));
-        if (!recording) {
-            error = recording.error;
-            return nullptr;
-        }
+        if (!recording) return bh::fail(recording.error);
     }
     return world;
 }
@@ -152,43 +146,45 @@ int load_first_scene(bh::World& world, const Options& opt, bool windowed) {
 }
 
 int save_screenshot(bh::Renderer& r, const Options& opt) {
-    std::string error;
-    if (!opt.screenshot.empty() && !r.save_png(opt.screenshot, error))
-        return fail("--screenshot: " + opt.screenshot + ": " + error);
+    if (opt.screenshot.empty()) return 0;
+    if (auto written = r.save_png(opt.screenshot); !written)
+        return fail("--screenshot: " + opt.screenshot + ": " + written.error);
     return 0;
 }
 
 using Made =
-    std::function<std::unique_ptr<bh::World>(std::shared_ptr<bh::Renderer>, bool offscreen, std::string&)>;
+    std::function<bh::Result<std::unique_ptr<bh::World>>(std::shared_ptr<bh::Renderer>, bool offscreen)>;
 
 int run_headless(const Options& opt, const Made& make) {
     const uint64_t frames = headless_frames(opt);
-    std::string error;
-    auto renderer = bh::Renderer::offscreen(error);
-    if (!renderer) return fail("nothing can be drawn offscreen: " + error);
-    auto world = make(renderer, true, error);
-    if (!world) return fail(error);
+    auto offscreen = bh::Renderer::offscreen();
+    if (!offscreen) return fail("nothing can be drawn offscreen: " + offscreen.error);
+    std::shared_ptr<bh::Renderer> renderer = *offscreen;
+    auto made = make(renderer, true);
+    if (!made) return fail(made.error);
+    bh::World& world = **made;
     show_save_failures(*renderer);  // after the UI's overlay, so it lies above it
     show_load_notices(*renderer);
-    if (int rc = load_first_scene(*world, opt, false)) return rc;
-    quit_on_signals(*world);
-    bh::run_headless(*world, frames);
+    if (int rc = load_first_scene(world, opt, false)) return rc;
+    quit_on_signals(world);
+    bh::run_headless(world, frames);
     if (int rc = save_screenshot(*renderer, opt)) return rc;
     return last_save_failed() ? 1 : 0;
 }
 
 int run_windowed(const Options& opt, const Made& make) {
-    std::string error;
-    auto window = bh::SdlWindow::open("Bowhold", 1280, 720, error);
-    if (!window) {
-        bh::log_line("no window could be opened (" + error + "); running headless");
+    auto opened = bh::SdlWindow::open("Bowhold", 1280, 720);
+    if (!opened) {
+        bh::log_line("no window could be opened (" + opened.error + "); running headless");
         return run_headless(opt, make);
     }
-    auto renderer = bh::Renderer::for_window(*window, error);
-    if (!renderer) return fail("nothing can be drawn in the window: " + error);
-    auto made = make(renderer, false, error);
-    if (!made) return fail(error);
-    bh::World& world = *made;
+    std::unique_ptr<bh::SdlWindow> window = std::move(*opened);
+    auto drawing = bh::Renderer::for_window(*window);
+    if (!drawing) return fail("nothing can be drawn in the window: " + drawing.error);
+    std::shared_ptr<bh::Renderer> renderer = *drawing;
+    auto made = make(renderer, false);
+    if (!made) return fail(made.error);
+    bh::World& world = **made;
     bh::SdlInputSource* window_input = nullptr;
     if (opt.input_script.empty() && !opt.autoplay) {
         window_input = &world.service<bh::Input>()->set_source(std::make_unique<bh::SdlInputSource>());
@@ -276,8 +272,8 @@ int run_game(const Options& given) {
         trace->object_counts = opt.trace_objects;
     }
     if (trace && fresh_seed) trace->event("seed", {{"seed", opt.seed}});
-    Made make = [&](std::shared_ptr<bh::Renderer> renderer, bool offscreen, std::string& error) {
-        return world_for(opt, headless, tables, trace, std::move(renderer), offscreen, error);
+    Made make = [&](std::shared_ptr<bh::Renderer> renderer, bool offscreen) {
+        return world_for(opt, headless, tables, trace, std::move(renderer), offscreen);
     };
     int rc = headless ? run_headless(opt, make) : run_windowed(opt, make);
     if (trace) trace->close();  // its last lines may fail only now

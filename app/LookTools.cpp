@@ -86,12 +86,12 @@ int write_shots(const ShotsOptions& o) {
         bh::log_line("shots: " + o.dir + ": " + ec.message());
         return 1;
     }
-    std::string error;
-    auto renderer = std::shared_ptr<bh::Renderer>(bh::Renderer::offscreen(error));
-    if (!renderer) {
-        bh::log_line("shots: nothing can be drawn offscreen: " + error);
+    auto made = bh::Renderer::offscreen();
+    if (!made) {
+        bh::log_line("shots: nothing can be drawn offscreen: " + made.error);
         return 1;
     }
+    std::shared_ptr<bh::Renderer> renderer = *made;
     ThrowAwayData data;
     auto world = tool_world(o.seed, renderer);
     install_autoplay(*world);  // the world's own pause veil draws over paused.png
@@ -111,8 +111,8 @@ int write_shots(const ShotsOptions& o) {
     auto shoot = [&](const char* name) {
         const std::string path = (std::filesystem::path(o.dir) / name).string();
         renderer->draw(*world);
-        if (!renderer->save_png(path, error)) {
-            bh::log_line("shots: " + path + ": " + error);
+        if (auto written = renderer->save_png(path); !written) {
+            bh::log_line("shots: " + path + ": " + written.error);
             ++failures;
             return;
         }

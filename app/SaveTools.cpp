@@ -48,13 +48,12 @@ int dump(const std::string& given) {
         return 1;
     }
     Savedatamanager::Shapes shapes;
-    std::string error;
-    auto record = Savedatamanager::decode(*bytes, shapes, error);
+    auto record = Savedatamanager::decode(*bytes, shapes);
     if (!record) {
-        bh::log_line("save dump: " + path + ": " + error);
+        bh::log_line("save dump: " + path + ": " + record.error);
         return 1;
     }
-    std::puts(to_json(*record).dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+    std::puts(to_json(**record).dump(2, ' ', false, Json::error_handler_t::replace).c_str());
     return 0;
 }
 

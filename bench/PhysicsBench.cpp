@@ -127,12 +127,12 @@ SpriteFrame engine_with_sprites_seconds(bh::Renderer* renderer) {
 }
 
 void BM_Physics300SpritesUpdateAndDraw(benchmark::State& state) {
-    std::string error;
-    auto renderer = bh::Renderer::offscreen(error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
+    auto made = bh::Renderer::offscreen();
+    if (!made) {
+        state.SkipWithError(made.error.c_str());
         return;
     }
+    auto renderer = *made;
     double raw = 0, update = 0, draw = 0;
     for (auto _ : state) {
         raw += raw_box2d_seconds();

@@ -29,9 +29,9 @@ struct SpriteField {
     std::shared_ptr<bh::Renderer> renderer;
     bh::SpriteRef sprite = bh::make_sprite(sprite_file(), 200);  // 0.5 world units, 36 px
     explicit SpriteField(int n, bool animate) {
-        std::string error;
-        renderer = bh::Renderer::offscreen(error);
-        if (!renderer) throw std::runtime_error(error);
+        auto made = bh::Renderer::offscreen();
+        if (!made) throw std::runtime_error(made.error);
+        renderer = *made;
         world.create_object("Camera").add_component<bh::Camera>();
         for (int i = 0; i < n; ++i) {
             auto& o = world.create_object("Sprite");
@@ -132,25 +132,24 @@ void busy_battle(benchmark::State& state, std::shared_ptr<bh::Renderer> renderer
 }
 
 void BM_RenderBusyBattleOffscreen(benchmark::State& state) {
-    std::string error;
-    auto renderer = bh::Renderer::offscreen(error);
+    auto renderer = bh::Renderer::offscreen();
     if (!renderer) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(renderer.error.c_str());
         return;
     }
-    busy_battle(state, renderer);
+    busy_battle(state, *renderer);
 }
 
 void BM_RenderBusyBattleWindow(benchmark::State& state) {
-    std::string error;
-    std::unique_ptr<bh::SdlWindow> window;
-    if (bh::display_available()) window = bh::SdlWindow::open("Bowhold bench", 1280, 720, error);
-    auto renderer = window ? bh::Renderer::for_window(*window, error) : nullptr;
+    bh::Result<std::unique_ptr<bh::SdlWindow>> window = bh::fail("");
+    bh::Result<std::shared_ptr<bh::Renderer>> renderer = bh::fail("");
+    if (bh::display_available()) window = bh::SdlWindow::open("Bowhold bench", 1280, 720);
+    if (window) renderer = bh::Renderer::for_window(**window);
     if (!renderer) {
-        state.SkipWithError(("no window to draw in: " + error).c_str());
+        state.SkipWithError(("no window to draw in: " + (window ? renderer.error : window.error)).c_str());
         return;
     }
-    busy_battle(state, renderer);
+    busy_battle(state, *renderer);
 }
 
 }  // namespace

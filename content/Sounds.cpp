@@ -8,7 +8,8 @@ const std::map<std::string, bh::AudioClip>& rendered_sounds() {
     // Synthesised when first played, so neither start-up nor a silent run waits for it.
     static const std::map<std::string, bh::AudioClip> clips = [] {
         std::map<std::string, bh::AudioClip> out;
-        for (const auto& [name, d] : sound_library()) out.emplace(name, bh::defer_clip(d, name));
+        for (const auto& [name, d] : sound_library())
+            out.emplace(name, bh::defer_clip(d, name).value.value_or(bh::AudioClip{}));
         return out;
     }();
     return clips;

@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     Savedatamanager::Shapes shapes;
-    std::string error;
-    const bool readable = Savedatamanager::decode({data, size}, shapes, error) != nullptr;
+    const bool readable = bool(Savedatamanager::decode({data, size}, shapes));
     const auto first = start_and_quit();
     // Refused input is moved aside byte for byte, never overwritten.
     if (!readable && !fs::exists(save.string() + ".unreadable")) std::abort();

@@ -274,19 +274,20 @@ std::vector<StageRow> StageRecorder::rows() const {
 /// A folder of its own for the run's save, so a simulation never touches the player's.
 class ScratchDataDir {
   public:
-    explicit ScratchDataDir(const std::string& start_save, std::string& error) {
+    ScratchDataDir() = default;
+    /// Makes the folder, the data folder until this is gone, with a copy of `start_save` in it
+    /// when one is given.
+    bh::Status make(const std::string& start_save) {
         std::string pattern = (std::filesystem::temp_directory_path() / "bowhold-sim-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            error = "no scratch folder for the run's save could be made";
-            return;
-        }
+        if (!::mkdtemp(pattern.data())) return bh::fail("no scratch folder for the run's save could be made");
         dir_ = pattern;
         bh::storage::set_data_dir_override(dir_);
-        if (start_save.empty()) return;
+        if (start_save.empty()) return bh::ok();
         std::error_code ec;
         std::filesystem::create_directories(dir_ + "/savefolder", ec);
         std::filesystem::copy_file(start_save, dir_ + "/savefolder/SaveData.dat", ec);
-        if (ec) error = start_save + ": " + ec.message();
+        if (ec) return bh::fail(start_save + ": " + ec.message());
+        return bh::ok();
     }
     ~ScratchDataDir() {
         if (dir_.empty()) return;
@@ -302,33 +303,27 @@ class ScratchDataDir {
 };
 
 /// The one place the simulator assembles its world: as a headless game run does, drawing nothing.
-std::unique_ptr<bh::World> assemble_sim_world(uint64_t seed, std::shared_ptr<content::DesignTables> tables,
-                                              std::shared_ptr<bh::Trace> trace, std::string& error) {
+bh::Result<std::unique_ptr<bh::World>> assemble_sim_world(uint64_t seed,
+                                                          std::shared_ptr<content::DesignTables> tables,
+                                                          std::shared_ptr<bh::Trace> trace) {
     if (!tables) {
         tables = std::make_shared<content::DesignTables>();
         if (!content::check_tables_at_startup(*tables).empty()) tables = nullptr;
     }
-    if (!tables) {
-        error = "the design tables have faults (see check-content)";
-        return nullptr;
-    }
+    if (!tables) return bh::fail("the design tables have faults (see check-content)");
     WorldOptions w;
     w.seed = seed;
     w.tables = std::move(tables);
     w.trace = std::move(trace);
     w.ads = bh::AdSettings::fill();
     w.store = bh::StoreSettings::ok();
-    w.renderer = bh::Renderer::offscreen(error);
-    if (!w.renderer) {
-        error = "nothing can be drawn offscreen: " + error;
-        return nullptr;
-    }
+    auto renderer = bh::Renderer::offscreen();
+    if (!renderer) return bh::fail("nothing can be drawn offscreen: " + renderer.error);
+    w.renderer = std::move(*renderer);
     w.draw_frame = [](uint64_t) { return false; };
     auto world = make_world(std::move(w));
-    if (!world->load_scene_now(content::kFirstScene)) {
-        error = std::string("no scene is called ") + content::kFirstScene;
-        return nullptr;
-    }
+    if (!world->load_scene_now(content::kFirstScene))
+        return bh::fail(std::string("no scene is called ") + content::kFirstScene);
     return world;
 }
 
@@ -359,10 +354,10 @@ std::string stage_csv_line(int run, uint64_t seed, const StageRow& r) {
     return s;
 }
 
-SimRun simulate_run(const SimSettings& settings, uint64_t seed, const std::function<void(uint64_t)>& progress,
-                    std::string& error) {
-    ScratchDataDir data(settings.start_save, error);
-    if (!error.empty()) return {};
+bh::Result<SimRun> simulate_run(const SimSettings& settings, uint64_t seed,
+                                const std::function<void(uint64_t)>& progress) {
+    ScratchDataDir data;
+    if (auto made = data.make(settings.start_save); !made) return bh::fail(made.error);
     // The recorder needs the bot, the bot the world, and the world its trace: the trace forwards
     // to the recorder once there is one.
     StageRecorder* recorder_at = nullptr;
@@ -372,14 +367,12 @@ SimRun simulate_run(const SimSettings& settings, uint64_t seed, const std::funct
     };
     if (!settings.trace_dir.empty()) {
         if (auto opened = trace->open(settings.trace_dir + "/run-" + std::to_string(seed) + ".jsonl");
-            !opened) {
-            error = opened.error;
-            return {};
-        }
+            !opened)
+            return bh::fail(opened.error);
     }
-    auto made = assemble_sim_world(seed, settings.tables, trace, error);
-    if (!made) return {};
-    bh::World& world = *made;
+    auto made = assemble_sim_world(seed, settings.tables, trace);
+    if (!made) return bh::fail(made.error);
+    bh::World& world = **made;
     BotOptions bot = settings.bot;
     bot.seed = bot_seed(seed);
     AutoplaySource& source = install_autoplay(world, bot);

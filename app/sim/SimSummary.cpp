@@ -180,13 +180,12 @@ std::string summary_json(const SimSettings& settings, const std::vector<uint64_t
     return s + "\n]}\n";
 }
 
-bool write_text(const std::string& path, const std::string& text, std::string& error) {
+bh::Status write_text(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (out) return true;
-    error = path + ": cannot be written";
-    return false;
+    if (out) return bh::ok();
+    return bh::fail(path + ": cannot be written");
 }
 
 }  // namespace
@@ -199,14 +198,15 @@ std::map<std::string, std::string> stage_csv_fields(const std::string& line) {
     return f;
 }
 
-bool write_outputs(const SimOutputs& out, const SimSettings& settings, const std::vector<uint64_t>& seeds,
-                   const std::map<int, std::vector<std::string>>& lines,
-                   const std::map<int, std::string>& ends, std::string& error) {
+bh::Status write_outputs(const SimOutputs& out, const SimSettings& settings,
+                         const std::vector<uint64_t>& seeds,
+                         const std::map<int, std::vector<std::string>>& lines,
+                         const std::map<int, std::string>& ends) {
     std::string csv = stage_csv_header() + "\n";
     for (const auto& [run, run_lines] : lines)
         for (const std::string& line : run_lines) csv += line + "\n";
-    return write_text(out.csv, csv, error) &&
-           write_text(out.json, summary_json(settings, seeds, ends, parse(lines)), error);
+    if (auto written = write_text(out.csv, csv); !written) return written;
+    return write_text(out.json, summary_json(settings, seeds, ends, parse(lines)));
 }
 
 }  // namespace app

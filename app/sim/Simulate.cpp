@@ -57,19 +57,18 @@ void write_all(int fd, const std::string& s) {
 }
 
 [[noreturn]] void child_run(const SimSettings& settings, int run, uint64_t seed, int fd) {
-    std::string error;
-    const SimRun result = simulate_run(
-        settings, seed, [fd](uint64_t frames) { write_all(fd, "p " + std::to_string(frames) + "\n"); },
-        error);
-    if (!error.empty()) write_all(fd, "e " + error + "\n");
-    for (const StageRow& r : result.rows) write_all(fd, "r " + stage_csv_line(run, seed, r) + "\n");
-    if (error.empty()) {
+    const auto result = simulate_run(
+        settings, seed, [fd](uint64_t frames) { write_all(fd, "p " + std::to_string(frames) + "\n"); });
+    if (result) {
+        for (const StageRow& r : result->rows) write_all(fd, "r " + stage_csv_line(run, seed, r) + "\n");
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.2f", result.play_seconds);
-        write_all(fd, "s " + result.end + "," + seconds + "\n");
+        std::snprintf(seconds, sizeof seconds, "%.2f", result->play_seconds);
+        write_all(fd, "s " + result->end + "," + seconds + "\n");
+    } else {
+        write_all(fd, "e " + result.error + "\n");
     }
     ::close(fd);
-    std::_Exit(error.empty() ? 0 : 1);
+    std::_Exit(result ? 0 : 1);
 }
 
 struct Child {
@@ -80,18 +79,12 @@ struct Child {
     uint64_t frames = 0;
 };
 
-bool start_child(const SimSettings& settings, int run, uint64_t seed, Child& out, std::string& error) {
+bh::Result<Child> start_child(const SimSettings& settings, int run, uint64_t seed) {
     int p[2];
-    if (::pipe(p) != 0) {
-        error = std::string("no pipe for a run: ") + std::strerror(errno);
-        return false;
-    }
+    if (::pipe(p) != 0) return bh::fail(std::string("no pipe for a run: ") + std::strerror(errno));
     std::fflush(nullptr);
     pid_t pid = ::fork();
-    if (pid < 0) {
-        error = std::string("no process for a run: ") + std::strerror(errno);
-        return false;
-    }
+    if (pid < 0) return bh::fail(std::string("no process for a run: ") + std::strerror(errno));
     if (pid == 0) {
         ::close(p[0]);
         // The game's own log lines would break the progress bar; results come through the pipe.
@@ -99,11 +92,11 @@ bool start_child(const SimSettings& settings, int run, uint64_t seed, Child& out
         child_run(settings, run, seed, p[1]);
     }
     ::close(p[1]);
-    out = Child{};
+    Child out;
     out.pid = pid;
     out.fd = p[0];
     out.run = run;
-    return true;
+    return out;
 }
 
 // --- the parent: a pool of children and the progress bar ---------------------------------------
@@ -186,14 +179,13 @@ Gathered run_all(const SimCommand& c, const std::vector<uint64_t>& seeds) {
     uint64_t frames_done = 0;
     while (next < seeds.size() || !live.empty()) {
         while (next < seeds.size() && static_cast<int>(live.size()) < c.jobs) {
-            Child child;
-            std::string error;
-            if (!start_child(c.settings, static_cast<int>(next), seeds[next], child, error)) {
-                g.errors.push_back(error);
+            auto child = start_child(c.settings, static_cast<int>(next), seeds[next]);
+            if (!child) {
+                g.errors.push_back(child.error);
                 next = seeds.size();
                 break;
             }
-            live.push_back(std::move(child));
+            live.push_back(std::move(*child));
             ++next;
         }
         const size_t before = live.size();
@@ -209,31 +201,30 @@ Gathered run_all(const SimCommand& c, const std::vector<uint64_t>& seeds) {
 
 // --- checks before anything runs ----------------------------------------------------------------
 
-std::string check_start_save(const std::string& path, const content::DesignTables& tables) {
-    if (path.empty()) return {};
+bh::Status check_start_save(const std::string& path, const content::DesignTables& tables) {
+    if (path.empty()) return bh::ok();
     auto bytes = bh::storage::read_file(path, Savedatamanager::kMaxFileBytes);
-    if (!bytes) return "--start-save: " + bytes.error;
+    if (!bytes) return bh::fail("--start-save: " + bytes.error);
     Savedatamanager::Shapes shapes;
-    std::string error;
-    auto record = Savedatamanager::decode(*bytes, shapes, error);
-    if (!record) return "--start-save: " + path + ": " + error;
+    auto record = Savedatamanager::decode(*bytes, shapes);
+    if (!record) return bh::fail("--start-save: " + path + ": " + record.error);
+    const int32_t stage = (*record)->stageNum;
     const auto& stages = tables.stageTable->param;
-    if (std::none_of(stages.begin(), stages.end(),
-                     [&](const auto& row) { return row.stageNum == record->stageNum; }))
-        return "--start-save: " + path + ": its stage " + std::to_string(record->stageNum) +
-               " is not in the stage table";
-    return {};
+    if (std::none_of(stages.begin(), stages.end(), [&](const auto& row) { return row.stageNum == stage; }))
+        return bh::fail("--start-save: " + path + ": its stage " + std::to_string(stage) +
+                        " is not in the stage table");
+    return bh::ok();
 }
 
 /// What would fail only after every run has played: the output files and the trace folder.
-std::string check_outputs(const SimCommand& c) {
+bh::Status check_outputs(const SimCommand& c) {
     for (auto [option, path] : {std::pair{"--csv", &c.out.csv}, std::pair{"--json", &c.out.json}})
         if (auto usable = bh::storage::check_writable_file(*path); !usable)
-            return option + (": " + usable.error);
+            return bh::fail(option + (": " + usable.error));
     if (!c.settings.trace_dir.empty())
         if (auto usable = bh::storage::prepare_writable_folder(c.settings.trace_dir); !usable)
-            return "--trace-dir: " + usable.error;
-    return {};
+            return bh::fail("--trace-dir: " + usable.error);
+    return bh::ok();
 }
 
 /// "1,5,9": each a whole number; an empty one ("1,,2") is a slip, not a seed to skip.
@@ -278,8 +269,8 @@ int simulate(const SimCommand& c) {
     const auto problems = content::check_tables_at_startup(tables);
     for (const auto& p : problems) bh::log_line(p.text());
     if (!problems.empty()) return 1;
-    if (std::string e = check_start_save(c.settings.start_save, tables); !e.empty()) return fail(e, 2);
-    if (std::string e = check_outputs(c); !e.empty()) return fail(e, 2);
+    if (auto usable = check_start_save(c.settings.start_save, tables); !usable) return fail(usable.error, 2);
+    if (auto usable = check_outputs(c); !usable) return fail(usable.error, 2);
 
     SimCommand cmd = c;
     cmd.settings.bot = bot_options(c.bot);
@@ -287,8 +278,8 @@ int simulate(const SimCommand& c) {
     Gathered g = run_all(cmd, seeds);
     for (const std::string& e : g.errors) bh::log_line("simulate: " + e);
     if (!g.errors.empty()) return 1;
-    std::string error;
-    if (!write_outputs(cmd.out, cmd.settings, seeds, g.lines, g.ends, error)) return fail(error, 1);
+    if (auto written = write_outputs(cmd.out, cmd.settings, seeds, g.lines, g.ends); !written)
+        return fail(written.error, 1);
     std::printf("%zu runs: %s and %s\n", seeds.size(), cmd.out.csv.c_str(), cmd.out.json.c_str());
     // A battle that never ends is a fault of the tables or the game, never a figure: say where.
     const std::vector<std::string> walls =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/bots/Autoplay.h"
+#include "platform/core/Result.h"
 
 namespace content {
 struct DesignTables;
@@ -79,9 +80,9 @@ struct SimRun {
 
 /// Plays one run headless with the bot from `seed` (the game's seed; the bot's own chance is
 /// derived from it) and returns its stages in order. `progress` is called now and then with the
-/// frames played. Fills `error` and returns nothing when the world cannot be set up.
-SimRun simulate_run(const SimSettings& settings, uint64_t seed, const std::function<void(uint64_t)>& progress,
-                    std::string& error);
+/// frames played. Fails when the world cannot be set up.
+bh::Result<SimRun> simulate_run(const SimSettings& settings, uint64_t seed,
+                                const std::function<void(uint64_t)>& progress);
 
 /// Where the simulator writes its figures.
 struct SimOutputs {
@@ -89,11 +90,12 @@ struct SimOutputs {
 };
 
 /// Writes the CSV (the runs' lines in run order) and the JSON summary (settings, bow prices, and
-/// per stage the means over the runs that fought it); false with the reason when a file fails.
-/// `ends` holds each run's end and play time as "END,SECONDS", by run.
-bool write_outputs(const SimOutputs& out, const SimSettings& settings, const std::vector<uint64_t>& seeds,
-                   const std::map<int, std::vector<std::string>>& lines,
-                   const std::map<int, std::string>& ends, std::string& error);
+/// per stage the means over the runs that fought it); fails, naming the file, when one cannot be
+/// written. `ends` holds each run's end and play time as "END,SECONDS", by run.
+bh::Status write_outputs(const SimOutputs& out, const SimSettings& settings,
+                         const std::vector<uint64_t>& seeds,
+                         const std::map<int, std::vector<std::string>>& lines,
+                         const std::map<int, std::string>& ends);
 
 /// The most frames a run plays when it has no frame limit: 30 hours of play, past the longest
 /// a whole game is meant to take, so a bot that never wins stops here.

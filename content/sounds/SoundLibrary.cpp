@@ -223,11 +223,9 @@ const std::map<std::string, bh::ClipDescription>& sound_library() {
     static const std::map<std::string, bh::ClipDescription> library = [] {
         std::map<std::string, bh::ClipDescription> out;
         for (const auto& [name, text] : kRecipes) {
-            bh::ClipDescription d;
-            std::string error;
-            if (!bh::parse_clip(text, std::string("sounds/") + name, d, error))
-                throw std::runtime_error(error);
-            out.emplace(name, std::move(d));
+            auto d = bh::parse_clip(text, std::string("sounds/") + name);
+            if (!d) throw std::runtime_error(d.error);
+            out.emplace(name, std::move(*d));
         }
         for (const auto& [alias, name] : kAliases) out.emplace(alias, out.at(name));
         return out;
@@ -237,7 +235,9 @@ const std::map<std::string, bh::ClipDescription>& sound_library() {
 
 std::map<std::string, bh::AudioClip> render_sound_library() {
     std::map<std::string, bh::AudioClip> out;
-    for (const auto& [name, d] : sound_library()) out.emplace(name, bh::render_clip(d, name));
+    // Every description was checked as the library was read: none is refused here.
+    for (const auto& [name, d] : sound_library())
+        out.emplace(name, bh::render_clip(d, name).value.value_or(bh::AudioClip{}));
     return out;
 }
 

@@ -41,10 +41,11 @@ TypeInfo class_list(const char* element) {
 
 // --- reading helpers: find by member name, insist on the declared type -----------------------
 
+/// Reads the members of one object; the first fault is kept in `error` and ends the reading.
 struct Fields {
     const Graph& graph;
     const Object& object;
-    std::string& error;
+    std::string error;
 
     const Value* get(const char* name, PrimitiveType type) {
         const Value* v = object.member(name);
@@ -71,27 +72,51 @@ struct Fields {
         if (v) out = std::get<double>(v->data);
         return v;
     }
-    /// The list a member refers to; nullopt both for a null member (ok) and on error (error set).
-    std::optional<dotnet::ListView> list(const char* name, Savedatamanager::ListShape& shape) {
+    /// The list a member refers to, none for a null member.
+    bh::Result<std::optional<dotnet::ListView>> list(const char* name, Savedatamanager::ListShape& shape) {
         const Value* v = object.member(name);
-        if (!v) {
-            error = std::string("UserDataClass has no member ") + name;
-            return std::nullopt;
-        }
-        if (v->is_null()) return std::nullopt;
-        std::string why;
-        auto view = dotnet::read_list(graph, *v, why);
-        if (!view)
-            error = std::string("member ") + name + " " + why;
-        else
-            shape = {view->items.size(), view->version, view->capacity};
-        return view;
+        if (!v) return bh::fail(std::string("UserDataClass has no member ") + name);
+        if (v->is_null()) return std::optional<dotnet::ListView>{};
+        auto view = dotnet::read_list(graph, *v);
+        if (!view) return bh::fail(std::string("member ") + name + " " + view.error);
+        shape = {view->items.size(), view->version, view->capacity};
+        return std::optional<dotnet::ListView>(std::move(*view));
     }
 };
+
+// The items of a list Fields::list read; none for a null member.
+const std::vector<Value>& items_of(const std::optional<dotnet::ListView>& list) {
+    static const std::vector<Value> none;
+    return list ? list->items : none;
+}
 
 const Object* element(const Graph& g, const Value& v, std::string_view cls) {
     const Object* o = g.deref(v);
     return o && o->kind == ObjectKind::Class && o->layout->short_name() == cls ? o : nullptr;
+}
+
+/// Appends the elements of the record's list `list`, objects of class `cls`, to `out`: an object
+/// listed twice stays one shared element, a null entry carries nothing to keep, and `read` fills
+/// an element from its members.
+template <class T, class Read>
+bh::Status read_elements(const Graph& g, Fields& record, const char* list, Savedatamanager::ListShape& shape,
+                         std::string_view cls, std::vector<std::shared_ptr<T>>& out, Read read) {
+    auto items = record.list(list, shape);
+    if (!items) return bh::fail(items.error);
+    std::map<int32_t, std::shared_ptr<T>> objects;
+    for (const Value& v : items_of(*items)) {
+        if (v.is_null()) continue;
+        auto& shared = objects[v.ref_id()];
+        if (!shared) {
+            const Object* o = element(g, v, cls);
+            if (!o) return bh::fail(std::string(list) + " holds something other than a " + std::string(cls));
+            shared = std::make_shared<T>();
+            Fields fields{g, *o, {}};
+            if (!read(fields, *shared)) return bh::fail(fields.error);
+        }
+        out.push_back(shared);
+    }
+    return bh::ok();
 }
 
 }  // namespace
@@ -188,70 +213,42 @@ Graph Savedatamanager::to_graph(const UserDataClass& u, Shapes& shapes) {
     return g;
 }
 
-std::unique_ptr<UserDataClass> Savedatamanager::from_graph(const Graph& g, Shapes& shapes,
-                                                           std::string& error) {
-    error.clear();  // the checks below test it to see whether a step failed
+bh::Result<std::unique_ptr<UserDataClass>> Savedatamanager::from_graph(const Graph& g, Shapes& shapes) {
     const Object* root = element(g, Value::ref(g.root), "UserDataClass");
-    if (!root) {
-        error = "the root object is not a UserDataClass";
-        return nullptr;
-    }
+    if (!root) return bh::fail("the root object is not a UserDataClass");
     auto u = std::make_unique<UserDataClass>(UserDataClass::AsLoaded{});
-    Fields f{g, *root, error};
+    Fields f{g, *root, {}};
     if (!f.boolean("is_BgmSoundoff", u->is_BgmSoundoff) ||
         !f.boolean("is_EffectSoundoff", u->is_EffectSoundoff) ||
         !f.int32("left_rewardad_time", u->left_rewardad_time) ||
         !f.int32("selectedBowNum", u->selectedBowNum) || !f.int32("STRLv", u->STRLv) ||
         !f.float64("STRExp", u->STRExp) || !f.int32("castleLv", u->castleLv) || !f.float64("Coin", u->Coin) ||
         !f.int32("stageNum", u->stageNum))
-        return nullptr;
-    if (auto bows = f.list("CurrentBowList", shapes.bows)) {
+        return bh::fail(f.error);
+    auto bows = f.list("CurrentBowList", shapes.bows);
+    if (!bows) return bh::fail(bows.error);
+    if (*bows) {
         u->CurrentBowList.emplace();
-        for (const Value& v : bows->items) {
-            if (v.type != PrimitiveType::Int32) {
-                error = "CurrentBowList holds a value that is not an Int32";
-                return nullptr;
-            }
+        for (const Value& v : (*bows)->items) {
+            if (v.type != PrimitiveType::Int32)
+                return bh::fail("CurrentBowList holds a value that is not an Int32");
             u->CurrentBowList->push_back(static_cast<int32_t>(std::get<int64_t>(v.data)));
         }
     }
-    if (!error.empty()) return nullptr;
-    std::map<int32_t, std::shared_ptr<Userdata_PerStage>> stage_objects;
-    if (auto stages = f.list("UserStageList", shapes.stages)) {
-        for (const Value& v : stages->items) {
-            if (v.is_null()) continue;  // a null entry carries nothing to keep
-            const Object* o = element(g, v, "Userdata_PerStage");
-            auto& shared = stage_objects[v.ref_id()];
-            if (!shared) {
-                shared = std::make_shared<Userdata_PerStage>();
-                Fields ef{g, o ? *o : *root, error};
-                if (!o) error = "UserStageList holds something other than a Userdata_PerStage";
-                if (!o || !ef.int32("stageNum", shared->stageNum) ||
-                    !ef.int32("defeatCount", shared->defeatCount))
-                    return nullptr;
-            }
-            u->UserStageList.push_back(shared);
-        }
-    }
-    if (!error.empty()) return nullptr;
-    std::map<int32_t, std::shared_ptr<Userdata_DefeatEventData>> event_objects;
-    if (auto events = f.list("UserEventList", shapes.events)) {
-        for (const Value& v : events->items) {
-            if (v.is_null()) continue;
-            const Object* o = element(g, v, "Userdata_DefeatEventData");
-            auto& shared = event_objects[v.ref_id()];
-            if (!shared) {
-                shared = std::make_shared<Userdata_DefeatEventData>();
-                Fields ef{g, o ? *o : *root, error};
-                if (!o) error = "UserEventList holds something other than a Userdata_DefeatEventData";
-                if (!o || !ef.int32("stageNum", shared->stageNum) ||
-                    !ef.boolean("is_activated", shared->is_activated))
-                    return nullptr;
-            }
-            u->UserEventList.push_back(shared);
-        }
-    }
-    if (!error.empty()) return nullptr;
+    if (auto read = read_elements(g, f, "UserStageList", shapes.stages, "Userdata_PerStage", u->UserStageList,
+                                  [](Fields& ef, Userdata_PerStage& s) {
+                                      return ef.int32("stageNum", s.stageNum) &&
+                                             ef.int32("defeatCount", s.defeatCount);
+                                  });
+        !read)
+        return bh::fail(read.error);
+    if (auto read = read_elements(
+            g, f, "UserEventList", shapes.events, "Userdata_DefeatEventData", u->UserEventList,
+            [](Fields& ef, Userdata_DefeatEventData& e) {
+                return ef.int32("stageNum", e.stageNum) && ef.boolean("is_activated", e.is_activated);
+            });
+        !read)
+        return bh::fail(read.error);
     return u;
 }
 
@@ -266,14 +263,11 @@ bh::nrbf::ReadLimits Savedatamanager::read_limits() {
     return l;
 }
 
-std::unique_ptr<UserDataClass> Savedatamanager::decode(std::span<const uint8_t> bytes, Shapes& shapes,
-                                                       std::string& error) {
+bh::Result<std::unique_ptr<UserDataClass>> Savedatamanager::decode(std::span<const uint8_t> bytes,
+                                                                   Shapes& shapes) {
     auto r = bh::nrbf::read(bytes, read_limits());
-    if (!r) {
-        error = r.error.describe();
-        return nullptr;
-    }
-    return from_graph(*r.graph, shapes, error);
+    if (!r) return bh::fail(r.error.describe());
+    return from_graph(*r.graph, shapes);
 }
 
 std::vector<uint8_t> Savedatamanager::encode(const UserDataClass& record, Shapes& shapes) {
@@ -300,14 +294,11 @@ void Savedatamanager::on_application_quit() {
     if (!duplicate_) save();
 }
 
-std::unique_ptr<UserDataClass> Savedatamanager::read_file(const std::string& path, std::string& error) {
+bh::Result<std::unique_ptr<UserDataClass>> Savedatamanager::read_file(const std::string& path) {
     auto bytes = bh::storage::read_file(path, kMaxFileBytes);
-    if (!bytes) {
-        error = bytes.error;
-        return nullptr;
-    }
+    if (!bytes) return bh::fail(bytes.error);
     Shapes shapes;
-    auto record = decode(*bytes, shapes, error);
+    auto record = decode(*bytes, shapes);
     if (record) shapes_ = shapes;
     return record;
 }
@@ -346,7 +337,7 @@ std::vector<std::string> Savedatamanager::make_sound(UserDataClass& u) {
 void Savedatamanager::Load() {
     const std::string path = save_path();
     const std::string backup = path + ".bak";
-    std::string error;
+    bool read_failed = false;
     file_good_ = false;
     load_notices_.clear();
     load_refused_.clear();
@@ -361,12 +352,14 @@ void Savedatamanager::Load() {
         log("removed " + left + ", left by an interrupted save");
     std::string loaded_from, kept;
     if (bh::storage::file_exists(path)) {
-        Userdata = read_file(path, error);
+        auto record = read_file(path);
+        Userdata = record ? std::move(*record) : nullptr;
         if (Userdata) {
             file_good_ = true;
             loaded_from = path;
         } else {
-            log(path + " cannot be read: " + error);
+            read_failed = true;
+            log(path + " cannot be read: " + record.error);
             // Kept aside, never deleted: the player or a later version may still recover it.
             auto moved = bh::storage::move_aside(path, ".unreadable");
             log(moved ? "moved the unreadable file to " + *moved : moved.error);
@@ -374,12 +367,14 @@ void Savedatamanager::Load() {
         }
     }
     if (!Userdata && bh::storage::file_exists(backup)) {
-        Userdata = read_file(backup, error);
+        auto record = read_file(backup);
+        Userdata = record ? std::move(*record) : nullptr;
         if (Userdata) {
             log("loaded the backup " + backup);
             loaded_from = backup;
         } else {
-            log("the backup " + backup + " cannot be read either: " + error);
+            read_failed = true;
+            log("the backup " + backup + " cannot be read either: " + record.error);
         }
     }
     if (!kept.empty()) {
@@ -389,7 +384,7 @@ void Savedatamanager::Load() {
     }
     bool resave = false;
     if (!Userdata) {
-        if (!error.empty()) log("starting a first-run record");
+        if (read_failed) log("starting a first-run record");
         shapes_ = {};
         Userdata = std::make_unique<UserDataClass>();
         auto& bows = Userdata->currentBowList();

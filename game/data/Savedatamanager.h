@@ -9,6 +9,7 @@
 #include "game/data/UserDataClass.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Result.h"
 #include "platform/core/Routine.h"
 #include "platform/nrbf/Graph.h"
 #include "platform/nrbf/Reader.h"
@@ -86,12 +87,12 @@ class Savedatamanager : public bh::Component {
     /// The record as an object graph, list shapes carried on from `shapes` and updated to what is
     /// written.
     static bh::nrbf::Graph to_graph(const UserDataClass& record, Shapes& shapes);
-    /// The record a graph holds; null (and a reason in error) unless its root is a UserDataClass.
-    static std::unique_ptr<UserDataClass> from_graph(const bh::nrbf::Graph& graph, Shapes& shapes,
-                                                     std::string& error);
-    /// Bytes of a save file to a record, with the reader's offset in the error.
-    static std::unique_ptr<UserDataClass> decode(std::span<const uint8_t> bytes, Shapes& shapes,
-                                                 std::string& error);
+    /// The record a graph holds; fails, naming the member at fault, unless its root is a
+    /// UserDataClass of the members and types we write.
+    static bh::Result<std::unique_ptr<UserDataClass>> from_graph(const bh::nrbf::Graph& graph,
+                                                                 Shapes& shapes);
+    /// Bytes of a save file to a record; a failure carries the reader's offset.
+    static bh::Result<std::unique_ptr<UserDataClass>> decode(std::span<const uint8_t> bytes, Shapes& shapes);
     static std::vector<uint8_t> encode(const UserDataClass& record, Shapes& shapes);
 
   private:
@@ -102,5 +103,5 @@ class Savedatamanager : public bh::Component {
     std::vector<std::string> load_notices_;
     Shapes shapes_;
 
-    std::unique_ptr<UserDataClass> read_file(const std::string& path, std::string& error);
+    bh::Result<std::unique_ptr<UserDataClass>> read_file(const std::string& path);
 };

@@ -49,11 +49,11 @@ std::optional<double> BestScoreFile::parse(std::string text) const {
     return value;
 }
 
-std::optional<double> BestScoreFile::load(std::string& error) {
-    error.clear();
+bh::Result<std::optional<double>> BestScoreFile::load() {
     const std::string file = path();
-    if (!bh::storage::file_exists(file)) return std::nullopt;
+    if (!bh::storage::file_exists(file)) return std::optional<double>{};
     auto bytes = bh::storage::read_file(file, kMaxBytes);
+    std::string error;
     if (bytes) {
         if (auto best = parse(std::string(bytes->begin(), bytes->end()))) return best;
         char what[160];
@@ -71,7 +71,7 @@ std::optional<double> BestScoreFile::load(std::string& error) {
     } else {
         error += "; " + moved.error;
     }
-    return std::nullopt;
+    return bh::fail(error);
 }
 
 double BestScoreFile::kept(double value) const {
@@ -79,28 +79,17 @@ double BestScoreFile::kept(double value) const {
     return std::round(value * scale) / scale;
 }
 
-bool BestScoreFile::store(double value, std::string& error) {
+bh::Status BestScoreFile::store(double value) {
     const std::string file = path();
-    if (const std::string folder = folder_of(file); !folder.empty()) {
-        if (auto made = bh::storage::create_directory(folder); !made) {
-            error = made.error;
-            return false;
-        }
-    }
-    if (damaged_ && bh::storage::file_exists(file)) {
-        auto moved = bh::storage::move_aside(file, kAsideSuffix);
-        if (!moved) {
-            error = moved.error;
-            return false;
-        }
-    }
+    if (const std::string folder = folder_of(file); !folder.empty())
+        if (auto made = bh::storage::create_directory(folder); !made) return made;
+    if (damaged_ && bh::storage::file_exists(file))
+        if (auto moved = bh::storage::move_aside(file, kAsideSuffix); !moved) return bh::fail(moved.error);
     damaged_ = false;
     char line[96];
     const int n =
         std::snprintf(line, sizeof line, "%s%.*f\n", format_.prefix.c_str(), format_.decimals, kept(value));
     const std::vector<uint8_t> bytes(line,
                                      line + std::max(0, std::min(n, static_cast<int>(sizeof line) - 1)));
-    auto written = bh::storage::replace_file_atomically(file, bytes);
-    if (!written) error = written.error;
-    return bool(written);
+    return bh::storage::replace_file_atomically(file, bytes);
 }

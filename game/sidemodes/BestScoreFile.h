@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Result.h"
+
 /// A side mode's best result: one number on one line, in a small file of its own in the data
 /// folder beside the save folder, so the save file's layout is left alone. The file is replaced
 /// atomically, so a crash leaves the old best or the new one, never half a number.
@@ -27,14 +29,14 @@ class BestScoreFile {
 
     std::string path() const;
     /// The stored best; none when there is no file yet. A file that is too large, cannot be read
-    /// or holds anything but one number in range is moved aside, so nothing overwrites it; `error`
-    /// names the file, what was wrong, and where it was kept. Empty `error` otherwise.
-    std::optional<double> load(std::string& error);
+    /// or holds anything but one number in range is moved aside, so nothing overwrites it, and the
+    /// load fails naming the file, what was wrong, and where it was kept.
+    bh::Result<std::optional<double>> load();
     /// `value` as the file keeps it (rounded to the format's decimals): compare bests with this.
     double kept(double value) const;
-    /// Replaces the file with kept(value); false with the reason in `error`. A damaged file that
-    /// could not be moved aside when it was read is moved aside first, or the best is not written.
-    bool store(double value, std::string& error);
+    /// Replaces the file with kept(value). A damaged file that could not be moved aside when it was
+    /// read is moved aside first, or the best is not written.
+    bh::Status store(double value);
 
   private:
     std::optional<double> parse(std::string text) const;

@@ -147,21 +147,15 @@ std::vector<int16_t> synthesise(const ClipDescription& d) {
     return pcm;
 }
 
-bool refused(const ClipDescription& d, const std::string& name, std::string* error) {
-    auto e = validate(d);
-    if (!e.empty() && error) *error = name + ": " + e;
-    return !e.empty();
-}
-
 }  // namespace
 
-AudioClip render_clip(const ClipDescription& d, std::string name, std::string* error) {
-    if (refused(d, name, error)) return {};
+Result<AudioClip> render_clip(const ClipDescription& d, std::string name) {
+    if (auto valid = validate(d); !valid) return fail(name + ": " + valid.error);
     return AudioClip(std::move(name), synthesise(d));
 }
 
-AudioClip defer_clip(const ClipDescription& d, std::string name, std::string* error) {
-    if (refused(d, name, error)) return {};
+Result<AudioClip> defer_clip(const ClipDescription& d, std::string name) {
+    if (auto valid = validate(d); !valid) return fail(name + ": " + valid.error);
     return AudioClip(std::move(name), clip_samples(d), [d] { return synthesise(d); });
 }
 

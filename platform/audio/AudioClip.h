@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/ClipDescription.h"
+#include "platform/core/Result.h"
 
 namespace bh {
 
@@ -47,12 +48,12 @@ class AudioClip {
     std::shared_ptr<const Data> data_;
 };
 
-/// Renders a description to PCM. A description that `validate` refuses gives an empty clip and
-/// the reason in `error`.
-AudioClip render_clip(const ClipDescription& d, std::string name, std::string* error = nullptr);
+/// Renders a description to PCM. A description that `validate` refuses fails with "<name>: " and
+/// the reason.
+Result<AudioClip> render_clip(const ClipDescription& d, std::string name);
 /// The same clip, rendered only when its samples are first wanted (a silent mixer never wants
 /// them), so start-up does not wait for synthesis.
-AudioClip defer_clip(const ClipDescription& d, std::string name, std::string* error = nullptr);
+Result<AudioClip> defer_clip(const ClipDescription& d, std::string name);
 
 /// The envelope's level (0 to 1) at `t` seconds into a layer of `length` seconds. Decay and
 /// release fall fast and ease out, the way a struck or plucked thing dies away.

@@ -67,9 +67,11 @@ std::shared_ptr<AudioService> make_silent_audio(const World& world) {
 AudioService& install_audio(World& world, AudioMode mode) {
     std::shared_ptr<AudioService> service;
     if (mode == AudioMode::Device) {
-        std::string error;
-        service = make_device_audio(error);
-        if (!service) log_line("no audio device could be opened (" + error + "); playing silently");
+        auto device = make_device_audio();
+        if (device)
+            service = std::move(*device);
+        else
+            log_line("no audio device could be opened (" + device.error + "); playing silently");
     }
     if (!service) service = make_silent_audio(world);
     return world.set_service<AudioService>(std::move(service));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Result.h"
 
 namespace bh {
 
@@ -40,7 +41,7 @@ AudioService& install_audio(World& world, AudioMode mode);
 
 /// The silent backend on its own, timed by the world's scaled clock.
 std::shared_ptr<AudioService> make_silent_audio(const World& world);
-/// The device backend, or null with the reason in `error`.
-std::shared_ptr<AudioService> make_device_audio(std::string& error);
+/// The device backend; fails with SDL's reason when no device can be opened.
+Result<std::shared_ptr<AudioService>> make_device_audio();
 
 }  // namespace bh

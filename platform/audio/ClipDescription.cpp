@@ -198,19 +198,20 @@ float clip_duration(const ClipDescription& d) {
     return end;
 }
 
-std::string validate(const ClipDescription& d) {
-    if (d.layers.empty()) return "a clip needs at least one layer";
-    if (d.duration < 0) return "duration must be 0 or more, got " + std::to_string(d.duration);
-    if (d.gain < 0) return "gain must be 0 or more, got " + std::to_string(d.gain);
+Status validate(const ClipDescription& d) {
+    if (d.layers.empty()) return fail("a clip needs at least one layer");
+    if (d.duration < 0) return fail("duration must be 0 or more, got " + std::to_string(d.duration));
+    if (d.gain < 0) return fail("gain must be 0 or more, got " + std::to_string(d.gain));
     for (size_t i = 0; i < d.layers.size(); ++i)
-        if (auto e = layer_error(d.layers[i]); !e.empty()) return "layer " + std::to_string(i + 1) + ": " + e;
+        if (auto e = layer_error(d.layers[i]); !e.empty())
+            return fail("layer " + std::to_string(i + 1) + ": " + e);
     if (float len = clip_duration(d); len > kMaxClipSeconds)
-        return "clip is " + std::to_string(len) + " s long, more than the " +
-               std::to_string(int(kMaxClipSeconds)) + " s allowed";
-    return {};
+        return fail("clip is " + std::to_string(len) + " s long, more than the " +
+                    std::to_string(int(kMaxClipSeconds)) + " s allowed");
+    return ok();
 }
 
-bool parse_clip(std::string_view text, std::string_view where, ClipDescription& out, std::string& error) {
+Result<ClipDescription> parse_clip(std::string_view text, std::string_view where) {
     ClipDescription d;
     int line_no = 0;
     size_t pos = 0;
@@ -221,17 +222,11 @@ bool parse_clip(std::string_view text, std::string_view where, ClipDescription& 
         pos = nl + 1;
         ++line_no;
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        if (auto e = parse_line(line, d); !e.empty()) {
-            error = std::string(where) + ":" + std::to_string(line_no) + ": " + e;
-            return false;
-        }
+        if (auto e = parse_line(line, d); !e.empty())
+            return fail(std::string(where) + ":" + std::to_string(line_no) + ": " + e);
     }
-    if (auto e = validate(d); !e.empty()) {
-        error = std::string(where) + ": " + e;
-        return false;
-    }
-    out = std::move(d);
-    return true;
+    if (auto valid = validate(d); !valid) return fail(std::string(where) + ": " + valid.error);
+    return d;
 }
 
 float note_frequency(std::string_view name) {

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace bh {
 
 /// The shape of one layer's oscillator.
@@ -46,8 +48,8 @@ inline constexpr float kMaxClipSeconds = 60;
 /// The clip's length in seconds: the set duration, else the end of the last layer.
 float clip_duration(const ClipDescription& d);
 
-/// An empty string when the description can be rendered, else what is wrong ("layer 2: ...").
-std::string validate(const ClipDescription& d);
+/// Whether the description can be rendered; a failure says what is wrong ("layer 2: ...").
+Status validate(const ClipDescription& d);
 
 /// Reads the short text form of a clip, one statement a line; `#` starts a comment.
 ///
@@ -60,9 +62,8 @@ std::string validate(const ClipDescription& d);
 /// A layer line names its waveform (sine, square, triangle, saw, noise) and sets any of freq
 /// (`A` or `A..B` for a sweep), start, length, volume and adsr. A `notes` line lays out one
 /// layer per note of `seq`, each `step` seconds apart from `start`; `:N` holds a note N steps and
-/// `-` rests a step. Returns false and sets `error` to "<where>:<line>: <what>" on a fault;
-/// `out` is only written on success.
-bool parse_clip(std::string_view text, std::string_view where, ClipDescription& out, std::string& error);
+/// `-` rests a step. A fault fails with "<where>:<line>: <what>".
+Result<ClipDescription> parse_clip(std::string_view text, std::string_view where);
 
 /// A note name such as "A4", "C#5" or "Bb3" as a frequency in Hz (A4 = 440), or 0 if it is not one.
 float note_frequency(std::string_view name);

@@ -101,20 +101,16 @@ class DeviceAudio final : public AudioService {
 
 }  // namespace
 
-std::shared_ptr<AudioService> make_device_audio(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+Result<std::shared_ptr<AudioService>> make_device_audio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
         // The subsystem is left up until the process ends: shutting it down waits for SDL's
         // device-watching thread to wake, up to a tenth of a second on a machine with ALSA and no
         // sound card, at start-up or at exit, for nothing. The game plays silently either way.
-        return nullptr;
+        return fail(Mix_GetError());
     }
     Mix_AllocateChannels(kChannels);
-    return std::make_shared<DeviceAudio>();
+    return std::shared_ptr<AudioService>(std::make_shared<DeviceAudio>());
 }
 
 }  // namespace bh

@@ -16,8 +16,9 @@ inline Failure fail(std::string message) {
     return {std::move(message)};
 }
 
-/// A value, or the reason there is none; nothing throws. Test it as a truth value, then take the
-/// value with * or ->, or the reason from `error`:
+/// A value, or the reason there is none; nothing throws. The one way a step of the engine or the
+/// game that can fail says so: no reason is handed back through an out-parameter. Test it as a
+/// truth value, then take the value with * or ->, or the reason from `error`:
 ///
 ///     auto events = load_input_script(path);
 ///     if (!events) return report(events.error);

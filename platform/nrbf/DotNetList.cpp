@@ -63,12 +63,9 @@ int32_t add_class_list(Graph& graph, const std::string& element, const std::stri
                     array_id, elements.size(), version);
 }
 
-std::optional<ListView> read_list(const Graph& graph, const Value& list, std::string& error) {
+Result<ListView> read_list(const Graph& graph, const Value& list) {
     const Object* o = graph.deref(list);
-    if (!o || o->kind != ObjectKind::Class) {
-        error = "is not a list object";
-        return std::nullopt;
-    }
+    if (!o || o->kind != ObjectKind::Class) return fail("is not a list object");
     const Value* items = o->member("_items");
     const Value* size = o->member("_size");
     const Value* version = o->member("_version");
@@ -77,20 +74,13 @@ std::optional<ListView> read_list(const Graph& graph, const Value& list, std::st
         return std::get<int64_t>(v->data);
     };
     auto n = as_int(size);
-    if (!items || !n) {
-        error = "lacks the list members _items and _size (Int32)";
-        return std::nullopt;
-    }
+    if (!items || !n) return fail("lacks the list members _items and _size (Int32)");
     const Object* array = graph.deref(*items);
-    if (!array || (array->kind != ObjectKind::Array && array->kind != ObjectKind::PrimitiveArray)) {
-        error = "has an _items member that is not an array";
-        return std::nullopt;
-    }
-    if (*n < 0 || static_cast<size_t>(*n) > array->values.size()) {
-        error = "has _size " + std::to_string(*n) + " outside its array of " +
-                std::to_string(array->values.size());
-        return std::nullopt;
-    }
+    if (!array || (array->kind != ObjectKind::Array && array->kind != ObjectKind::PrimitiveArray))
+        return fail("has an _items member that is not an array");
+    if (*n < 0 || static_cast<size_t>(*n) > array->values.size())
+        return fail("has _size " + std::to_string(*n) + " outside its array of " +
+                    std::to_string(array->values.size()));
     ListView view;
     view.items.assign(array->values.begin(), array->values.begin() + *n);
     view.version = static_cast<int32_t>(as_int(version).value_or(0));

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/nrbf/Graph.h"
 
 /// How the .NET generic list (System.Collections.Generic.List`1) looks inside a graph: a system
@@ -36,7 +36,8 @@ struct ListView {
     int32_t version = 0;
     int32_t capacity = 0;
 };
-/// Reads the list a value refers to; on a malformed list returns nothing and says why in error.
-std::optional<ListView> read_list(const Graph& graph, const Value& list, std::string& error);
+/// Reads the list a value refers to; a malformed list fails with what is wrong with it ("is not a
+/// list object"), for the caller to put after the member's name.
+Result<ListView> read_list(const Graph& graph, const Value& list);
 
 }  // namespace bh::nrbf::dotnet

@@ -532,13 +532,10 @@ struct Renderer::Impl {
         if (ttf_started) TTF_Quit();
     }
 
-    bool start_ttf(std::string& error) {
-        if (TTF_Init() != 0) {
-            error = std::string("cannot start font rendering: ") + TTF_GetError();
-            return false;
-        }
+    Status start_ttf() {
+        if (TTF_Init() != 0) return fail(std::string("cannot start font rendering: ") + TTF_GetError());
         ttf_started = true;
-        return true;
+        return ok();
     }
 
     // The renderer to draw with: the window's, or the offscreen one, made on first use.
@@ -588,21 +585,18 @@ struct Renderer::Impl {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::shared_ptr<Renderer> Renderer::offscreen(std::string& error) {
+Result<std::shared_ptr<Renderer>> Renderer::offscreen() {
     // No video subsystem: the software renderer draws into a plain surface.
-    if (SDL_Init(0) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_Init(0) != 0) return fail(SDL_GetError());
     auto impl = std::make_unique<Impl>();
-    if (!impl->start_ttf(error)) return nullptr;
+    if (auto started = impl->start_ttf(); !started) return fail(started.error);
     impl->offscreen = true;
     return std::shared_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-std::shared_ptr<Renderer> Renderer::for_window(SdlWindow& window, std::string& error) {
+Result<std::shared_ptr<Renderer>> Renderer::for_window(SdlWindow& window) {
     auto impl = std::make_unique<Impl>();
-    if (!impl->start_ttf(error)) return nullptr;
+    if (auto started = impl->start_ttf(); !started) return fail(started.error);
     impl->window = &window;
     impl->ctx->r = window.sdl_renderer();
     impl->ctx->packing = true;
@@ -613,10 +607,7 @@ std::shared_ptr<Renderer> Renderer::for_window(SdlWindow& window, std::string& e
             std::make_unique<DrawContext::Impl>();  // textures go before the renderer that made them
         (*self)->window = nullptr;
     });
-    if (!impl->ctx->r) {
-        error = "the window has no renderer";
-        return nullptr;
-    }
+    if (!impl->ctx->r) return fail("the window has no renderer");
     return std::shared_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -818,17 +809,14 @@ void Renderer::draw_plain_copies(const Sprite& sprite, const std::vector<Rect>& 
         SDL_RenderFlush(r);
 }
 
-bool Renderer::save_png(const std::string& path, std::string& error) {
+Status Renderer::save_png(const std::string& path) {
     impl_->target_renderer();  // a frame never drawn is written blank
     SDL_Surface* frame = impl_->window ? impl_->kept : impl_->capture();
-    if (!frame) {
-        error = impl_->window ? "no frame was kept (keep_last_frame is off)" : SDL_GetError();
-        return false;
-    }
-    bool ok = IMG_SavePNG(frame, path.c_str()) == 0;
-    if (!ok) error = "cannot write '" + path + "': " + IMG_GetError();
+    if (!frame) return fail(impl_->window ? "no frame was kept (keep_last_frame is off)" : SDL_GetError());
+    Status written =
+        IMG_SavePNG(frame, path.c_str()) == 0 ? ok() : fail("cannot write '" + path + "': " + IMG_GetError());
     if (!impl_->window) SDL_FreeSurface(frame);
-    return ok;
+    return written;
 }
 
 void Renderer::request_screenshot(std::string path) {
@@ -853,24 +841,18 @@ std::array<uint8_t, 4> Renderer::read_pixel(int x, int y) {
     return out;
 }
 
-bool parse_frame_file(std::string_view arg, uint64_t& frame, std::string& path, std::string& error) {
+Result<FrameFile> parse_frame_file(std::string_view arg) {
     auto colon = arg.find(':');
-    if (colon == std::string_view::npos || colon == 0) {
-        error = "'" + std::string(arg) + "' is not FRAME:FILE";
-        return false;
-    }
+    if (colon == std::string_view::npos || colon == 0)
+        return fail("'" + std::string(arg) + "' is not FRAME:FILE");
+    FrameFile shot;
     std::string_view num = arg.substr(0, colon);
-    auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), frame);
-    if (ec != std::errc() || end != num.data() + num.size()) {
-        error = "'" + std::string(num) + "' in '" + std::string(arg) + "' is not a frame number";
-        return false;
-    }
-    path = std::string(arg.substr(colon + 1));
-    if (path.empty()) {
-        error = "'" + std::string(arg) + "' names no file";
-        return false;
-    }
-    return true;
+    auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), shot.frame);
+    if (ec != std::errc() || end != num.data() + num.size())
+        return fail("'" + std::string(num) + "' in '" + std::string(arg) + "' is not a frame number");
+    shot.path = std::string(arg.substr(colon + 1));
+    if (shot.path.empty()) return fail("'" + std::string(arg) + "' names no file");
+    return shot;
 }
 
 }  // namespace bh

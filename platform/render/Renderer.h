@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/render/Color.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Viewport.h"
@@ -34,10 +35,10 @@ struct RenderStats {
 class Renderer {
   public:
     /// A software renderer on a 1280x720 surface, made when the first frame is drawn; needs no
-    /// display. Null with a reason on failure.
-    static std::shared_ptr<Renderer> offscreen(std::string& error);
+    /// display.
+    static Result<std::shared_ptr<Renderer>> offscreen();
     /// Draws with the window's accelerated renderer, letterboxed to 16:9 in its drawable size.
-    static std::shared_ptr<Renderer> for_window(SdlWindow& window, std::string& error);
+    static Result<std::shared_ptr<Renderer>> for_window(SdlWindow& window);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -58,7 +59,7 @@ class Renderer {
 
     // --- screenshots ----------------------------------------------------------------------------
     /// Writes the last drawn frame as a 1280x720 PNG. In a window this needs `keep_last_frame`.
-    bool save_png(const std::string& path, std::string& error);
+    Status save_png(const std::string& path);
     /// Writes the next drawn frame to `path`.
     void request_screenshot(std::string path);
     /// Writes the frame drawn when the world's frame count is `frame` to `path`; repeatable.
@@ -97,7 +98,12 @@ class Renderer {
     std::unique_ptr<Impl> impl_;
 };
 
-/// Parses a `FRAME:FILE` screenshot request. On a bad value returns false with a reason naming it.
-bool parse_frame_file(std::string_view arg, uint64_t& frame, std::string& path, std::string& error);
+/// A screenshot request: the frame to write and where.
+struct FrameFile {
+    uint64_t frame = 0;
+    std::string path;
+};
+/// Parses a `FRAME:FILE` screenshot request; a bad value fails with a reason naming it.
+Result<FrameFile> parse_frame_file(std::string_view arg);
 
 }  // namespace bh

@@ -37,27 +37,17 @@ void show_error_box(const std::string& title, const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
-                                           std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
     std::unique_ptr<SdlWindow> win(new SdlWindow());
     win->impl_ = std::make_unique<Impl>();
     win->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!win->impl_->window) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!win->impl_->window) return fail(SDL_GetError());
     // A virtual display may offer no accelerated driver; the window's software renderer draws the same.
     win->impl_->renderer = SDL_CreateRenderer(win->impl_->window, -1, SDL_RENDERER_ACCELERATED);
     if (!win->impl_->renderer) win->impl_->renderer = SDL_CreateRenderer(win->impl_->window, -1, 0);
-    if (!win->impl_->renderer) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!win->impl_->renderer) return fail(SDL_GetError());
     return win;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/Loop.h"
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 #include "platform/render/Viewport.h"
 
 struct SDL_Renderer;
@@ -19,9 +20,8 @@ namespace bh {
 /// which on HiDPI screens is larger than the window's size in points.
 class SdlWindow final : public LoopHost {
   public:
-    /// Opens a resizable window; returns null with a reason when no display can be had.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
-                                           std::string& error);
+    /// Opens a resizable window; fails with SDL's reason when no display can be had.
+    static Result<std::unique_ptr<SdlWindow>> open(const std::string& title, int width, int height);
     ~SdlWindow() override;
 
     double now_seconds() override;

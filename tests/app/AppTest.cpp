@@ -91,6 +91,20 @@ TEST(App, MistakesOnTheCommandLineAreNamedBeforePlay) {
     EXPECT_FALSE(fs::exists(empty));  // looking for a save creates nothing
 }
 
+// A picture that cannot be written ends the run with 2 and one line naming the file and why.
+TEST(App, AScreenshotThatCannotBeWrittenIsNamed) {
+    const fs::path missing = scratch("no_folder_for_the_shot");
+    fs::remove_all(missing);
+    const std::string shot = (missing / "x.png").string();
+    std::string said;
+    bh::set_log_sink([&said](std::string_view line) { said += std::string(line) + "\n"; });
+    EXPECT_EQ(run_app({"--headless", "--scene", "SandboxScene", "--frames", "2", "--screenshot", shot}), 2);
+    bh::set_log_sink({});
+    EXPECT_EQ(said.rfind("--screenshot: " + shot + ": cannot write '" + shot + "': ", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_FALSE(fs::exists(missing));
+}
+
 TEST(App, SandboxReplayOfAnInputScriptGivesIdenticalTracesAndAPicture) {
     fs::path script = scratch("clicks.txt");
     std::ofstream(script) << "# press the coin button twice\n10 down 1120 140\n12 up 1120 140\n"

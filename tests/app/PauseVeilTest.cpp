@@ -78,9 +78,8 @@ double coins_saved() {
     auto bytes = bh::storage::read_file(Savedatamanager::save_path());
     if (!bytes) return -1;
     Savedatamanager::Shapes shapes;
-    std::string error;
-    auto record = Savedatamanager::decode(*bytes, shapes, error);
-    return record ? record->coin() : -1;
+    auto record = Savedatamanager::decode(*bytes, shapes);
+    return record ? (*record)->coin() : -1;
 }
 
 // Esc pauses the main screen; the field and the HUD's buttons take no press under the veil; Resume

@@ -78,6 +78,8 @@ TEST(Simulate, WhatWouldFailAfterThePlayIsRefusedBeforeTheFirstRun) {
     const fs::path far_save = scratch("far.dat");
     std::ofstream(far_save, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const fs::path junk = scratch("early_junk.dat");
+    std::ofstream(junk) << "not a save";
     const std::string csv = scratch("early.csv").string();
     struct Case {
         std::vector<std::string> args;
@@ -88,6 +90,7 @@ TEST(Simulate, WhatWouldFailAfterThePlayIsRefusedBeforeTheFirstRun) {
         {{"--reaction", "inf"}, "--reaction: 'inf' is not a number from 0 to 10"},
         {{"--seeds", "1,,2"}, "--seeds: an empty seed in '1,,2'"},
         {{"--start-save", far_save.string()}, "its stage 100000 is not in the stage table"},
+        {{"--start-save", junk.string()}, "--start-save: " + junk.string() + ": byte "},
         {{"--csv", "/no/such/folder/out.csv"},
          "--csv: cannot write /no/such/folder/out.csv: there is no folder"},
         {{"--json", "/no/such/folder/out.json"}, "--json: cannot write /no/such/folder/out.json"},
@@ -113,11 +116,10 @@ TEST(Simulate, AnAimingErrorMissesWhereThePerfectBotHits) {
         app::SimSettings s;
         s.frames = 2500;
         s.bot.aim_error_degrees = aim_error;
-        std::string error;
-        auto rows = app::simulate_run(s, 3, {}, error).rows;
-        EXPECT_EQ(error, "");
+        const auto run = app::simulate_run(s, 3, {});
+        EXPECT_TRUE(run) << run.error;
         int shots = 0, hits = 0;
-        for (const auto& r : rows) {
+        for (const auto& r : run ? run->rows : std::vector<app::StageRow>{}) {
             shots += r.shots;
             hits += r.hits;
         }
@@ -188,9 +190,9 @@ TEST(Simulate, ABattleThatNeverEndsStopsTheRunAndIsWrittenAsUnfinished) {
     app::SimSettings s;
     s.tables = tables;
     s.battle_limit_seconds = 20;
-    std::string error;
-    const app::SimRun run = app::simulate_run(s, 1, {}, error);
-    EXPECT_EQ(error, "");
+    const auto simulated = app::simulate_run(s, 1, {});
+    ASSERT_TRUE(simulated) << simulated.error;
+    const app::SimRun& run = *simulated;
     EXPECT_EQ(run.end, "unfinished battle");
     ASSERT_EQ(run.rows.size(), 1u);
     EXPECT_EQ(run.rows[0].stage, 0);
@@ -210,10 +212,10 @@ TEST(Simulate, ThePlayerWhoWatchesAdsTakesTheOfferedReward) {
         app::SimSettings s;
         s.frames = 4000;
         s.bot.watch_ads = policy;
-        std::string error;
+        const auto run = app::simulate_run(s, 2, {});
+        EXPECT_TRUE(run) << run.error;
         int ads = 0;
-        for (const auto& r : app::simulate_run(s, 2, {}, error).rows) ads += r.ads;
-        EXPECT_EQ(error, "");
+        for (const auto& r : run ? run->rows : std::vector<app::StageRow>{}) ads += r.ads;
         return ads;
     };
     EXPECT_GE(ads_watched(app::BotOptions::Ads::Offered), 1);

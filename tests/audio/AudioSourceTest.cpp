@@ -166,10 +166,10 @@ TEST(AudioInstall, NoDeviceLogsOneLineAndFallsBackToSilent) {
 TEST(AudioInstall, DeviceBackendPlaysAndStops) {
     // SDL's dummy driver mixes in real time without hardware, so the device path runs anywhere.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    auto audio = bh::make_device_audio(error);
+    auto device = bh::make_device_audio();
     unsetenv("SDL_AUDIODRIVER");
-    if (!audio) GTEST_SKIP() << "no dummy audio driver in this SDL: " << error;
+    if (!device) GTEST_SKIP() << "no dummy audio driver in this SDL: " << device.error;
+    std::shared_ptr<bh::AudioService> audio = *device;
     EXPECT_FALSE(audio->silent());
     bh::AudioClip clip = clip_of(2);
     bh::VoiceId looped = audio->start(clip, 0.5f, true);

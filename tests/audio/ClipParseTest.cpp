@@ -14,9 +14,9 @@ TEST(ClipParse, ReadsLayersNotesAndSettings) {
         noise length=0.05
         notes triangle start=1 step=0.25 volume=0.3 seq=C5,-,E5:2,A4
     )";
-    ClipDescription d;
-    std::string error;
-    ASSERT_TRUE(bh::parse_clip(text, "test", d, error)) << error;
+    const auto parsed = bh::parse_clip(text, "test");
+    ASSERT_TRUE(parsed) << parsed.error;
+    const ClipDescription& d = *parsed;
     EXPECT_FLOAT_EQ(d.duration, 2);
     EXPECT_FLOAT_EQ(d.gain, 0.8f);
     ASSERT_EQ(d.layers.size(), 5u);
@@ -74,12 +74,9 @@ TEST(ClipParse, ErrorsNameTheLineAndWhatIsWrong) {
         {"duration 120\nsine", "clip: clip is 120.000000 s long, more than the 60 s allowed"},
     };
     for (const Case& c : cases) {
-        ClipDescription d;
-        d.gain = 0.25f;  // must stay untouched by a failed parse
-        std::string error;
-        EXPECT_FALSE(bh::parse_clip(c.text, "clip", d, error)) << c.text;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n  got: " << error;
-        EXPECT_FLOAT_EQ(d.gain, 0.25f);
+        const auto parsed = bh::parse_clip(c.text, "clip");
+        EXPECT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.text << "\n  got: " << parsed.error;
     }
 }
 

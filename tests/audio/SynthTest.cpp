@@ -24,6 +24,13 @@ ClipLayer tone(Waveform w, float f0, float f1, float start, float length, float 
     return l;
 }
 
+/// The clip of a description the test means to be sound.
+bh::AudioClip rendered(const ClipDescription& d, const char* name) {
+    auto clip = bh::render_clip(d, name);
+    EXPECT_TRUE(clip) << clip.error;
+    return clip ? *clip : bh::AudioClip{};
+}
+
 int peak(std::span<const int16_t> s) {
     int p = 0;
     for (int16_t v : s) p = std::max(p, std::abs(int(v)));
@@ -56,7 +63,7 @@ TEST(Synth, LengthComesFromDurationOrLastLayer) {
         ClipDescription d;
         d.duration = c.duration;
         d.layers = c.layers;
-        bh::AudioClip clip = bh::render_clip(d, "x");
+        bh::AudioClip clip = rendered(d, "x");
         EXPECT_EQ(clip.sample_count(), c.samples) << c.what;
         EXPECT_DOUBLE_EQ(clip.length(), double(c.samples) / bh::kSampleRate) << c.what;
     }
@@ -67,14 +74,14 @@ TEST(Synth, PeakFollowsVolumeOnEveryWaveformAndClampsInsteadOfWrapping) {
          {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw, Waveform::Noise}) {
         ClipDescription d;
         d.layers = {tone(w, w == Waveform::Noise ? 0 : 220, w == Waveform::Noise ? 0 : 220, 0, 0.2f, 0.5f)};
-        int p = peak(bh::render_clip(d, "x").samples());
+        int p = peak(rendered(d, "x").samples());
         // The anti-alias step correction may overshoot square and saw slightly.
         EXPECT_GT(p, 0.45 * 32767) << int(w);
         EXPECT_LT(p, 0.56 * 32767) << int(w);
     }
     ClipDescription loud;
     loud.layers = {tone(Waveform::Sine, 100, 100, 0, 0.1f, 1), tone(Waveform::Sine, 100, 100, 0, 0.1f, 1)};
-    bh::AudioClip clip = bh::render_clip(loud, "loud");
+    bh::AudioClip clip = rendered(loud, "loud");
     EXPECT_EQ(peak(clip.samples()), 32767);
     // Summing to twice full scale must hold at the rails: a wrapped sample would flip sign mid-crest.
     auto s = clip.samples();
@@ -97,7 +104,7 @@ TEST(Synth, EnvelopeRisesDecaysHoldsAndReleasesToSilence) {
     l.envelope = e;
     ClipDescription d;
     d.layers = {l};
-    bh::AudioClip clip = bh::render_clip(d, "env");  // the samples live as long as the clip
+    bh::AudioClip clip = rendered(d, "env");  // the samples live as long as the clip
     auto s = clip.samples();
     auto window_peak = [&](float t) {
         size_t at = static_cast<size_t>(t * bh::kSampleRate);
@@ -112,12 +119,12 @@ TEST(Synth, EnvelopeRisesDecaysHoldsAndReleasesToSilence) {
 TEST(Synth, SweepMovesPitchEvenlyAndNoiseCutOffDullsIt) {
     ClipDescription flat;
     flat.layers = {tone(Waveform::Sine, 440, 440, 0, 1)};
-    EXPECT_NEAR(zero_crossings(bh::render_clip(flat, "flat").samples()), 880, 2);
+    EXPECT_NEAR(zero_crossings(rendered(flat, "flat").samples()), 880, 2);
 
     // 200 Hz to 800 Hz over a second, in even pitch steps: 400 Hz at the middle.
     ClipDescription up;
     up.layers = {tone(Waveform::Triangle, 200, 800, 0, 1)};
-    bh::AudioClip clip = bh::render_clip(up, "up");
+    bh::AudioClip clip = rendered(up, "up");
     auto s = clip.samples();
     const size_t tenth = bh::kSampleRate / 10;
     int first = zero_crossings(s.subspan(0, tenth));
@@ -130,11 +137,10 @@ TEST(Synth, SweepMovesPitchEvenlyAndNoiseCutOffDullsIt) {
     ClipDescription white, dull;
     white.layers = {tone(Waveform::Noise, 0, 0, 0, 0.5f)};
     dull.layers = {tone(Waveform::Noise, 500, 500, 0, 0.5f)};
-    EXPECT_GT(zero_crossings(bh::render_clip(white, "w").samples()),
-              3 * zero_crossings(bh::render_clip(dull, "d").samples()));
+    EXPECT_GT(zero_crossings(rendered(white, "w").samples()),
+              3 * zero_crossings(rendered(dull, "d").samples()));
     // Noise is seeded, so a clip renders the same samples every time.
-    EXPECT_TRUE(
-        std::ranges::equal(bh::render_clip(white, "w").samples(), bh::render_clip(white, "w").samples()));
+    EXPECT_TRUE(std::ranges::equal(rendered(white, "w").samples(), rendered(white, "w").samples()));
 }
 
 TEST(Synth, RefusesWhatItCannotRender) {
@@ -158,11 +164,10 @@ TEST(Synth, RefusesWhatItCannotRender) {
         {"minutes of samples", {{tone(Waveform::Sine, 440, 440, 0, 1)}, 3600}, "more than the 60 s allowed"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        bh::AudioClip clip = bh::render_clip(c.d, "bad", &error);
+        const auto clip = bh::render_clip(c.d, "bad");
         EXPECT_FALSE(clip) << c.what;
-        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
-        EXPECT_EQ(error.rfind("bad: ", 0), 0u) << error;
+        EXPECT_NE(clip.error.find(c.error), std::string::npos) << c.what << ": " << clip.error;
+        EXPECT_EQ(clip.error.rfind("bad: ", 0), 0u) << clip.error;
     }
 }
 

@@ -55,8 +55,7 @@ struct GameSceneHarness {
     bool shoot(const std::string& path) {
         if (!renderer) return false;
         renderer->draw(world);
-        std::string error;
-        return renderer->save_png(path, error);
+        return bool(renderer->save_png(path));
     }
 
   private:
@@ -74,8 +73,7 @@ struct GameSceneHarness {
             if (trace->open(trace_path)) o.trace = trace;
         }
         if (with_renderer) {
-            std::string error;
-            renderer = bh::Renderer::offscreen(error);
+            renderer = bh::Renderer::offscreen().value.value_or(nullptr);
             o.renderer = renderer;
             o.draw_frame = [](uint64_t) { return false; };  // only shoot() draws
         }

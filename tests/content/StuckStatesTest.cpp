@@ -35,9 +35,8 @@ int32_t stage_saved_on_disk() {
     auto bytes = bh::storage::read_file(Savedatamanager::save_path());
     if (!bytes) return INT32_MIN;
     Savedatamanager::Shapes shapes;
-    std::string error;
-    auto record = Savedatamanager::decode(*bytes, shapes, error);
-    return record ? record->stageNum : INT32_MIN;
+    auto record = Savedatamanager::decode(*bytes, shapes);
+    return record ? (*record)->stageNum : INT32_MIN;
 }
 
 // A stage below the table's first becomes the first; one past its end, the last that can be

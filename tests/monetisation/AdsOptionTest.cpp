@@ -189,11 +189,10 @@ TEST(InstallAds, HeadlessFramesGetTheEventsOfTheFrameBeforeWhateverTheLoadTakes)
 }
 
 TEST(InstallAds, TheBannerAndTheOverlayAreDrawnOverEverything) {
-    std::string error;
-    auto renderer = bh::Renderer::offscreen(error);
-    ASSERT_TRUE(renderer) << error;
+    auto renderer = bh::Renderer::offscreen();
+    ASSERT_TRUE(renderer) << renderer.error;
     Wired w(bh::AdSettings::fill(), false);
-    bh::Renderer& r = bh::Renderer::install(w.world, renderer);
+    bh::Renderer& r = bh::Renderer::install(w.world, *renderer);
     bh::BannerAd banner(*w.net, "banner", bh::AdSize::smart_banner(), bh::AdPosition::Bottom);
     banner.load(bh::AdRequest{});
     ASSERT_TRUE(w.net->wait_idle());

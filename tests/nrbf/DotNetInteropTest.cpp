@@ -114,16 +114,15 @@ TEST_F(Interop, FilesDotNetWritesLoadWithEveryField) {
         ++files;
         auto bytes = nrbf_test::load(entry.path().string());
         Savedatamanager::Shapes shapes;
-        std::string error;
-        auto u = Savedatamanager::decode(bytes, shapes, error);
-        ASSERT_TRUE(u) << error;
+        auto u = Savedatamanager::decode(bytes, shapes);
+        ASSERT_TRUE(u) << u.error;
         auto expected = nrbf_test::load(fs::path(entry.path()).replace_extension(".txt").string());
-        EXPECT_EQ(describe(*u), std::string(expected.begin(), expected.end()));
+        EXPECT_EQ(describe(**u), std::string(expected.begin(), expected.end()));
         // Our rewrite of what .NET wrote reads back the same.
         Savedatamanager::Shapes again;
-        auto back = Savedatamanager::decode(Savedatamanager::encode(*u, shapes), again, error);
-        ASSERT_TRUE(back) << error;
-        EXPECT_EQ(describe(*back), describe(*u));
+        auto back = Savedatamanager::decode(Savedatamanager::encode(**u, shapes), again);
+        ASSERT_TRUE(back) << back.error;
+        EXPECT_EQ(describe(**back), describe(**u));
     }
     EXPECT_EQ(files, 7);
 }

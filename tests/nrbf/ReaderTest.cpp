@@ -35,9 +35,8 @@ struct SampleCase {
 const SampleCase kSamples[] = {
     {"list_int_5_added.bin",
      [](const Graph& g) {
-         std::string err;
-         auto list = dotnet::read_list(g, Value::ref(g.root), err);
-         ASSERT_TRUE(list) << err;
+         auto list = dotnet::read_list(g, Value::ref(g.root));
+         ASSERT_TRUE(list) << list.error;
          EXPECT_EQ(list->items.size(), 5u);
          EXPECT_EQ(std::get<int64_t>(list->items[4].data), 50);
          EXPECT_EQ(list->capacity, 8);
@@ -74,9 +73,8 @@ const SampleCase kSamples[] = {
          EXPECT_EQ(text(g, r->member("playerName")), "Robin");
          EXPECT_EQ(r->member("nickname")->ref_id(), r->member("playerName")->ref_id());
          EXPECT_TRUE(r->member("nullList")->is_null());
-         std::string err;
-         auto items = dotnet::read_list(g, *r->member("items"), err);
-         ASSERT_TRUE(items) << err;
+         auto items = dotnet::read_list(g, *r->member("items"));
+         ASSERT_TRUE(items) << items.error;
          ASSERT_EQ(items->items.size(), 3u);
          EXPECT_EQ(items->items[0].ref_id(), r->member("favourite")->ref_id());
          const Object* kind = g.deref(*r->member("kind"));

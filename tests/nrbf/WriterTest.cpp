@@ -152,9 +152,8 @@ TEST(NrbfWriter, RoundTripsCapacityAboveCountAndEveryNullRunForm) {
         ASSERT_TRUE(w) << w.error;
         auto r = read(w.bytes);
         ASSERT_TRUE(r) << r.error.describe();
-        std::string err;
-        auto stages = dotnet::read_list(*r.graph, *r.graph->root_object()->member("stages"), err);
-        ASSERT_TRUE(stages) << err;
+        auto stages = dotnet::read_list(*r.graph, *r.graph->root_object()->member("stages"));
+        ASSERT_TRUE(stages) << stages.error;
         ASSERT_EQ(stages->items.size(), 5u);
         EXPECT_EQ(stages->capacity, 8 + extra);
         for (size_t i = 0; i < 5; ++i) {

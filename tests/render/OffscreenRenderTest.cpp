@@ -35,10 +35,9 @@ struct Scene {
     std::vector<std::string> log;
     Scene() {
         bh::set_log_sink([this](std::string_view l) { log.emplace_back(l); });
-        std::string error;
-        auto r = bh::Renderer::offscreen(error);
-        EXPECT_TRUE(r) << error;
-        renderer = &bh::Renderer::install(world, r);
+        auto r = bh::Renderer::offscreen();
+        EXPECT_TRUE(r) << r.error;
+        renderer = &bh::Renderer::install(world, r ? *r : nullptr);
         renderer->clear_color = Color::rgb8(255, 255, 255);
         auto& cam = world.create_object("Camera").add_component<bh::Camera>();
         cam.orthographic_size = 3.6f;
@@ -278,11 +277,12 @@ TEST(OffscreenRender, ScreenshotsAreWrittenAtTheirFrames) {
     for (int i = 0; i < 3; ++i) s.world.step();
     EXPECT_TRUE(std::filesystem::exists(dir / "two.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "nine.png"));
-    std::string error;
-    EXPECT_TRUE(s.renderer->save_png((dir / "last.png").string(), error)) << error;
+    auto written = s.renderer->save_png((dir / "last.png").string());
+    EXPECT_TRUE(written) << written.error;
     EXPECT_GT(std::filesystem::file_size(dir / "last.png"), 100u);
-    EXPECT_FALSE(s.renderer->save_png((dir / "missing_dir" / "x.png").string(), error));
-    EXPECT_NE(error.find("missing_dir"), std::string::npos);
+    auto refused = s.renderer->save_png((dir / "missing_dir" / "x.png").string());
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find("missing_dir"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 
@@ -297,14 +297,13 @@ TEST(OffscreenRender, FrameFileArgumentsAreParsedOrNamed) {
          {Case{"200:out.png", true, 200, "out.png"}, Case{"0:a:b.png", true, 0, "a:b.png"},
           Case{"x:out.png", false, 0, ""}, Case{"12", false, 0, ""}, Case{"12:", false, 0, ""},
           Case{"-3:o.png", false, 0, ""}, Case{":o.png", false, 0, ""}}) {
-        uint64_t frame = 99;
-        std::string path, error;
-        EXPECT_EQ(bh::parse_frame_file(c.arg, frame, path, error), c.ok) << c.arg;
-        if (c.ok) {
-            EXPECT_EQ(frame, c.frame);
-            EXPECT_EQ(path, c.path);
+        const auto shot = bh::parse_frame_file(c.arg);
+        EXPECT_EQ(bool(shot), c.ok) << c.arg;
+        if (shot) {
+            EXPECT_EQ(shot->frame, c.frame);
+            EXPECT_EQ(shot->path, c.path);
         } else {
-            EXPECT_FALSE(error.empty()) << c.arg;
+            EXPECT_FALSE(shot.error.empty()) << c.arg;
         }
     }
 }

@@ -461,9 +461,9 @@ TEST(BowShop, LeavingEitherScreenSavesTheRecord) {
     auto saved_coins = [&path] {
         auto bytes = bh::storage::read_file(path);
         Savedatamanager::Shapes shapes;
-        std::string error;
-        auto u = bytes ? Savedatamanager::decode(*bytes, shapes, error) : nullptr;
-        return u ? u->coin() : -1.0;
+        if (!bytes) return -1.0;
+        auto u = Savedatamanager::decode(*bytes, shapes);
+        return u ? (*u)->coin() : -1.0;
     };
     UserDataClass& record = *Savedatamanager::instance->Userdata;
     record.coin(1000000);

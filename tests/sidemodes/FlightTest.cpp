@@ -298,10 +298,10 @@ TEST(FlightScreen, AMissileReachesAStraightFlyerEndsTheRunAndKeepsTheBest) {
     h.world.step();
     EXPECT_FALSE(Wing_Player::instance);  // the plane is gone; missiles fly on straight
     ASSERT_TRUE(game->best());
-    std::string error;
-    auto stored = BestScoreFile(FlightGame::kBestFormat, game->bestPath).load(error);
-    ASSERT_TRUE(stored) << error;
-    EXPECT_NEAR(*stored, game->seconds(), 0.01f);
+    auto stored = BestScoreFile(FlightGame::kBestFormat, game->bestPath).load();
+    ASSERT_TRUE(stored) << stored.error;
+    ASSERT_TRUE(*stored);
+    EXPECT_NEAR(**stored, game->seconds(), 0.01f);
 
     // Space flies again on a fresh screen that starts from the stored best.
     for (int i = 0; i < 50; ++i) h.world.step();
@@ -310,7 +310,7 @@ TEST(FlightScreen, AMissileReachesAStraightFlyerEndsTheRunAndKeepsTheBest) {
     h.world.step();
     ASSERT_NE(game_of(h.world), nullptr);
     EXPECT_FALSE(game_of(h.world)->ended());
-    EXPECT_NEAR(game_of(h.world)->best().value_or(-1), *stored, 0.01f);
+    EXPECT_NEAR(game_of(h.world)->best().value_or(-1), **stored, 0.01f);
     EXPECT_TRUE(game_of(h.world)->started());  // flying again needs no second start
 }
 

@@ -71,9 +71,8 @@ struct SaveFixture : ::testing::Test {
     /// The coins of the record a file holds; -1 when it holds none.
     double coin_in(const fs::path& p) {
         Savedatamanager::Shapes shapes;
-        std::string error;
-        auto u = Savedatamanager::decode(read(p), shapes, error);
-        return u ? u->coin() : -1;
+        auto u = Savedatamanager::decode(read(p), shapes);
+        return u ? (*u)->coin() : -1;
     }
 };
 
@@ -104,10 +103,9 @@ TEST_F(SaveFixture, FirstRunThenQuitWritesTheRecordWithEveryStageAndOneEntryPerE
     EXPECT_EQ(bytes.back(), 0x0b);
 
     Savedatamanager::Shapes shapes;
-    std::string error;
-    auto back = Savedatamanager::decode(bytes, shapes, error);
-    ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->UserStageList.size(), 10u);
+    auto back = Savedatamanager::decode(bytes, shapes);
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ((*back)->UserStageList.size(), 10u);
     EXPECT_EQ(shapes.stages.capacity, 16);
 }
 
@@ -145,11 +143,12 @@ TEST_F(SaveFixture, PauseAndResumeEachWriteAndKeepTheBackup) {
     Savedatamanager::instance->Userdata->coin(55);
     world->application_pause(true);
     Savedatamanager::Shapes shapes;
-    std::string error;
-    auto backup = Savedatamanager::decode(read(path.string() + ".bak"), shapes, error);
-    ASSERT_TRUE(backup) << error;
-    EXPECT_EQ(backup->coin(), 0);
-    EXPECT_EQ(Savedatamanager::decode(read(path), shapes, error)->coin(), 55);
+    auto backup = Savedatamanager::decode(read(path.string() + ".bak"), shapes);
+    ASSERT_TRUE(backup) << backup.error;
+    EXPECT_EQ((*backup)->coin(), 0);
+    auto saved = Savedatamanager::decode(read(path), shapes);
+    ASSERT_TRUE(saved) << saved.error;
+    EXPECT_EQ((*saved)->coin(), 55);
 }
 
 TEST_F(SaveFixture, UnreadableSaveIsMovedAsideAndTheBackupLoaded) {
@@ -317,9 +316,9 @@ TEST_F(SaveFixture, TheSaveReaderAllowsFarLessThanTheGeneralOne) {
     ASSERT_LT(bytes.size(), Savedatamanager::kMaxFileBytes);
     auto general = bh::nrbf::read(bytes);
     ASSERT_TRUE(general) << general.error.describe();
-    std::string error;
-    EXPECT_FALSE(Savedatamanager::decode(bytes, shapes, error));
-    EXPECT_NE(error.find("an array claims the length 131072"), std::string::npos) << error;
+    auto decoded = Savedatamanager::decode(bytes, shapes);
+    EXPECT_FALSE(decoded);
+    EXPECT_NE(decoded.error.find("an array claims the length 131072"), std::string::npos) << decoded.error;
 }
 
 TEST_F(SaveFixture, WhatAnInterruptedSaveLeftIsRemovedAtTheNextStart) {
@@ -357,4 +356,108 @@ TEST_F(SaveFixture, ABackupThatIsAlreadyASecondNameOfTheSaveBecomesThePreviousGe
     EXPECT_EQ(coin_in(path.string() + ".bak"), 5);
     EXPECT_FALSE(fs::exists(path.string() + ".bak.tmp-link"));
     EXPECT_EQ(fs::hard_link_count(path), 1u);
+}
+
+namespace {
+
+using bh::nrbf::Graph;
+using bh::nrbf::Object;
+using bh::nrbf::Value;
+
+/// The value of an object's member, to spoil in place.
+Value& member(Graph& g, int32_t id, const char* name) {
+    Object& o = g.objects.at(id);
+    return o.values.at(static_cast<size_t>(o.layout->find(name)));
+}
+
+/// Gives an object a layout of its own, without the member called `name`.
+void drop_member(Graph& g, int32_t id, const char* name) {
+    Object& o = g.objects.at(id);
+    auto layout = std::make_shared<bh::nrbf::ClassLayout>(*o.layout);
+    const auto at = static_cast<ptrdiff_t>(layout->find(name));
+    layout->members.erase(layout->members.begin() + at);
+    o.values.erase(o.values.begin() + at);
+    o.layout = layout;
+}
+
+/// The id of the n-th element of a record's list member.
+int32_t element_of(Graph& g, const char* list, size_t n) {
+    const int32_t array = member(g, member(g, g.root, list).ref_id(), "_items").ref_id();
+    return g.objects.at(array).values.at(n).ref_id();
+}
+
+}  // namespace
+
+// A file that reads as a graph but not as our record is refused, saying what is wrong and where.
+TEST(SaveGraph, AGraphThatIsNotOurRecordIsRefusedNamingWhatIsWrong) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Graph&);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"another class at the root",
+         [](Graph& g) {
+             auto layout = std::make_shared<bh::nrbf::ClassLayout>(*g.root_object()->layout);
+             layout->name = "PlayerRecord";
+             g.objects.at(g.root).layout = layout;
+         },
+         "the root object is not a UserDataClass"},
+        {"a member missing", [](Graph& g) { drop_member(g, g.root, "Coin"); },
+         "UserDataClass has no member Coin"},
+        {"a member of another type", [](Graph& g) { member(g, g.root, "Coin") = Value::int32(5); },
+         "member Coin has the wrong type"},
+        {"no stage list", [](Graph& g) { drop_member(g, g.root, "UserStageList"); },
+         "UserDataClass has no member UserStageList"},
+        {"a bow that is no Int32",
+         [](Graph& g) {
+             const int32_t list = member(g, g.root, "CurrentBowList").ref_id();
+             g.objects.at(member(g, list, "_items").ref_id()).values[0] = Value::float64(1);
+         },
+         "CurrentBowList holds a value that is not an Int32"},
+        {"a string for the stage list",
+         [](Graph& g) {
+             Object text;
+             text.kind = bh::nrbf::ObjectKind::String;
+             member(g, g.root, "UserStageList") = Value::ref(g.add(text));
+         },
+         "member UserStageList is not a list object"},
+        {"a stage for the stage list",
+         [](Graph& g) { member(g, g.root, "UserStageList") = Value::ref(element_of(g, "UserStageList", 0)); },
+         "member UserStageList lacks the list members _items and _size (Int32)"},
+        {"a list longer than its array",
+         [](Graph& g) { member(g, member(g, g.root, "UserEventList").ref_id(), "_size") = Value::int32(99); },
+         "member UserEventList has _size 99 outside its array of 4"},
+        {"bows for the stage list",
+         [](Graph& g) { member(g, g.root, "UserStageList") = member(g, g.root, "CurrentBowList"); },
+         "UserStageList holds something other than a Userdata_PerStage"},
+        {"a stage without its defeat count",
+         [](Graph& g) { drop_member(g, element_of(g, "UserStageList", 1), "defeatCount"); },
+         "Userdata_PerStage has no member defeatCount"},
+        {"stages for the event list",
+         [](Graph& g) { member(g, g.root, "UserEventList") = member(g, g.root, "UserStageList"); },
+         "UserEventList holds something other than a Userdata_DefeatEventData"},
+        {"an event whose flag is a number",
+         [](Graph& g) { member(g, element_of(g, "UserEventList", 0), "is_activated") = Value::int32(1); },
+         "member is_activated has the wrong type"},
+    };
+    UserDataClass record;
+    record.currentBowList() = {0, 3};
+    for (int stage : {0, 1}) {
+        record.UserStageList.push_back(std::make_shared<Userdata_PerStage>());
+        record.UserStageList.back()->stageNum = stage;
+    }
+    record.UserEventList.push_back(std::make_shared<Userdata_DefeatEventData>());
+    Savedatamanager::Shapes shapes;
+    const Graph good = Savedatamanager::to_graph(record, shapes);
+    Savedatamanager::Shapes read_shapes;
+    ASSERT_TRUE(Savedatamanager::from_graph(good, read_shapes)) << "the unspoilt graph must read";
+    for (const Case& c : cases) {
+        Graph g = good;
+        c.spoil(g);
+        Savedatamanager::Shapes seen;
+        const auto read = Savedatamanager::from_graph(g, seen);
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_EQ(read.error, c.error) << c.what;
+    }
 }

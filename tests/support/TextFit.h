@@ -14,11 +14,11 @@ namespace test_support {
 
 class TextFit {
   public:
-    TextFit() : renderer_(bh::Renderer::offscreen(error_)) {}
+    TextFit() : renderer_(bh::Renderer::offscreen()) {}
     /// Fails the test, naming the text, unless it is one line in the label's laid-out box.
     void expect_one_line(const bh::Text& label) {
-        ASSERT_TRUE(renderer_) << error_;
-        const float width = renderer_->text_width(label.text, static_cast<float>(label.font_size));
+        ASSERT_TRUE(renderer_) << renderer_.error;
+        const float width = (*renderer_)->text_width(label.text, static_cast<float>(label.font_size));
         ASSERT_GE(width, 0) << "no font to measure with";
         const auto* rect = label.get_component<bh::RectTransform>();
         ASSERT_TRUE(rect);
@@ -27,8 +27,7 @@ class TextFit {
     }
 
   private:
-    std::string error_;
-    std::shared_ptr<bh::Renderer> renderer_;
+    bh::Result<std::shared_ptr<bh::Renderer>> renderer_;
 };
 
 }  // namespace test_support

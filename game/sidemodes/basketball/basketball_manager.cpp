@@ -39,10 +39,9 @@ const BestScoreFile::Format basketball_manager::kBestFormat{
 
 void basketball_manager::awake() {
     instance = this;
-    std::string error;
-    if (auto best = BestScoreFile(kBestFormat, bestPath).load(error))
-        best_distance_ = static_cast<float>(*best);
-    if (!error.empty()) bh::log_line("basketball best distance: " + error);
+    const auto best = BestScoreFile(kBestFormat, bestPath).load();
+    if (best && *best) best_distance_ = static_cast<float>(**best);
+    if (!best) bh::log_line("basketball best distance: " + best.error);
 }
 
 void basketball_manager::start() {
@@ -123,13 +122,12 @@ void basketball_manager::keep_best_distance() {
     BestScoreFile file(kBestFormat, bestPath);
     const auto distance = static_cast<float>(file.kept(hoop_rim.x - start_position().x));
     if (best_distance_ && distance <= *best_distance_) return;
-    std::string error;
-    if (file.store(distance, error)) {
+    if (auto stored = file.store(distance)) {
         best_distance_ = distance;
         best_error_.clear();
     } else {
-        best_error_ = error;
-        bh::log_line("basketball best distance could not be saved: " + error);
+        best_error_ = stored.error;
+        bh::log_line("basketball best distance could not be saved: " + stored.error);
     }
 }
 

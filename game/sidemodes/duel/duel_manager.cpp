@@ -28,9 +28,9 @@ const BestScoreFile::Format duel_manager::kBestFormat{
 
 void duel_manager::awake() {
     game_common::claim_instance(*this, game_common::InstanceRule::overwrite);
-    std::string error;
-    bestScore = static_cast<int32_t>(best_file_.load(error).value_or(0));
-    if (!error.empty()) bh::log_line("duel best score: " + error);
+    const auto best = best_file_.load();
+    bestScore = static_cast<int32_t>(best ? best->value_or(0) : 0);
+    if (!best) bh::log_line("duel best score: " + best.error);
 }
 
 void duel_manager::on_enable() {
@@ -127,14 +127,13 @@ bool duel_manager::arrow_on_its_way() const {
 
 void duel_manager::keep_best() {
     if (score <= bestScore) return;
-    std::string error;
-    if (best_file_.store(score, error)) {
+    if (auto stored = best_file_.store(score)) {
         bestScore = score;
         run_best_kept_ = true;
         best_error_.clear();
     } else {
-        best_error_ = error;
-        bh::log_line("duel best score could not be saved: " + error);
+        best_error_ = stored.error;
+        bh::log_line("duel best score could not be saved: " + stored.error);
     }
 }
 

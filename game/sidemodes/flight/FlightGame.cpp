@@ -43,10 +43,9 @@ const BestScoreFile::Format FlightGame::kBestFormat{
     .file = "flight_best.txt", .prefix = "best ", .decimals = 2, .max = 24 * 60 * 60};
 
 void FlightGame::awake() {
-    std::string error;
-    const std::optional<double> best = BestScoreFile(kBestFormat, bestPath).load(error);
-    if (best) best_ = static_cast<float>(*best);
-    if (!error.empty()) bh::log_line("flight best time: " + error);
+    const auto best = BestScoreFile(kBestFormat, bestPath).load();
+    if (best && *best) best_ = static_cast<float>(**best);
+    if (!best) bh::log_line("flight best time: " + best.error);
     // The plane waits for the start; its first run then comes with its first flying step.
     if (player) player->set_enabled(false);
     const bool at_once = start_at_once_;
@@ -126,13 +125,13 @@ void FlightGame::end_run(bh::Vec2 at) {
     BestScoreFile file(kBestFormat, bestPath);
     const auto kept = static_cast<float>(file.kept(seconds_));
     if (!best_ || kept > *best_) {
-        std::string error;
-        new_best_ = file.store(seconds_, error);
-        best_error_ = error;
+        const auto stored = file.store(seconds_);
+        new_best_ = bool(stored);
+        best_error_ = stored.error;
         if (new_best_)
             best_ = kept;
         else
-            bh::log_line("flight best time could not be saved: " + error);
+            bh::log_line("flight best time could not be saved: " + stored.error);
     }
 }
 
