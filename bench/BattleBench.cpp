@@ -1,7 +1,8 @@
 // The battle's cost: one frame of the main screen crowded with monsters (two arrows for every three
 // monsters, a coin for every three), against the raw Box2D step of the same bodies measured in the
-// same run; what a kill and a despawn add to a frame, per monster, at each crowd size; the heap
-// allocations of a steady frame; and a whole headless battle of a mid-game stage played by the bot.
+// same run; what a kill and a despawn add to a frame (time, heap allocations and frees), per monster,
+// at each crowd size; the heap allocations of a steady frame; and a whole headless battle of a
+// mid-game stage played by the bot.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
