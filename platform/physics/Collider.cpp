@@ -32,14 +32,16 @@ Collider& Collider::operator=(const Collider& other) {
     trigger_ = other.trigger_;
     friction_ = other.friction_;
     bounciness_ = other.bounciness_;
-    if (!state_->fixture) {
-        // As a new collider's, keeping the path's room and the count that tells stale contacts.
-        std::vector<Transform*> path = std::move(state_->found_path);
-        path.clear();
-        const uint32_t generation = state_->generation;
-        *state_ = {};
-        state_->found_path = std::move(path);
-        state_->generation = generation;
+    if (!state_->attached()) {
+        // As a new collider's, keeping the lists' room and the count that tells stale contacts.
+        detail::ColliderState& st = *state_;
+        st.forget_world();
+        st.written_position = {};
+        st.written_rotation = 0;
+        st.layer = 0;
+        st.slot = st.trigger_slot = 0;
+        st.placed = {};
+        st.bounds = {};
     }
     return *this;
 }
@@ -78,11 +80,11 @@ void Collider::set_shape(ColliderShape shape) {
 }
 
 Rigidbody2D* Collider::attached_rigidbody() const {
-    return state_->fixture ? state_->owner : nullptr;
+    return state_->attached() ? state_->owner : nullptr;
 }
 
 bool Collider::in_world() const {
-    return state_->fixture != nullptr;
+    return state_->attached();
 }
 
 void Collider::on_enable() {

@@ -40,11 +40,12 @@ struct BodyState {
     } turn;
     size_t slot = 0;                  // place in the world's body list
     std::vector<Collider*> fixtures;  // colliders attached to this body, so it leaves without a search
+    int triggers = 0;                 // how many of them are triggers, which Box2D does not hold
 };
 
 struct ColliderState {
     PhysicsWorld::Impl* world = nullptr;
-    b2Fixture* fixture = nullptr;
+    b2Fixture* fixture = nullptr;  // a solid collider's; a trigger has none (see Triggers.cpp)
     b2Body* own_static = nullptr;  // the collider's own static body when no body is above it
     Rigidbody2D* owner = nullptr;  // the body it is a fixture of, if any
     Vec2 written_position{};       // pose of the own static body, to follow transform moves
@@ -58,6 +59,39 @@ struct ColliderState {
     std::vector<Transform*> found_path;
     size_t slot = 0;  // place in the world's collider list
     bool dirty = true;
+    // A trigger in the world: the body it rides on (its owner's, or its own static one), its shape
+    // in that body's frame exactly as a fixture would hold it, and its place in the trigger tree
+    // of its layer.
+    b2Body* trigger_body = nullptr;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2Shape* shape = nullptr;
+    int proxy = -1;
+    int tree = -1;
+    size_t trigger_slot = 0;          // place in the world's trigger list
+    b2Transform placed{};             // the body's pose when its box was last worked out
+    b2AABB bounds{};                  // the shape's box at that pose
+    std::vector<Collider*> touching;  // trigger contacts under way with this collider, either side
+
+    bool attached() const { return fixture || trigger_body; }
+    // Out of a world that is going, as a collider that never joined one (the shapes have no
+    // blank to go back to and are made anew on the next attach).
+    void forget_world() {
+        world = nullptr;
+        fixture = nullptr;
+        own_static = nullptr;
+        owner = nullptr;
+        found_body = nullptr;
+        found_at = 0;
+        found_path.clear();
+        trigger_body = nullptr;
+        shape = nullptr;
+        proxy = tree = -1;
+        touching.clear();
+        dirty = true;
+    }
+    bool is_trigger() const { return trigger_body != nullptr; }
+    b2Body* body() const { return fixture ? fixture->GetBody() : trigger_body; }
 };
 
 }  // namespace detail
@@ -110,6 +144,28 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     bool in_step = false;
     uint64_t hand_turns = 0;  // turns toward the flight that had to be put in place after the step
 
+    // Triggers (see Triggers.cpp): a tree per layer, and one for layers the matrix cannot hold.
+    static constexpr int kTrees = kLayerCount + 1;
+    std::array<b2DynamicTree, kTrees> trigger_trees;
+    std::array<int, kTrees> triggers_in{};  // triggers per tree
+    std::array<int, kTrees> solids_in{};    // solid colliders per layer, likewise
+    std::vector<Collider*> triggers;        // every trigger in the world, in no particular order
+    std::vector<std::pair<Collider*, Collider*>> trigger_contacts;  // those touching, as Box2D would see them
+
+    static int tree_of(int layer) { return layer >= 0 && layer < kLayerCount ? layer : kLayerCount; }
+    uint64_t meets(int tree) const;  // the trees whose layers collide with this one's
+    bool may_touch(const Collider& a, const Collider& b) const;
+    void add_trigger(Collider& c, b2Body* body);
+    void remove_trigger(Collider& c);
+    void move_trigger_to(Collider& c, int layer);
+    void count_solid(int layer, int by) { solids_in[static_cast<size_t>(tree_of(layer))] += by; }
+    void forget_contacts(Collider& c);
+    void forget_contacts(Rigidbody2D& rb);
+    void sense();
+    void consider(Collider& t, Collider& other, bool from_solid);
+    void push_event(Event::Kind kind, Collider& x, Collider& y);
+    void reset_mass(Rigidbody2D& rb);
+
     void add_body(Rigidbody2D& rb);
     void remove_body(Rigidbody2D& rb);
     void add_collider(Collider& c);
@@ -145,6 +201,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     void EndContact(b2Contact* contact) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void record(b2Contact* contact, Event::Kind kind);
+    void file(Event& e, Collider& a, Collider& b);  // a has the lower serial
 };
 
 }  // namespace bh

@@ -116,6 +116,7 @@ void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
     impl_->close_gaps();
     impl_->sync_in(dt);
+    impl_->sense();
     impl_->in_step = true;
     impl_->b2.Step(dt, impl_->def.velocity_iterations, impl_->def.position_iterations);
     impl_->in_step = false;
@@ -161,7 +162,7 @@ PhysicsWorld::Impl::~Impl() {
     for (Rigidbody2D* rb : bodies)
         if (rb) *rb->state_ = {};
     for (Collider* c : colliders)
-        if (c) *c->state_ = {};
+        if (c) c->state_->forget_world();
 }
 
 void PhysicsWorld::Impl::close_gaps() {
@@ -360,14 +361,28 @@ void PhysicsWorld::Impl::attach(Collider& c, Rigidbody2D* owner) {
             std::max(std::fabs(shape.radius) * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinExtent);
         fd.shape = &circle;
     }
-    fd.density = 1.0f;  // the body's mass is set on it directly; density only spreads it
-    fd.friction = c.friction();
-    fd.restitution = c.bounciness();
-    fd.isSensor = c.is_trigger();
-    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     st.layer = c.game_object().layer();
-    fd.filter = layer_filter(st.layer);
-    st.fixture = body->CreateFixture(&fd);
+    if (c.is_trigger()) {
+        // Kept out of Box2D, whose broad phase would pair it with every crowded neighbour only for
+        // the filter to refuse them; the world's own trees look only where its layer may touch.
+        if (fd.shape == &box) {
+            st.box = box;
+            st.shape = &st.box;
+        } else {
+            st.circle = circle;
+            st.shape = &st.circle;
+        }
+        add_trigger(c, body);
+        if (owner) ++owner->state_->triggers;
+    } else {
+        fd.density = 1.0f;  // the body's mass is set on it directly; density only spreads it
+        fd.friction = c.friction();
+        fd.restitution = c.bounciness();
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        fd.filter = layer_filter(st.layer);
+        st.fixture = body->CreateFixture(&fd);
+        count_solid(st.layer, 1);
+    }
     st.owner = owner;
     if (owner) owner->state_->fixtures.push_back(&c);
     st.generation++;
@@ -377,19 +392,28 @@ void PhysicsWorld::Impl::attach(Collider& c, Rigidbody2D* owner) {
 
 void PhysicsWorld::Impl::detach(Collider& c, std::vector<Pair>& exits) {
     auto& st = *c.state_;
-    if (!st.fixture) return;
+    if (!st.attached()) return;
     end_pairs_of(c, exits);
+    forget_contacts(c);
+    const bool trigger = st.is_trigger();
+    if (trigger)
+        remove_trigger(c);
+    else
+        count_solid(st.layer, -1);
     // Box2D reports the ended contacts from inside these calls; the listener ignores them outside a
     // step, since the pairs were already ended above.
     if (st.own_static) {
         b2.DestroyBody(st.own_static);
     } else {
-        st.fixture->GetBody()->DestroyFixture(st.fixture);
+        if (st.fixture) st.fixture->GetBody()->DestroyFixture(st.fixture);
         if (st.owner) {
             st.owner->state_->mass_dirty = true;
             std::erase(st.owner->state_->fixtures, &c);
+            if (trigger) --st.owner->state_->triggers;
         }
     }
+    st.trigger_body = nullptr;
+    st.shape = nullptr;
     st.fixture = nullptr;
     st.own_static = nullptr;
     st.owner = nullptr;
@@ -419,11 +443,11 @@ void PhysicsWorld::Impl::refresh_mass(Rigidbody2D& rb) {
     st.mass_dirty = false;
     st.turn.centre_known = false;  // a new mass puts the centre back on the body's pose
     if (!st.body || st.body->GetType() != b2_dynamicBody) return;
-    st.body->ResetMassData();
+    reset_mass(rb);
     b2MassData md;
     st.body->GetMassData(&md);
     // Box2D derives mass from shape areas; the game authors a mass, so scale to it.
-    bool has_area = st.body->GetFixtureList() != nullptr && md.mass > 0 && md.I > 0;
+    bool has_area = !st.fixtures.empty() && md.mass > 0 && md.I > 0;
     if (has_area) {
         md.I *= rb.def_.mass / md.mass;
     } else {
@@ -455,8 +479,8 @@ void PhysicsWorld::Impl::sync_in(float dt) {
         if (!c) continue;
         auto& st = *c->state_;
         Rigidbody2D* owner = body_above(*c);
-        if (st.fixture && (st.dirty || owner != st.owner)) detach(*c, exits);
-        if (!st.fixture) {
+        if (st.attached() && (st.dirty || owner != st.owner)) detach(*c, exits);
+        if (!st.attached()) {
             attach(*c, owner);
             continue;
         }
@@ -471,8 +495,14 @@ void PhysicsWorld::Impl::sync_in(float dt) {
         }
         int layer = c->game_object().layer();
         if (layer != st.layer || refilter_all) {
+            if (st.is_trigger()) {
+                if (layer != st.layer) move_trigger_to(*c, layer);  // the next look goes by the matrix
+            } else {
+                count_solid(st.layer, -1);
+                count_solid(layer, 1);
+                st.fixture->SetFilterData(layer_filter(layer));  // and looks again for its pairs
+            }
             st.layer = layer;
-            st.fixture->SetFilterData(layer_filter(layer));  // and looks again for its pairs
         }
     }
     refilter_all = false;
@@ -528,11 +558,15 @@ void PhysicsWorld::Impl::record(b2Contact* contact, Event::Kind kind) {
         }
     }
     if (swap) std::swap(ca, cb);
-    e.a = ca;
-    e.b = cb;
-    e.gen_a = ca->state_->generation;
-    e.gen_b = cb->state_->generation;
-    e.key = {ca->serial(), cb->serial()};
+    file(e, *ca, *cb);
+}
+
+void PhysicsWorld::Impl::file(Event& e, Collider& a, Collider& b) {
+    e.a = &a;
+    e.b = &b;
+    e.gen_a = a.state_->generation;
+    e.gen_b = b.state_->generation;
+    e.key = {a.serial(), b.serial()};
     e.order = static_cast<uint32_t>(events.size());
     events.push_back(e);
 }
@@ -554,7 +588,7 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 // --- contact callbacks ------------------------------------------------------------------------
 
 bool PhysicsWorld::Impl::current(const Ref<Collider>& c, uint32_t generation) {
-    return c && c->state_->fixture && c->state_->generation == generation;
+    return c && c->state_->attached() && c->state_->generation == generation;
 }
 
 void PhysicsWorld::Impl::dispatch() {

@@ -24,9 +24,11 @@ struct PhysicsWorldDef {
 ///
 /// Each physics step: bodies whose transform was moved by code since the last step are teleported
 /// there, colliders are (re)attached to the nearest body above them, bodies that face their
-/// velocity start their turn, the simulation steps, body poses are written back to their
-/// transforms, and then the contacts the step produced are
-/// dispatched, sorted by the creation order of the two colliders (the older one's object first).
+/// velocity start their turn, trigger contacts are found at the poses the step starts from (by the
+/// world itself, as Box2D reports its sensors', without trigger fixtures in Box2D's broad phase),
+/// the simulation steps, body poses are written back to their transforms, and then the contacts
+/// the step produced are dispatched, sorted by the creation order of the two colliders (the older
+/// one's object first).
 /// @warning Contact callbacks run after the simulation step, never inside it; they may change the
 /// world freely (destroy, disable, re-parent), and a collider that leaves the world mid-dispatch
 /// gets no further callbacks from that step.

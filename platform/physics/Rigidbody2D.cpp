@@ -51,9 +51,16 @@ bool Rigidbody2D::in_world() const {
 void Rigidbody2D::set_body_type(BodyType type) {
     def_.type = type;
     if (!state_->body) return;
-    state_->body->SetType(type == BodyType::Dynamic     ? b2_dynamicBody
+    const b2BodyType to = type == BodyType::Dynamic     ? b2_dynamicBody
                           : type == BodyType::Kinematic ? b2_kinematicBody
-                                                        : b2_staticBody);
+                                                        : b2_staticBody;
+    if (state_->body->GetType() != to) {
+        state_->body->SetType(to);
+        // Box2D drops the body's contacts and works its mass out from its fixtures, which leave
+        // out the triggers.
+        state_->world->forget_contacts(*this);
+        if (state_->triggers) state_->world->reset_mass(*this);
+    }
     state_->mass_dirty = true;
 }
 
@@ -74,7 +81,9 @@ void Rigidbody2D::set_gravity_scale(float scale) {
 
 void Rigidbody2D::set_fixed_rotation(bool fixed) {
     def_.fixed_rotation = fixed;
-    if (state_->body) state_->body->SetFixedRotation(fixed);
+    if (!state_->body || state_->body->IsFixedRotation() == fixed) return;
+    state_->body->SetFixedRotation(fixed);
+    if (state_->triggers) state_->world->reset_mass(*this);  // Box2D's own left out the triggers
 }
 
 Vec2 Rigidbody2D::velocity() const {
