@@ -14,6 +14,7 @@
 #include "app/Tools.h"
 #include "app/bots/Autoplay.h"
 #include "game/battle/GameManager.h"
+#include "game/data/ERDTable_Manager.h"
 #include "game/data/Savedatamanager.h"
 #include "game/screens/ShopManager.h"
 #include "platform/core/Log.h"
@@ -101,7 +102,15 @@ int write_shots(const ShotsOptions& o) {
         UserDataClass& rec = *Savedatamanager::instance->Userdata;
         if (o.stage >= 0) {
             rec.Set_stageNum(o.stage);
-            rec.Set_STRlV(o.stage * 20 + 20);
+            // The level the tables expect there (a guess from the stage alone can run past the
+            // ability table, and the HUD would show no damage).
+            if (const ERDTable_Manager* tables = ERDTable_Manager::instance.get();
+                tables && tables->stageTable)
+                for (const auto& row : tables->stageTable->param)
+                    if (row.stageNum == o.stage) {
+                        rec.Set_STRlV(row.startSTRlv);
+                        break;
+                    }
         }
         rec.addBow(o.bow);
         rec.Set_selectedBowNum(o.bow);

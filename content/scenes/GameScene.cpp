@@ -473,8 +473,7 @@ GameManager& build_game_manager(bh::World& world, const MainUi& ui, Column_Scrip
     gm.columnScript = &column;
     gm.taptostart_obj = ui.start_prompt;
     gm.CHARACTER_PREFAB_LIST = {archer_template()};
-    for (int k = 0; k < kMonsterKinds; ++k)
-        gm.EnemyPrefab_List.push_back(monster_template(static_cast<MonsterKind>(k)));
+    for (int k = 0; k < kMonsterTemplates; ++k) gm.EnemyPrefab_List.push_back(monster_template(k));
     for (int b = 0; b < kBowCount; ++b) gm.Arrow_PREFAB_LIST.push_back(arrow_template(b));
     gm.BombObj = bomb_blast_template();
     gm.ThunderObj = thunder_strike_template();

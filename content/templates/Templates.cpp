@@ -198,7 +198,7 @@ bh::GameObject* effect_area(bh::GameObject& root, int bowNum) {
     area.set_layer(layer::Arrow);
     // Radii in world units (a slime is 1.3 wide): the fire licks its neighbours, the bomb's
     // blast takes in a small crowd, the lightning strikes close around its point.
-    const float radius = is_bow(bowNum, BowType::firebow)   ? 1.2f
+    const float radius = is_bow(bowNum, BowType::firebow)   ? 1.5f
                          : is_bow(bowNum, BowType::bombbow) ? 1.6f
                                                             : 1.3f;
     area.add_component<bh::CircleCollider2D>(radius).set_trigger(true);
@@ -211,7 +211,7 @@ void add_effect(bh::GameObject& area, int bowNum, arrowScript& arrow) {
         auto& fire = area.add_component<firearroweffect>();
         fire.arrowscript = &arrow;
         fire.damageinterval = 0.05f;  // a burn every third frame of the flight
-        fire.damage_percent = 0.3f;
+        fire.damage_percent = 0.5f;   // it does not pierce: its burn must beat the Black Bow in a crowd
         auto& flame = child(area, "Flame", {-0.1f, -0.15f, 0});
         add_sprite(flame, art_sprite("fire", {128, 160}, {64, 150}, 0.35f), sort::arrow, 1);
         flame.add_component<FlameLook>().arrow = &arrow;
@@ -379,13 +379,38 @@ bh::Animator& limb_animator(bh::GameObject& limb, bh::Animator& body) {
     return a;
 }
 
-}  // namespace
+/// The later stages' breed of each kind: a name and a tint over the kind's own art.
+struct Breed {
+    const char* name;
+    bh::Color tint;
+};
 
-bh::Template monster_template(MonsterKind kind) {
+Breed later_breed(MonsterKind k) {
+    switch (k) {
+        case MonsterKind::walk:
+            return {"Ember Slime", bh::Color(1.0f, 0.55f, 0.45f)};
+        case MonsterKind::wing:
+            return {"Dusk Bat", bh::Color(0.7f, 0.6f, 1.0f)};
+        case MonsterKind::onewing:
+            return {"Sun Bird", bh::Color(1.0f, 0.85f, 0.45f)};
+        case MonsterKind::humanwalk:
+            return {"Shade Soldier", bh::Color(0.6f, 0.62f, 0.8f)};
+        case MonsterKind::yetiwalk:
+            return {"Frost Yeti", bh::Color(0.7f, 0.9f, 1.0f)};
+    }
+    return {"", bh::Color(1, 1, 1)};
+}
+
+bh::Template monster_template(MonsterKind kind, const Breed& breed) {
     const MonsterLook look = look_of(kind);
+    const bh::Color tint = breed.tint;
     return {
-        look.name,
-        [kind, look](bh::GameObject& root) {
+        breed.name, [kind, look, tint](bh::GameObject& root) {
+            auto tinted = [&tint](bh::GameObject & o, bh::SpriteRef sprite, int layer, int order) -> auto& {
+                auto& r = add_sprite(o, std::move(sprite), layer, order);
+                r.color = tint;
+                return r;
+            };
             root.set_tag(game_common::tag::Enemy);
             root.set_layer(layer::Monster);
             bh::Rigidbody2DDef def;
@@ -410,7 +435,7 @@ bh::Template monster_template(MonsterKind kind) {
 
             // The picture and its animator live on a child, so clips never fight the body.
             auto& visual = child(root, "Visual", {0, look.flies ? kLift : 0.0f, 0});
-            add_sprite(visual, art_sprite(look.art, look.size, look.pivot), sort::monster, 0);
+            tinted(visual, art_sprite(look.art, look.size, look.pivot), sort::monster, 0);
             auto& anim = visual.add_component<bh::Animator>();
             anim.add_clip(to_string(static_cast<MovingType>(kind)), move_clip(kind));
             anim.add_clip("calm", look.flies ? move_clip(kind) : clips::calm());
@@ -420,9 +445,9 @@ bh::Template monster_template(MonsterKind kind) {
             if (kind == MonsterKind::wing) {
                 auto& back = child(visual, "WingBack", art_offset({36, 24}, look.pivot));
                 back.transform().set_local_euler_angles({0, 0, 20});
-                add_sprite(back, art_sprite("monster_wing_wing_back", {80, 56}, {8, 48}), sort::monster, -1);
+                tinted(back, art_sprite("monster_wing_wing_back", {80, 56}, {8, 48}), sort::monster, -1);
                 auto& front = child(visual, "WingFront", art_offset({44, 30}, look.pivot));
-                add_sprite(front, art_sprite("monster_wing_wing", {80, 56}, {8, 48}), sort::monster, 1);
+                tinted(front, art_sprite("monster_wing_wing", {80, 56}, {8, 48}), sort::monster, 1);
                 for (auto* w : {&back, &front}) {
                     auto& a = limb_animator(*w, anim);
                     a.add_clip("wing", clips::wing_flap());
@@ -430,14 +455,13 @@ bh::Template monster_template(MonsterKind kind) {
                 }
             } else if (kind == MonsterKind::onewing) {
                 auto& w = child(visual, "Wing", art_offset({48, 30}, look.pivot));
-                add_sprite(w, art_sprite("monster_onewing_wing", {64, 48}, {10, 40}), sort::monster, 1);
+                tinted(w, art_sprite("monster_onewing_wing", {64, 48}, {10, 40}), sort::monster, 1);
                 auto& a = limb_animator(w, anim);
                 a.add_clip("onewing", clips::onewing_flap());
                 a.add_clip("calm", clips::onewing_flap());
             } else if (kind == MonsterKind::humanwalk) {
                 auto& sword = child(visual, "Sword", art_offset({14, 90}, look.pivot));
-                add_sprite(sword, art_sprite("monster_humanwalk_sword", {48, 112}, {24, 92}), sort::monster,
-                           1);
+                tinted(sword, art_sprite("monster_humanwalk_sword", {48, 112}, {24, 92}), sort::monster, 1);
                 limb_animator(sword, anim).add_clip("sworddown", clips::sword_chop());
             }
 
@@ -464,6 +488,17 @@ bh::Template monster_template(MonsterKind kind) {
             root.add_component<Monster_Controller>();
         },
         bh::Reuse::Pooled};
+}
+
+}  // namespace
+
+bh::Template monster_template(MonsterKind kind) {
+    return monster_template(kind, Breed{look_of(kind).name, bh::Color(1, 1, 1)});
+}
+
+bh::Template monster_template(int number) {
+    const auto kind = static_cast<MonsterKind>(number % kMonsterKinds);
+    return number < kMonsterKinds ? monster_template(kind) : monster_template(kind, later_breed(kind));
 }
 
 // --- coin, texts, effects -----------------------------------------------------------------------

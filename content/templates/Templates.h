@@ -14,6 +14,9 @@ bh::SpriteRenderer& add_sprite(bh::GameObject& o, bh::SpriteRef s, int layer, in
 /// Monster numbers of the enemy templates (the design tables' monsterNum).
 enum class MonsterKind : int { walk = 0, wing = 1, onewing = 2, humanwalk = 3, yetiwalk = 4 };
 inline constexpr int kMonsterKinds = 5;
+/// The enemy templates: the five kinds, then the same five in the colours of the later stages
+/// (monsterNum 5 to 9), which fight exactly as their kind does.
+inline constexpr int kMonsterTemplates = 2 * kMonsterKinds;
 inline constexpr int kBowCount = 6;
 
 /// The archer: body, the bow that turns toward the aim with its nocked arrow, the drawing hand, the
@@ -25,6 +28,9 @@ bh::Template archer_template();
 bh::Template arrow_template(int bowNum);
 /// One monster kind, tag "Enemy", with its fighting values, HP bar, body trigger and foot collider.
 bh::Template monster_template(MonsterKind kind);
+/// Enemy template `number` (0 to kMonsterTemplates - 1): kind `number % kMonsterKinds`, recoloured
+/// from kMonsterKinds on.
+bh::Template monster_template(int number);
 /// The coin a killed monster may drop.
 bh::Template coin_template();
 /// The floating text (shot call, damage numbers): a body to push and a text as child 0.

@@ -163,7 +163,7 @@ TEST(MainScreenGift, GiftsDueTogetherComeOneATimeTheLastOfferedFirst) {
     s.save_record([](UserDataClass& r) { r.Set_stageNum(330); });
     ASSERT_TRUE(s.load());
     EXPECT_EQ(gift().bowname_text->text, "Thunder Bow");
-    EXPECT_EQ(gift().bowspd_text->text, "6");
+    EXPECT_EQ(gift().bowspd_text->text, "8");
     EXPECT_EQ(gift().bowtension_text->text, "7");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -112,17 +113,30 @@ TEST(ShippedTables, MakeALongGameWhoseStagesAreWinnableAtTheLevelEarlierStagesRe
     EXPECT_GE(t.per_abilitylv_Table->param.size(), 1000u);
     EXPECT_GE(t.stagedefeatevent_table->param.size(), 2u);
 
-    // Replays the wins in order: the level on reaching a stage, with a STR level bought every battle
-    // as the balance allows for, must kill each of its monsters in a few hits, and STR must grow over
-    // the game.
+    // Replays the wins in order: the level on reaching a stage must kill each of its monsters in a
+    // few hits, and STR must grow over the game. The player the balance is made for also loses about
+    // one stage in seven (a defeat pays 70 % of the EXP) and puts every coin into STR: the 40 in 100
+    // monsters that drop one and a rewarded ad every third battle.
+    const auto& ability = t.per_abilitylv_Table->param;
+    constexpr double kDefeatExp = 1 + 0.7 / 7, kCoinsPerMonster = 0.4, kAdCoinsPerBattle = 10;
     content::DesignTables upto = t;
+    double coins = 0;
     for (size_t s = 1; s + 1 < stages.size(); ++s) {
+        const std::string& line = stages[s - 1].monsterAppearString;
+        coins +=
+            kCoinsPerMonster * static_cast<double>(line.size() - std::count(line.begin(), line.end(), ' ')) +
+            kAdCoinsPerBattle;
         upto.stageTable = std::make_shared<stage_Table>();
         upto.stageTable->param.assign(stages.begin(), stages.begin() + static_cast<long>(s));
+        for (auto& row : upto.stageTable->param) row.gotcoin *= kDefeatExp;
         upto.stageTable->param.push_back(stages[s]);
         upto.stageTable->param.back().isLast = true;
-        const int32_t level = content::str_level_after_all_wins(upto) + static_cast<int32_t>(s);
-        const double damage = t.per_abilitylv_Table->param[static_cast<size_t>(level - 1)].STR_Value;
+        int32_t level = content::str_level_after_all_wins(upto);
+        for (double left = coins; static_cast<size_t>(level) < ability.size() &&
+                                  left >= ability[static_cast<size_t>(level - 1)].upgradeCoin;
+             ++level)
+            left -= ability[static_cast<size_t>(level - 1)].upgradeCoin;
+        const double damage = ability[static_cast<size_t>(level - 1)].STR_Value;
         EXPECT_GE(stages[s].gotcoin, stages[s - 1].gotcoin) << "stage " << s;
         for (const auto& hp : t.perstage_monsterhptable->param) {
             if (hp.stageNum != stages[s].stageNum) continue;

@@ -207,9 +207,9 @@ TEST(BowShop, TheBuyWindowSetsTheOfferBesideTheBowInUse) {
         bool better;
     };
     // The gift bow (4 / 3) against the Cool Bow (3 / 1), and the Wooden Bow (1 / 0) against the Fire
-    // Bow (5 / 4).
+    // Bow (5 / 6).
     for (const Case& c :
-         {Case{kGiftBow, kCoolBow, "4", "3", "3", "1", false}, Case{0, 3, "1", "5", "0", "4", true}}) {
+         {Case{kGiftBow, kCoolBow, "4", "3", "3", "1", false}, Case{0, 3, "1", "5", "0", "6", true}}) {
         SCOPED_TRACE(c.in_use);
         ShopScreen s([&c](UserDataClass& r) {
             r.addBow(c.in_use);
