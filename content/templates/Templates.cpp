@@ -405,7 +405,8 @@ bh::Template monster_template(MonsterKind kind, const Breed& breed) {
     const MonsterLook look = look_of(kind);
     const bh::Color tint = breed.tint;
     return {
-        breed.name, [kind, look, tint](bh::GameObject& root) {
+        breed.name,
+        [kind, look, tint](bh::GameObject& root) {
             auto tinted = [&tint](bh::GameObject & o, bh::SpriteRef sprite, int layer, int order) -> auto& {
                 auto& r = add_sprite(o, std::move(sprite), layer, order);
                 r.color = tint;
