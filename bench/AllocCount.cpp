@@ -1,5 +1,6 @@
 // A counting allocator for the benchmark binary: every operator new bumps a per-thread counter
-// and hands the request to malloc, so a benchmark can tell how often a steady frame allocates.
+// and hands the request to malloc, and every operator delete bumps another, so a benchmark can
+// tell how often a steady frame allocates and how many blocks a departure frees.
 #include "bench/AllocCount.h"
 
 #include <cstdlib>
@@ -7,6 +8,12 @@
 
 namespace {
 thread_local uint64_t allocations = 0;
+thread_local uint64_t frees = 0;
+
+void counted_free(void* p) {
+    if (p) ++frees;
+    std::free(p);
+}
 
 void* counted(std::size_t size) {
     ++allocations;
@@ -17,6 +24,9 @@ void* counted(std::size_t size) {
 namespace bench {
 uint64_t allocations_on_this_thread() {
     return allocations;
+}
+uint64_t frees_on_this_thread() {
+    return frees;
 }
 }  // namespace bench
 
@@ -34,14 +44,14 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return counted(size);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    counted_free(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    counted_free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    counted_free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    counted_free(p);
 }

@@ -1,7 +1,8 @@
 // The battle's cost: one frame of the main screen crowded with monsters (two arrows for every three
 // monsters, a coin for every three), against the raw Box2D step of the same bodies measured in the
-// same run; what a kill and a despawn add to a frame, per monster, at each crowd size; the heap
-// allocations of a steady frame; and a whole headless battle of a mid-game stage played by the bot.
+// same run; what a kill and a despawn add to a frame (time, heap allocations and frees), per monster,
+// at each crowd size; the heap allocations of a steady frame; and a whole headless battle of a
+// mid-game stage played by the bot.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -220,52 +221,95 @@ __attribute__((noinline)) void frame_with_departures(bh::World& w,
         if (c) act(*c);
     w.step();
 }
+/// What a kill leaves behind (its floating text, coin and puff) goes, as in a battle under way,
+/// where they last a second or so; outside the counted frames, with the clock stopped.
+void clear_what_kills_left(bh::World& world) {
+    const GameManager& gm = *GameManager::instance;
+    const std::string* names[] = {&gm.DAMAGE_OBJ.name(), &gm.RealCoinPrefab.name(), &gm.DeadEffectObj.name()};
+    std::vector<bh::GameObject*> left;
+    world.for_each_object([&](bh::GameObject& o) {
+        if (o.transform().parent()) return;
+        for (const std::string* n : names)
+            if (o.name() == *n) left.push_back(&o);
+    });
+    for (bh::GameObject* o : left) world.destroy(*o);
+    world.step();
+}
+
+/// What a departure adds to its frame: CPU seconds, heap allocations and heap frees, per monster.
+struct Extra {
+    double seconds = 0, allocations = 0, frees = 0;
+};
+
 template <class Act>
-double extra_per_monster(bh::World& world, int monsters, int k, Act act) {
-    std::vector<double> extra;
+Extra extra_per_monster(bh::World& world, int monsters, int k, Act act) {
+    std::vector<double> seconds, allocations, frees;
     const float scale = world.time().time_scale();
     world.time().set_time_scale(0);
-    for (int round = 0; round < 9; ++round) {
+    // A round before the counted ones fills the pools a battle under way has filled.
+    for (int round = -1; round < 9; ++round) {
         // Topped up each round, so every round sees the same crowd.
         const int missing = monsters - static_cast<int>(GameManager::instance->CurrentEnemyList.size());
         if (missing > 0) crowd(world, {missing, 0, 0});
         world.step();
+        const uint64_t a0 = bench::allocations_on_this_thread(), f0 = bench::frees_on_this_thread();
         double t0 = thread_seconds();
         plain_frame(world);
         double plain = thread_seconds() - t0;
+        const uint64_t a1 = bench::allocations_on_this_thread(), f1 = bench::frees_on_this_thread();
         auto& list = GameManager::instance->CurrentEnemyList;
         std::vector<bh::Ref<Monster_Controller>> chosen;
         const size_t stride = std::max<size_t>(1, list.size() / static_cast<size_t>(k));
         size_t i = 0;
         for (auto it = list.begin(); it != list.end() && chosen.size() < static_cast<size_t>(k); ++it, ++i)
             if (i % stride == 0) chosen.push_back(*it);
+        const uint64_t a2 = bench::allocations_on_this_thread(), f2 = bench::frees_on_this_thread();
         double t1 = thread_seconds();
         frame_with_departures(world, chosen, act);
-        extra.push_back((thread_seconds() - t1 - plain) / static_cast<double>(chosen.size()));
+        const double t2 = thread_seconds();
+        const uint64_t a3 = bench::allocations_on_this_thread(), f3 = bench::frees_on_this_thread();
+        const double n = static_cast<double>(chosen.size());
+        clear_what_kills_left(world);
+        if (round < 0) continue;
+        seconds.push_back((t2 - t1 - plain) / n);
+        allocations.push_back((static_cast<double>(a3 - a2) - static_cast<double>(a1 - a0)) / n);
+        frees.push_back((static_cast<double>(f3 - f2) - static_cast<double>(f1 - f0)) / n);
     }
     world.time().set_time_scale(scale);
-    return median(extra);
+    return {median(seconds), median(allocations), median(frees)};
 }
 
 /// A kill (the lethal hit with its text, coin, EXP and despawn) and a bare despawn, each as the
-/// time it adds to its frame per monster, in a crowd of the given size.
+/// time, heap allocations and heap frees it adds to its frame per monster, in a crowd of the given
+/// size. The allocations and frees are those of a battle under way: the rounds after the first
+/// find the pools filled by the ones before.
 void BM_KillAndDespawn(benchmark::State& state) {
     const Crowd size = crowd_of(state.range(0));
     const int k = std::clamp(size.monsters / 20, 5, 50);
-    double kill = 0, despawn = 0;
+    Extra kill, despawn;
     for (auto _ : state) {
         GameWorld g(5);
         crowd(g.world, size);
         for (int f = 0; f < 3; ++f) g.world.step();
-        kill += extra_per_monster(g.world, size.monsters, k,
-                                  [](Monster_Controller& c) { c.monsterPrefab->TakeDamage(1e13); });
-        despawn += extra_per_monster(g.world, size.monsters, k,
-                                     [](Monster_Controller& c) { GameManager::instance->DespawnEnemy(&c); });
+        const Extra k1 = extra_per_monster(g.world, size.monsters, k,
+                                           [](Monster_Controller& c) { c.monsterPrefab->TakeDamage(1e13); });
+        const Extra d1 = extra_per_monster(g.world, size.monsters, k, [](Monster_Controller& c) {
+            GameManager::instance->DespawnEnemy(&c);
+        });
+        for (auto [sum, one] : {std::pair{&kill, &k1}, std::pair{&despawn, &d1}}) {
+            sum->seconds += one->seconds;
+            sum->allocations += one->allocations;
+            sum->frees += one->frees;
+        }
         state.SetIterationTime(1e-3);
     }
     double n = static_cast<double>(state.iterations());
-    state.counters["kill_us_per_monster"] = kill / n * 1e6;
-    state.counters["despawn_us_per_monster"] = despawn / n * 1e6;
+    state.counters["kill_us_per_monster"] = kill.seconds / n * 1e6;
+    state.counters["despawn_us_per_monster"] = despawn.seconds / n * 1e6;
+    state.counters["kill_allocs_per_monster"] = kill.allocations / n;
+    state.counters["kill_frees_per_monster"] = kill.frees / n;
+    state.counters["despawn_allocs_per_monster"] = despawn.allocations / n;
+    state.counters["despawn_frees_per_monster"] = despawn.frees / n;
 }
 
 /// Heap allocations of a steady frame: the crowd walks and the coins have settled; nothing new

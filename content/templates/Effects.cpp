@@ -44,16 +44,19 @@ void sound_and_lifetime(bh::GameObject& root, const char* clip, float seconds) {
 }  // namespace
 
 bh::Template bomb_blast_template() {
-    return {"BombObj", [](bh::GameObject& root) {
+    return {"BombObj",
+            [](bh::GameObject& root) {
                 // 256 px of art over about 3.4 world units at full size: the bomb area's width.
                 burst_part(root, "Burst", art_sprite("explosion", {256, 256}, {128, 128}),
                            {.from = 0.3f, .to = 0.8f, .grow = 0.16f, .life = 0.55f, .fade = 0.3f});
                 sound_and_lifetime(root, "blast_bomb", 0.6f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 bh::Template thunder_strike_template() {
-    return {"ThunderObj", [](bh::GameObject& root) {
+    return {"ThunderObj",
+            [](bh::GameObject& root) {
                 // The bolt comes at full length at once and only thickens a little; a flash spreads
                 // where it strikes.
                 burst_part(root, "Bolt", art_sprite("lightning", {96, 384}, {48, 382}, 1.2f),
@@ -62,16 +65,19 @@ bh::Template thunder_strike_template() {
                            {.from = 0.6f, .to = 1.6f, .grow = 0.12f, .life = 0.35f, .fade = 0.2f})
                     .order_in_layer = 1;
                 sound_and_lifetime(root, "blast_thunder", 0.5f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 bh::Template dead_puff_template() {
-    return {"DeadEffectObj", [](bh::GameObject& root) {
+    return {"DeadEffectObj",
+            [](bh::GameObject& root) {
                 // A quick cloud about as wide as a slime, gone before the next one usually falls.
                 burst_part(root, "Puff", art_sprite("puff", {96, 96}, {48, 48}),
                            {.from = 0.5f, .to = 1.3f, .grow = 0.25f, .life = 0.4f, .fade = 0.25f});
                 sound_and_lifetime(root, "monster_death", 0.45f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 }  // namespace content

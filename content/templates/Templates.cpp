@@ -20,6 +20,7 @@
 #include "game/combat/BowCharacter.h"
 #include "game/combat/CoinScript.h"
 #include "game/combat/Monster.h"
+#include "game/combat/Monster_Controller.h"
 #include "game/combat/ThunderEffect.h"
 #include "game/combat/arrowScript.h"
 #include "game/combat/bombarrow_effect.h"
@@ -228,7 +229,8 @@ void add_effect(bh::GameObject& area, int bowNum, arrowScript& arrow) {
 }  // namespace
 
 bh::Template arrow_template(int bowNum) {
-    return {"Arrow" + std::to_string(bowNum), [bowNum](bh::GameObject& root) {
+    return {"Arrow" + std::to_string(bowNum),
+            [bowNum](bh::GameObject& root) {
                 root.set_tag(game_common::tag::Arrow);
                 root.set_layer(layer::Arrow);
                 bh::Rigidbody2DDef def;
@@ -262,7 +264,8 @@ bh::Template arrow_template(int bowNum) {
                 // Arrows in the ground (or lost off screen) clear away; one stuck in a monster
                 // goes with the monster first.
                 self_remove(root, 5.0f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 // --- monsters -----------------------------------------------------------------------------------
@@ -403,7 +406,8 @@ bh::Template monster_template(MonsterKind kind, const Breed& breed) {
     const MonsterLook look = look_of(kind);
     const bh::Color tint = breed.tint;
     return {
-        breed.name, [kind, look, tint](bh::GameObject& root) {
+        breed.name,
+        [kind, look, tint](bh::GameObject& root) {
             auto tinted = [&tint](bh::GameObject & o, bh::SpriteRef sprite, int layer, int order) -> auto& {
                 auto& r = add_sprite(o, std::move(sprite), layer, order);
                 r.color = tint;
@@ -482,7 +486,11 @@ bh::Template monster_template(MonsterKind kind, const Breed& breed) {
             crowd.monster = &m;
             crowd.bar = &bar.transform().parent()->game_object();
             crowd.rest = {0, look.bar_y, 0};
-        }};
+
+            // Set going by the spawner; carried from the start so that a pooled monster has it.
+            root.add_component<Monster_Controller>();
+        },
+        bh::Reuse::Pooled};
 }
 
 }  // namespace
@@ -499,7 +507,8 @@ bh::Template monster_template(int number) {
 // --- coin, texts, effects -----------------------------------------------------------------------
 
 bh::Template coin_template() {
-    return {"Coin", [](bh::GameObject& root) {
+    return {"Coin",
+            [](bh::GameObject& root) {
                 root.set_layer(layer::Coin);
                 bh::Rigidbody2DDef def;
                 def.mass = 2.0f;  // a drop push of 400-500 throws it about a unit up
@@ -514,11 +523,13 @@ bh::Template coin_template() {
                 c.rigid = &rb;
                 c.coll = &circle;
                 c.approach_scaler = 4.0f;
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 bh::Template floating_text_template() {
-    return {"FloatingText", [](bh::GameObject& root) {
+    return {"FloatingText",
+            [](bh::GameObject& root) {
                 root.set_layer(layer::Effect);
                 bh::Rigidbody2DDef def;
                 def.gravity_scale = 0.5f;
@@ -533,7 +544,8 @@ bh::Template floating_text_template() {
                 root.add_component<FloatingTextLook>().text = &add_shadowed_text(
                     root, {.size = 50, .colour = colour::red, .offset = 4, .shadow = colour::cream});
                 self_remove(root, 0.9f);
-            }};
+            },
+            bh::Reuse::Pooled};
 }
 
 bh::Template alarm_text_template() {

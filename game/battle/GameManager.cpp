@@ -402,7 +402,9 @@ Monster_Controller* GameManager::SpawnEnemy(int32_t EnemyNum) {
     }
     monster->traceId = next_spawn_id(world());
     monster->monsterNum = EnemyNum;
-    auto& controller = object.add_component<Monster_Controller>();
+    // The game's templates carry their controller; one made elsewhere gets it here.
+    auto* found = object.get_component<Monster_Controller>();
+    auto& controller = found ? *found : object.add_component<Monster_Controller>();
     controller.register_(monster);
     controller.to_moveMode();
     CurrentEnemyList.push_back(&controller);

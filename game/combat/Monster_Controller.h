@@ -6,9 +6,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
-/// A monster's state machine, added at run time by GameManager::SpawnEnemy: walk or fly
-/// toward the column, strike it at intervals, and on death drop a coin now and then, add its EXP
-/// and leave the battle.
+/// A monster's state machine, carried by every enemy template and set going by GameManager::SpawnEnemy: walk
+/// or fly toward the column, strike it at intervals, and on death drop a coin now and then, add its EXP and
+/// leave the battle.
 class Monster_Controller : public bh::Component {
   public:
     enum class State : int32_t { deactivated = 0, moveMode = 1, attackMode = 2, dead = 3 };

@@ -1,6 +1,7 @@
 #pragma once
-#include <any>
-#include <functional>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,35 +19,44 @@
 /// entry is skipped, not called, even if it never unsubscribed.
 class eventclass {
   public:
+    /// Room for a member-function pointer of any class (two words on the platforms we build for).
+    static constexpr size_t kMethodSize = 2 * sizeof(void*);
+
+    /// A bound object and method, held by value: subscribing, unsubscribing and raising touch no
+    /// heap (monsters subscribe and leave by the hundred in a battle).
     struct Callback {
         const void* target = nullptr;
-        std::any method;  // the member-function pointer, kept for comparison
-        bool (*same_method)(const std::any&, const std::any&) = nullptr;
-        /// Shared, so that raising copies a pointer per callback and not the callback itself.
-        std::shared_ptr<const std::function<void()>> call;
+        std::array<unsigned char, kMethodSize> method{};  // the member-function pointer's bytes
+        void (*call_as)(const Callback&) = nullptr;       // calls it on target; one per class
+        // The target's liveness when it is a scene object or component, and the life it was in.
+        std::shared_ptr<bh::Liveness> life;
+        uint32_t life_at = 0;
 
         bool same_as(const Callback& o) const {
-            return target == o.target && same_method == o.same_method && same_method(method, o.method);
+            return target == o.target && call_as == o.call_as && method == o.method;
+        }
+        /// Calls the method, unless the target was a scene object or component since gone.
+        void call() const {
+            if (life && (!life->alive || life->life != life_at)) return;
+            call_as(*this);
         }
     };
 
     template <class T>
     static Callback bind(T* object, void (T::*method)()) {
         using M = void (T::*)();
+        static_assert(sizeof(M) <= kMethodSize, "a member-function pointer does not fit");
         Callback c;
         c.target = object;
-        c.method = method;
-        c.same_method = [](const std::any& a, const std::any& b) {
-            const M* x = std::any_cast<M>(&a);
-            const M* y = std::any_cast<M>(&b);
-            return x && y && *x == *y;
+        std::memcpy(c.method.data(), &method, sizeof(M));
+        c.call_as = [](const Callback& self) {
+            M m;
+            std::memcpy(&m, self.method.data(), sizeof(M));
+            (static_cast<T*>(const_cast<void*>(self.target))->*m)();
         };
         if constexpr (requires { object->liveness(); }) {
-            c.call = std::make_shared<const std::function<void()>>([ref = bh::Ref<T>(object), method] {
-                if (T* live = ref.get()) (live->*method)();
-            });
-        } else {
-            c.call = std::make_shared<const std::function<void()>>([object, method] { (object->*method)(); });
+            c.life = object->liveness();
+            c.life_at = c.life->life;
         }
         return c;
     }

@@ -38,13 +38,33 @@ constexpr bool has_own_fixed_update() {
     return !std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>;
 }
 
+/// How a pool keeps a component of class T as its template built it and puts a used one back:
+/// a copy of the class's own members (the engine's bookkeeping in Component is not copied). Null
+/// for a class that cannot be copied; a template holding one is not pooled.
+struct ComponentCopier {
+    std::unique_ptr<Component> (*keep)(const Component& built);
+    void (*put_back)(Component& used, const Component& kept);
+};
+template <class T>
+const ComponentCopier* copier_of() {
+    if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
+        static const ComponentCopier copier{[](const Component& built) -> std::unique_ptr<Component> {
+                                                return std::make_unique<T>(static_cast<const T&>(built));
+                                            },
+                                            [](Component& used, const Component& kept) {
+                                                static_cast<T&>(used) = static_cast<const T&>(kept);
+                                            }};
+        return &copier;
+    } else {
+        return nullptr;
+    }
+}
+
 /// Behaviour attached to a scene object. The engine calls the virtuals below at fixed moments;
 /// each has an empty default, so a component overrides only what it needs.
 class Component {
   public:
     Component() = default;
-    Component(const Component&) = delete;
-    Component& operator=(const Component&) = delete;
     virtual ~Component();
 
     GameObject& game_object() const { return *object_; }
@@ -93,6 +113,15 @@ class Component {
     virtual void on_application_quit() {}
     virtual void on_destroy() {}
 
+  protected:
+    /// Copies carry a class's own values only: a copy is a component of no object, and assigning
+    /// one leaves the engine's bookkeeping of the target as it was (see ComponentCopier).
+    Component(const Component&) : Component() {}
+    Component& operator=(const Component&) { return *this; }
+    /// Taken again from its pool: what a newly made component would have drawn afresh (a
+    /// collider's place in the contact order) is drawn now, before its creation callback.
+    virtual void renew() {}
+
   private:
     friend class World;
     friend class GameObject;
@@ -101,6 +130,9 @@ class Component {
 
     GameObject* object_ = nullptr;
     const void* made_as_ = nullptr;  // the class it was made as
+    const ComponentCopier* copier_ = nullptr;
+    size_t pool_part_ = kNoPart;  // its place among the parts of a pooled tree
+    static constexpr size_t kNoPart = ~size_t{0};
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
     bool enabled_ = true;
     bool awoken_ = false;

@@ -14,6 +14,7 @@
 namespace bh {
 
 class Component;
+struct PooledTree;
 class Scene;
 class World;
 
@@ -94,6 +95,8 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     uint64_t components_version_ = 0;
     std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
+    PooledTree* pool_ = nullptr;  // the pooled tree it is part of, if any
+    size_t pool_part_ = 0;        // and its place among that tree's objects
 };
 
 }  // namespace bh
@@ -107,6 +110,7 @@ T& GameObject::add_component(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     ref.made_as_ = component_kind<T>();
+    ref.copier_ = copier_of<T>();
     ref.has_update_ = has_own_update<T>();
     ref.has_fixed_update_ = has_own_fixed_update<T>();
     attach(std::move(owned));

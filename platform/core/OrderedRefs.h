@@ -1,9 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <iterator>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/core/AddressIndex.h"
 #include "platform/core/ClosingUp.h"
 #include "platform/core/Ref.h"
 
@@ -75,15 +75,15 @@ class OrderedRefs {
         // tidied there; rather than grow by every arrival of a long game, a full one closes up
         // first when it is mostly blanks. Growing would have moved every entry all the same.
         if (slots_.size() == slots_.capacity()) tidy();
-        at_[target] = slots_.size();
+        at_.set(target, slots_.size());
         slots_.push_back({Ref<T>(target), target});
     }
     /// Takes out the entry of the live `target`, if it is listed; true if it was.
     bool erase(const T* target) {
-        auto it = at_.find(target);
+        const size_t* at = at_.find(target);
         // The address may be a destroyed target's whose entry is still listed: that is not this one.
-        if (it == at_.end() || slots_[it->second].ref.get() != target) return false;
-        blank(it->second);
+        if (!at || slots_[*at].ref.get() != target) return false;
+        blank(*at);
         return true;
     }
     /// Takes out the entry `r` refers to; for a reference whose target is gone, the oldest entry
@@ -100,8 +100,8 @@ class OrderedRefs {
     /// Closes up the blanks once they are many. Moves entries: call it where no walk is under way.
     void tidy() {
         close_up_when_many(slots_, blanks_, [this](Slot& s, size_t from, size_t to) {
-            auto at = at_.find(s.key);
-            if (at != at_.end() && at->second == from) at->second = to;
+            size_t* at = at_.find(s.key);
+            if (at && *at == from) *at = to;
         });
         if (blanks_ == 0) head_ = 0;
     }
@@ -110,8 +110,7 @@ class OrderedRefs {
     void blank(size_t i) {
         Slot& s = slots_[i];
         // The address may be listed again, in a later slot, since its first target was destroyed.
-        auto at = at_.find(s.key);
-        if (at != at_.end() && at->second == i) at_.erase(at);
+        if (const size_t* at = at_.find(s.key); at && *at == i) at_.erase(s.key);
         s = Slot{};
         ++blanks_;
         // Emptying a list front to back (every battle's end does) must not walk the blanks again
@@ -120,7 +119,7 @@ class OrderedRefs {
     }
 
     std::vector<Slot> slots_;
-    std::unordered_map<const T*, size_t> at_;  // where each listed address's newest entry is
+    AddressIndex<T> at_;  // where each listed address's newest entry is
     size_t blanks_ = 0;
     size_t head_ = 0;  // no entry before this slot is listed
 };

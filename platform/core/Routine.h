@@ -18,9 +18,20 @@ struct RoutineState;
 ///     start_routine(blink());
 /// @warning A routine is owned by the component that starts it and dies with it; never capture
 /// anything in it that may outlive that component.
+namespace detail {
+/// Coroutine frames come from here and go back here: a battle starts and ends routines by the
+/// hundred, and a frame of a size seen before is one given back earlier on this thread.
+void* take_routine_frame(size_t size);
+void give_back_routine_frame(void* frame, size_t size) noexcept;
+}  // namespace detail
+
 class Routine {
   public:
     struct promise_type {
+        static void* operator new(size_t size) { return detail::take_routine_frame(size); }
+        static void operator delete(void* frame, size_t size) noexcept {
+            detail::give_back_routine_frame(frame, size);
+        }
         RoutineState* state = nullptr;
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};

@@ -39,6 +39,7 @@ World::~World() {
             if (o && !o->transform().parent() && o->life_->alive) destroy_now(*o);
         }
     }
+    free_waiting_trees();
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
 }
@@ -86,14 +87,20 @@ void World::attach_component(GameObject& o, std::unique_ptr<Component> c) {
     }
 }
 
+// The lists of a build are kept for the next one: battles instantiate all the time.
 void World::begin_build() {
     build_stack_.emplace_back();
+    if (!spare_builds_.empty()) {
+        build_stack_.back() = std::move(spare_builds_.back());
+        spare_builds_.pop_back();
+    }
 }
 
 void World::end_build() {
     std::vector<Component*> built = std::move(build_stack_.back());
     build_stack_.pop_back();
-    std::vector<Ref<Component>> refs(built.begin(), built.end());
+    std::vector<Ref<Component>> refs = std::move(spare_build_refs_);
+    refs.assign(built.begin(), built.end());
     for (auto& r : refs)
         if (r) r->in_build_ = false;
     // Two passes: every creation callback of the build first, then every enable callback.
@@ -102,6 +109,10 @@ void World::end_build() {
     for (auto& r : refs)
         if (r && r->awoken_ && r->enabled_ && r->object_->active_in_hierarchy() && !r->destroy_requested_)
             set_on(*r, true);
+    refs.clear();
+    spare_build_refs_ = std::move(refs);
+    built.clear();
+    spare_builds_.push_back(std::move(built));
 }
 
 void World::awake_component(Component& c) {
@@ -172,21 +183,219 @@ void World::activation_changed(GameObject& root) {
 }
 
 GameObject& World::instantiate(const Template& t, Transform* parent) {
+    return make(t, parent, nullptr, 0);
+}
+
+GameObject& World::instantiate(const Template& t, Vec3 position, float rotation_deg, Transform* parent) {
+    return make(t, parent, &position, rotation_deg);
+}
+
+GameObject& World::make(const Template& t, Transform* parent, const Vec3* position, float rotation_deg) {
+    if (t.pooled()) {
+        auto waiting = waiting_.find(t.key());
+        if (waiting != waiting_.end() && !waiting->second.empty()) {
+            PooledTree* tree = waiting->second.back();
+            waiting->second.pop_back();
+            return take(*tree, parent, position, rotation_deg);
+        }
+    }
     begin_build();
     GameObject& root = create_object(t ? t.name() : "missing template", parent);
     if (t) t.build(root);
+    if (t.pooled() && !unpoolable_.count(t.key())) keep_as_built(root, t);
+    if (position) {
+        root.transform().set_position(*position);
+        root.transform().set_euler_angles({0, 0, rotation_deg});
+    }
     end_build();
     return root;
 }
 
-GameObject& World::instantiate(const Template& t, Vec3 position, float rotation_deg, Transform* parent) {
+size_t World::pooled_count(const Template& t) const {
+    auto waiting = waiting_.find(t.key());
+    return waiting == waiting_.end() ? 0 : waiting->second.size();
+}
+
+// --- pools ------------------------------------------------------------------------------------
+
+// A tree just built, before its creation callbacks: its objects are the last ones of its scene and
+// its components those of the build under way. A copy of each component is kept to put the tree
+// back this way after each life.
+void World::keep_as_built(GameObject& root, const Template& t) {
+    auto& objects = root.scene_->objects_;
+    const std::vector<Component*>& built = build_stack_.back();
+    size_t components = 0;
+    for (size_t i = root.scene_slot_; i < objects.size(); ++i) {
+        if (!objects[i] || &objects[i]->transform().root() != &root.transform())
+            return refuse_pool(t, "its factory made objects outside its tree");
+        components += objects[i]->components_.size();
+    }
+    if (components != built.size()) return refuse_pool(t, "its objects have components from elsewhere");
+    for (Component* c : built)
+        if (!c->copier_ || &c->object_->transform().root() != &root.transform())
+            return refuse_pool(t, "a component of it cannot be copied");
+
+    auto tree = std::make_unique<PooledTree>();
+    tree->key = t.key();
+    tree->key_kept = t.keep_key();
+    for (size_t i = root.scene_slot_; i < objects.size(); ++i) {
+        GameObject& g = *objects[i];
+        const Transform& tr = g.transform_;
+        g.pool_ = tree.get();
+        g.pool_part_ = tree->parts.size();
+        PooledTree::Part& part = tree->parts.emplace_back();
+        part.object = &g;
+        part.name = g.name_;
+        part.tag = g.tag_;
+        part.layer = g.layer_;
+        part.active_self = g.active_self_;
+        part.active_in_hierarchy = g.active_in_hierarchy_;
+        part.position = tr.local_position_;
+        part.rotation = tr.local_rotation_;
+        part.scale = tr.local_scale_;
+        part.changed = tr.changed_;
+        part.changed_below = tr.changed_below_;
+        part.parent = &g == &root ? nullptr : tr.parent_;
+        part.children = tr.children_;
+    }
+    for (Component* c : built) {
+        c->pool_part_ = tree->components.size();
+        tree->parts[c->object_->pool_part_].components.push_back(c->pool_part_);
+        tree->components.push_back(c);
+        tree->kept.push_back(c->copier_->keep(*c));
+        tree->enabled.push_back(c->enabled_);
+    }
+    // What a departure fills, sized now so that it never allocates.
+    tree->parked.reserve(tree->components.size());
+    tree->staging.resize(tree->components.size());
+    tree->owned.resize(tree->parts.size());
+    tree->slot = trees_.size();
+    trees_.push_back(std::move(tree));
+}
+
+// Said once: the template's trees are made afresh from now on.
+void World::refuse_pool(const Template& t, const char* why) {
+    unpoolable_.emplace(t.key(), t.keep_key());
+    log_line("template \"" + t.name() + "\" is not pooled: " + why);
+}
+
+// The tree has had its disable and destroyed callbacks and left every list; its objects are in
+// `owned`. Each component gets its built values back, each object its built name, place and
+// children, and the parts destroyed during the life come back in their places.
+void World::put_back(PooledTree& tree) {
+    {
+        detail::RebindRefs rebind;  // the kept copies refer to parts of this same tree
+        for (size_t i = 0; i < tree.components.size(); ++i) {
+            Component& c = *tree.components[i];
+            c.copier_->put_back(c, *tree.kept[i]);
+            c.enabled_ = tree.enabled[i] != 0;
+            c.awoken_ = c.on_ = c.started_ = c.runnable_ = false;
+            c.in_build_ = c.destroy_requested_ = c.invoked_ = false;
+            c.routines_.clear();
+            c.receivers_.clear();
+        }
+    }
+    for (auto& part : tree.parts) {
+        for (auto& c : part.object->components_) {
+            if (c->pool_part_ != Component::kNoPart)
+                tree.staging[c->pool_part_] = std::move(c);
+            else
+                c.reset();  // added during its life: not part of the template's tree
+        }
+        part.object->components_.clear();
+    }
+    for (auto& c : tree.parked) tree.staging[c->pool_part_] = std::move(c);
+    tree.parked.clear();
+    for (auto& part : tree.parts) {
+        GameObject& g = *part.object;
+        for (size_t i : part.components) g.components_.push_back(std::move(tree.staging[i]));
+        ++g.components_version_;
+        g.name_ = part.name;
+        g.tag_ = part.tag;
+        g.layer_ = part.layer;
+        g.active_self_ = part.active_self;
+        g.active_in_hierarchy_ = part.active_in_hierarchy;
+        g.destroy_requested_ = false;
+        Transform& t = g.transform_;
+        t.parent_ = part.parent;
+        t.children_ = part.children;
+        t.local_position_ = part.position;
+        t.local_rotation_ = part.rotation;
+        t.local_scale_ = part.scale;
+        t.changed_ = part.changed;
+        t.changed_below_ = part.changed_below;
+    }
+    tree.waiting = true;
+    waiting_[tree.key].push_back(&tree);
+}
+
+// As instantiate builds a tree: its objects numbered and listed last in creation order, its
+// components in the order they were added, then the creation and enable callbacks of them all.
+GameObject& World::take(PooledTree& tree, Transform* parent, const Vec3* position, float rotation_deg) {
+    tree.waiting = false;
+    Scene& scene = parent ? parent->game_object().scene() : *current_;
+    for (size_t i = 0; i < tree.parts.size(); ++i) {
+        std::unique_ptr<GameObject> o = std::move(tree.owned[i]);
+        o->scene_ = &scene;
+        o->id_ = next_object_id_++;
+        o->scene_slot_ = scene.objects_.size();
+        scene.objects_.push_back(std::move(o));
+    }
     begin_build();
-    GameObject& root = create_object(t ? t.name() : "missing template", parent);
-    if (t) t.build(root);
-    root.transform().set_position(position);
-    root.transform().set_euler_angles({0, 0, rotation_deg});
+    for (Component* c : tree.components) {
+        c->slot_ = components_.size();
+        components_.push_back(c);
+        if (c->has_update_) {
+            c->update_slot_ = updaters_.size();
+            updaters_.push_back(c);
+        }
+        if (c->has_fixed_update_) {
+            c->fixed_slot_ = fixed_updaters_.size();
+            fixed_updaters_.push_back(c);
+        }
+        c->in_build_ = true;
+        build_stack_.back().push_back(c);
+        c->renew();
+    }
+    GameObject& root = *tree.parts.front().object;
+    if (parent) root.transform().set_parent(parent, false);
+    root.refresh_active(parent ? parent->game_object().active_in_hierarchy() : true);
+    if (position) {
+        root.transform().set_position(*position);
+        root.transform().set_euler_angles({0, 0, rotation_deg});
+    }
     end_build();
     return root;
+}
+
+// The tree stops being pooled: its objects go on as ordinary ones, its parked parts are freed.
+void World::unpool(PooledTree& tree) {
+    for (auto& part : tree.parts) part.object->pool_ = nullptr;
+    for (Component* c : tree.components) c->pool_part_ = Component::kNoPart;
+    for (auto& c : tree.parked) c->life_->alive = false;
+    free_tree(tree);
+}
+
+void World::free_tree(PooledTree& tree) {
+    if (tree.waiting) {
+        auto& list = waiting_[tree.key];
+        list.erase(std::find(list.begin(), list.end(), &tree));
+        for (auto& o : tree.owned) {
+            for (auto& c : o->components_) c->life_->alive = false;
+            o->life_->alive = false;
+        }
+    }
+    const size_t slot = tree.slot;
+    if (slot + 1 != trees_.size()) {
+        trees_[slot] = std::move(trees_.back());
+        trees_[slot]->slot = slot;
+    }
+    trees_.pop_back();
+}
+
+void World::free_waiting_trees() {
+    for (size_t i = trees_.size(); i-- > 0;)
+        if (trees_[i]->waiting) free_tree(*trees_[i]);
 }
 
 void World::destroy(GameObject& object, float delay) {
@@ -279,20 +488,29 @@ void World::destroy_component_now(Component& c) {
     if (c.awoken_) c.on_destroy();
     cancel_invoke(c, {});
     unlist(c);
-    c.life_->alive = false;
+    // A part of a pooled tree waits for the tree's departure, to be put back with it.
+    PooledTree* tree = c.pool_part_ != Component::kNoPart ? c.object_->pool_ : nullptr;
+    if (tree)
+        ++c.life_->life;
+    else
+        c.life_->alive = false;
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) {
         std::unique_ptr<Component> dying = std::move(*it);
         list.erase(it);
         ++c.object_->components_version_;
+        if (tree) tree->parked.push_back(std::move(dying));
     }
 }
 
 void World::destroy_now(GameObject& root) {
     if (!root.life_->alive) return;
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{&root};
+    // Kept between departures; a callback that destroys at once would find them taken and use its own.
+    std::vector<GameObject*> tree = std::move(departing_);
+    std::vector<GameObject*> stack = std::move(departing_stack_);
+    tree.clear();
+    stack.assign(1, &root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -317,29 +535,59 @@ void World::destroy_now(GameObject& root) {
         }
     }
     root.transform().detach_from_parent();
+    // A pooled tree goes back to its pool when it leaves whole; one that leaves in part (an object
+    // of it destroyed alone) or with its world or scene stops being pooled.
+    std::vector<PooledTree*> returning = std::move(returning_);
+    returning.clear();
+    for (GameObject* g : tree)
+        if (g->pool_ && g->pool_->seen++ == 0) returning.push_back(g->pool_);
+    std::erase_if(returning, [&](PooledTree* p) {
+        const bool whole = p->seen == p->parts.size() && !tearing_down_ && !unloading_;
+        p->seen = 0;
+        if (!whole) unpool(*p);
+        return !whole;
+    });
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
+        const bool back = g->pool_ != nullptr;
         for (auto& c : g->components_) {
             unlist(*c);
-            c->life_->alive = false;
+            if (back && c->pool_part_ != Component::kNoPart)
+                ++c->life_->life;
+            else
+                c->life_->alive = false;
         }
-        g->life_->alive = false;
-        std::unique_ptr<GameObject> owned = take_object(*g);
-        owned.reset();
+        if (back) {
+            ++g->life_->life;
+            g->pool_->owned[g->pool_part_] = take_object(*g);
+        } else {
+            g->life_->alive = false;
+            std::unique_ptr<GameObject> owned = take_object(*g);
+            owned.reset();
+        }
     }
+    for (PooledTree* p : returning) put_back(*p);
+    departing_ = std::move(tree);
+    departing_stack_ = std::move(stack);
+    returning_ = std::move(returning);
 }
 
 void World::process_destructions() {
     // A destroyed callback may ask for more destruction; keep going until nothing is asked.
+    // The queues trade places with spare ones, so that neither is freed and made again each frame.
     while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
-        auto comps = std::move(component_destroy_queue_);
-        component_destroy_queue_.clear();
+        std::vector<Ref<Component>> comps = std::move(spare_component_queue_);
+        comps.swap(component_destroy_queue_);
         for (auto& c : comps)
             if (c) destroy_component_now(*c);
-        auto objs = std::move(destroy_queue_);
-        destroy_queue_.clear();
+        comps.clear();
+        spare_component_queue_ = std::move(comps);
+        std::vector<Ref<GameObject>> objs = std::move(spare_destroy_queue_);
+        objs.swap(destroy_queue_);
         for (auto& o : objs)
             if (o) destroy_now(*o);
+        objs.clear();
+        spare_destroy_queue_ = std::move(objs);
     }
 }
 
@@ -372,11 +620,16 @@ void World::load_scene(std::string name) {
 }
 
 void World::unload_current_scene() {
+    // The scene's trees are freed, not pooled, and so are those waiting: a pool lasts a scene.
+    unloading_ = true;
     for (size_t i = 0; i < current_->objects_.size(); ++i) {
         GameObject* o = current_->objects_[i].get();
         if (o && !o->transform().parent() && o->life_->alive) destroy_now(*o);
     }
     process_destructions();
+    unloading_ = false;
+    free_waiting_trees();
+    unpoolable_.clear();
     compact();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/FramePhases.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/PooledTree.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
@@ -49,11 +50,15 @@ class World {
     GameObject& create_object(std::string name, Transform* parent = nullptr);
     /// Builds a template's tree under parent (or at the root). Creation callbacks of the whole tree
     /// run inside this call, then its enable callbacks; first-run callbacks come before the tree's
-    /// first physics step or frame.
+    /// first physics step or frame. A pooled template's tree comes from its pool when one waits
+    /// there: put back as the factory built it, newly numbered and listed last, as a new one is.
     GameObject& instantiate(const Template& t, Transform* parent = nullptr);
     GameObject& instantiate(const Template& t, Vec3 position, float rotation_deg,
                             Transform* parent = nullptr);
-    /// Destroys an object and its children at the end of the frame (after a delay, if given).
+    /// Destroys an object and its children at the end of the frame (after a delay, if given). A
+    /// tree of a pooled template goes back to its pool instead, with the same callbacks; a part
+    /// of it destroyed on its own waits there for the tree (a component) or takes the tree out of
+    /// the pool for good (an object).
     void destroy(GameObject& object, float delay = 0);
     void destroy(Component& component);
     /// Moves a root object (and its tree) into the persistent scene so it survives scene loads.
@@ -65,6 +70,8 @@ class World {
     template <class T>
     T* find_object_of_type() const;
     size_t object_count() const;
+    /// Trees of the template waiting in its pool.
+    size_t pooled_count(const Template& t) const;
 
     // --- scenes -------------------------------------------------------------------------------
     SceneRegistry& scenes() { return registry_; }
@@ -188,6 +195,14 @@ class World {
     void compact();
     void unlist(Component& c);
     std::unique_ptr<GameObject> take_object(GameObject& o);
+    GameObject& make(const Template& t, Transform* parent, const Vec3* position, float rotation_deg);
+    void keep_as_built(GameObject& root, const Template& t);
+    void refuse_pool(const Template& t, const char* why);
+    GameObject& take(PooledTree& tree, Transform* parent, const Vec3* position, float rotation_deg);
+    void put_back(PooledTree& tree);
+    void unpool(PooledTree& tree);
+    void free_tree(PooledTree& tree);
+    void free_waiting_trees();
 
     Scene persistent_{"DontDestroyOnLoad"};
     std::unique_ptr<Scene> current_ = std::make_unique<Scene>("");
@@ -202,12 +217,16 @@ class World {
     std::vector<Component*> fixed_updaters_;
     std::vector<Ref<Component>> pending_start_;  // may be destroyed (a scene load) before they start
     std::vector<std::vector<Component*>> build_stack_;
+    std::vector<std::vector<Component*>> spare_builds_;
+    std::vector<Ref<Component>> spare_build_refs_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Ref<Component>> routines_ended_;  // owners with finished routines to tidy away
     std::vector<DelayedCall> delayed_calls_;
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<Ref<GameObject>> destroy_queue_;
     std::vector<Ref<Component>> component_destroy_queue_;
+    std::vector<Ref<GameObject>> spare_destroy_queue_;
+    std::vector<Ref<Component>> spare_component_queue_;
     size_t blank_components_ = 0;  // null entries of components_
     size_t blank_updaters_ = 0;
     size_t blank_fixed_updaters_ = 0;
@@ -227,6 +246,15 @@ class World {
     std::vector<std::function<void(bool)>> pause_listeners_;
     bool tearing_down_ = false;
     uint64_t next_object_id_ = 1;
+    // Every pooled tree, live or waiting, and those waiting by template.
+    std::vector<std::unique_ptr<PooledTree>> trees_;
+    std::unordered_map<const void*, std::vector<PooledTree*>> waiting_;
+    // Pooled templates whose trees cannot be kept, for the rest of the scene.
+    std::unordered_map<const void*, std::shared_ptr<const void>> unpoolable_;
+    // Kept from one departure to the next, so a departure allocates nothing.
+    std::vector<GameObject*> departing_, departing_stack_;
+    std::vector<PooledTree*> returning_;
+    bool unloading_ = false;
     uint64_t scene_moves_ = 0;
     // Looked up many times a frame: by a number per type rather than by hashing the type's name.
     std::vector<void*> service_at_;

@@ -21,6 +21,35 @@ Collider::Collider(ColliderShape shape)
 
 Collider::~Collider() = default;
 
+Collider::Collider(const Collider& other)
+    : Component(other), serial_(other.serial_), state_(std::make_unique<detail::ColliderState>()) {
+    *this = other;
+}
+
+Collider& Collider::operator=(const Collider& other) {
+    shape_ = other.shape_;
+    offset_ = other.offset_;
+    trigger_ = other.trigger_;
+    friction_ = other.friction_;
+    bounciness_ = other.bounciness_;
+    if (!state_->attached()) {
+        // As a new collider's, keeping the lists' room and the count that tells stale contacts.
+        detail::ColliderState& st = *state_;
+        st.forget_world();
+        st.written_position = {};
+        st.written_rotation = 0;
+        st.layer = 0;
+        st.slot = st.trigger_slot = 0;
+        st.placed = {};
+        st.bounds = {};
+    }
+    return *this;
+}
+
+void Collider::renew() {
+    serial_ = next_serial();
+}
+
 void Collider::changed() {
     state_->dirty = true;
 }

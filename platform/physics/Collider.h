@@ -54,7 +54,12 @@ class Collider : public Component {
 
   protected:
     explicit Collider(ColliderShape shape);
+    /// The authored values, as Rigidbody2D's copies (for a pool, of colliders out of the simulation).
+    Collider(const Collider& other);
+    Collider& operator=(const Collider& other);
     void set_shape(ColliderShape shape);
+    /// Taken again from a pool: its contacts come after those of every collider made before.
+    void renew() override;
 
   private:
     friend struct PhysicsWorld::Impl;

@@ -133,6 +133,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::set<Key> pairs_by_second;  // the same keys turned round, to find a collider's pairs on either side
     std::vector<std::map<Key, Pair>::node_type> spare_pairs;  // nodes of ended pairs, for the next ones
     std::vector<std::set<Key>::node_type> spare_keys;
+    // Lists a leaving body or collider fills, kept for the next one.
+    std::vector<Pair> spare_exits;
+    std::vector<Collider*> spare_attached;
+    std::vector<Key> spare_key_list;
     std::vector<Event> dispatching;  // the events being dispatched
     bool in_dispatch = false;
     std::deque<std::vector<Ref<Component>>> snapshots;  // see deliver; a deque, as levels hold on to theirs

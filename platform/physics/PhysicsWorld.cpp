@@ -244,12 +244,16 @@ void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
     b2Vec2 v = st.body->GetLinearVelocity();
     rb.velocity_ = {v.x, v.y};
     rb.angular_velocity_ = st.body->GetAngularVelocity() * kRad2Deg;
-    std::vector<Pair> exits;
+    // The lists are kept from one departure to the next, so that a body leaves without a heap block.
+    std::vector<Pair> exits = std::move(spare_exits);
+    exits.clear();
     // In enable order, as the exits would come from a walk over every collider.
-    std::vector<Collider*> attached = st.fixtures;
+    std::vector<Collider*> attached = std::move(spare_attached);
+    attached.assign(st.fixtures.begin(), st.fixtures.end());
     std::sort(attached.begin(), attached.end(),
               [](Collider* a, Collider* b) { return a->state_->slot < b->state_->slot; });
     for (Collider* c : attached) detach(*c, exits);
+    spare_attached = std::move(attached);
     b2.DestroyBody(st.body);
     st.body = nullptr;
     st.world = nullptr;
@@ -257,6 +261,8 @@ void PhysicsWorld::Impl::remove_body(Rigidbody2D& rb) {
     --live_bodies;
     ++body_changes;
     deliver_exits(exits);
+    exits.clear();
+    spare_exits = std::move(exits);
 }
 
 void PhysicsWorld::Impl::add_collider(Collider& c) {
@@ -268,12 +274,15 @@ void PhysicsWorld::Impl::add_collider(Collider& c) {
 }
 
 void PhysicsWorld::Impl::remove_collider(Collider& c) {
-    std::vector<Pair> exits;
+    std::vector<Pair> exits = std::move(spare_exits);
+    exits.clear();
     detach(c, exits);
     c.state_->world = nullptr;
     colliders[c.state_->slot] = nullptr;
     --live_colliders;
     deliver_exits(exits);
+    exits.clear();
+    spare_exits = std::move(exits);
 }
 
 Rigidbody2D* PhysicsWorld::Impl::nearest_body(Collider& c) const {
@@ -415,7 +424,8 @@ void PhysicsWorld::Impl::end_pairs_of(Collider& c, std::vector<Pair>& exits) {
     // In key order: the pairs where c is the younger side have the lower keys, then those where
     // it is the older one.
     const uint64_t s = c.serial();
-    std::vector<Key> keys;
+    std::vector<Key> keys = std::move(spare_key_list);
+    keys.clear();
     for (auto it = pairs_by_second.lower_bound({s, 0}); it != pairs_by_second.end() && it->first == s; ++it)
         keys.push_back({it->second, s});
     for (auto it = pairs.lower_bound({s, 0}); it != pairs.end() && it->first.first == s; ++it)
@@ -425,6 +435,7 @@ void PhysicsWorld::Impl::end_pairs_of(Collider& c, std::vector<Pair>& exits) {
         if (it->second.trigger) exits.push_back(it->second);
         erase_pair(it);
     }
+    spare_key_list = std::move(keys);
 }
 
 void PhysicsWorld::Impl::refresh_mass(Rigidbody2D& rb) {

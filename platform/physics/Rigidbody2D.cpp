@@ -15,6 +15,27 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2DDef& def)
 
 Rigidbody2D::~Rigidbody2D() = default;
 
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
+    : Component(other), state_(std::make_unique<detail::BodyState>()) {
+    *this = other;
+}
+
+Rigidbody2D& Rigidbody2D::operator=(const Rigidbody2D& other) {
+    def_ = other.def_;
+    velocity_ = other.velocity_;
+    angular_velocity_ = other.angular_velocity_;
+    pending_force_ = other.pending_force_;
+    pending_impulse_ = other.pending_impulse_;
+    if (!state_->body) {
+        // As a new body's, keeping the list's room so that nothing is freed.
+        std::vector<Collider*> fixtures = std::move(state_->fixtures);
+        fixtures.clear();
+        *state_ = {};
+        state_->fixtures = std::move(fixtures);
+    }
+    return *this;
+}
+
 void Rigidbody2D::on_enable() {
     if (auto* physics = world().service<PhysicsWorld>()) physics->impl().add_body(*this);
 }

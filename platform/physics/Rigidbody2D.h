@@ -41,6 +41,10 @@ class Rigidbody2D final : public Component {
   public:
     explicit Rigidbody2D(const Rigidbody2DDef& def = {});
     ~Rigidbody2D() override;
+    /// The authored values and those kept while out of the simulation; never the simulation's
+    /// own state (a pool copies bodies that are out of it).
+    Rigidbody2D(const Rigidbody2D& other);
+    Rigidbody2D& operator=(const Rigidbody2D& other);
 
     BodyType body_type() const { return def_.type; }
     void set_body_type(BodyType type);

@@ -62,9 +62,16 @@ float Clip::length() const {
     return len;
 }
 
+void Animator::add_clip(std::string trigger, Clip clip) {
+    auto clips = std::make_shared<Clips>(*clips_);
+    (*clips)[std::move(trigger)] = std::move(clip);
+    clips_ = std::move(clips);
+    found_ = nullptr;
+}
+
 void Animator::set_trigger(const std::string& name) {
     triggers_.push_back(name);
-    if (!clips_.count(name)) return;
+    if (!clips_->count(name)) return;
     capture_rest();
     current_ = name;
     found_ = nullptr;
@@ -84,8 +91,8 @@ void Animator::update() {
 
 const Clip* Animator::current_clip_bound() {
     if (!found_) {
-        auto it = clips_.find(current_);
-        if (it == clips_.end()) return nullptr;
+        auto it = clips_->find(current_);
+        if (it == clips_->end()) return nullptr;
         found_ = &it->second;
         found_length_ = found_->length();
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,7 @@ class Animator final : public Component {
     bool picture_only = false;
 
     /// Binds a clip to a trigger name; a later binding of the same name replaces it.
-    void add_clip(std::string trigger, Clip clip) {
-        clips_[std::move(trigger)] = std::move(clip);
-        found_ = nullptr;
-    }
+    void add_clip(std::string trigger, Clip clip);
     /// Records the trigger and restarts the clip bound to it, if any; an unbound trigger changes nothing.
     void set_trigger(const std::string& name);
 
@@ -78,7 +76,10 @@ class Animator final : public Component {
     /// The clip bound to the current trigger, or null; found once, not every frame.
     const Clip* current_clip_bound();
 
-    std::map<std::string, Clip> clips_;
+    using Clips = std::map<std::string, Clip>;
+    // Bound at build time and read only after: copies of the animator (a pool's) share them, and a
+    // later binding makes this animator a list of its own.
+    std::shared_ptr<const Clips> clips_ = std::make_shared<const Clips>();
     std::vector<std::string> triggers_;
     std::string current_;
     // The current trigger's clip and its length, until the trigger or the bindings change (map

@@ -281,26 +281,30 @@ TEST(eventclass, ADestroyedComponentIsSkippedAndTheOthersStillHearTheRaise) {
     EXPECT_EQ(kept_calls, 2);
 }
 
-// Raising a holder calls what is subscribed without copying it, however many are subscribed.
-TEST(eventclass, RaisingCopiesNoCallback) {
-    struct Counted {
-        int* copies;
-        int* calls;
-        Counted(int* c, int* k) : copies(c), calls(k) {}
-        Counted(const Counted& o) : copies(o.copies), calls(o.calls) { ++*copies; }
-        void operator()() const { ++*calls; }
+// Raising a holder calls each subscriber once, in order, however many are subscribed (past the
+// handful it gathers without a heap block too), and a method of a class with several bases is
+// called on the right object.
+TEST(eventclass, RaisingCallsEverySubscriberOnceInOrder) {
+    struct Base {
+        int pad = 0;
+    };
+    struct Counted : Base {
+        std::vector<int>* log = nullptr;
+        int id = 0;
+        void heard() { log->push_back(id); }
     };
     for (int subscribed : {1, 8, 20}) {
-        int copies = 0, calls = 0;
+        std::vector<int> log;
+        std::vector<Counted> listeners(static_cast<size_t>(subscribed));
         eventclass holder;
         for (int i = 0; i < subscribed; ++i) {
-            eventclass::Callback c;
-            c.call = std::make_shared<const std::function<void()>>(Counted{&copies, &calls});
-            holder.add(std::move(c));
+            listeners[static_cast<size_t>(i)].log = &log;
+            listeners[static_cast<size_t>(i)].id = i;
+            holder.add(&listeners[static_cast<size_t>(i)], &Counted::heard);
         }
-        copies = 0;
         for (int i = 0; i < 3; ++i) holder.go_event();
-        EXPECT_EQ(calls, 3 * subscribed);
-        EXPECT_EQ(copies, 0) << subscribed;
+        ASSERT_EQ(log.size(), static_cast<size_t>(3 * subscribed));
+        for (size_t i = 0; i < log.size(); ++i)
+            EXPECT_EQ(log[i], static_cast<int>(i) % subscribed) << subscribed;
     }
 }
