@@ -54,6 +54,10 @@ EASY_STAGES = 3             # one arrow kills anything on stages 0..2
 WALL_EVERY = 5              # every fifth stage is a little harder
 WALL_AT = 2                 # from stage 2 on (7, 12, ...), clear of the gift stages
 WALL_BUMP = 1.0             # measured: any bump became the stage most runs lost four times
+# Single stages whose line played far harder than its neighbours' (measured over 32 runs, each was
+# lost three times or more in 12 to 31 % of them; stage 104 puts yetis at the front of a swarm of
+# birds): their HP comes down by this much.
+LINE_FIT = {25: 0.92, 104: 0.85, 112: 0.9, 117: 0.9}
 # Monster HP over the expected damage: (stage, factor) points, straight between them. It climbs
 # through the Bomb Bow's stages, which its blasts would otherwise make easy.
 DIFFICULTY = [(0, 0.85), (100, 0.9), (150, 1.8), (200, 1.8), (400, 0.7)]
@@ -62,7 +66,7 @@ DIFFICULTY = [(0, 0.85), (100, 0.9), (150, 1.8), (200, 1.8), (400, 0.7)]
 # its ad coins) against the expected one's, about one defeat in five stages wanted. The first
 # stretches are set by hand around the first bows and kinds.
 FIT = [1.0, 1.2, 1.0, 0.9, 0.735, 0.717, 0.579, 0.678, 0.729, 0.926,
-       1.356, 1.424, 1.911, 3.454, 5.528, 7.029, 8.64, 10.904, 14.452, 20.293,
+       1.30, 1.424, 1.911, 3.454, 5.528, 7.029, 8.64, 10.904, 14.452, 20.293,
        25.73, 35.656, 45.346, 56.475, 73.645, 90.991, 109.413, 154.78, 191.03, 243.243,
        310.899, 423.473, 687.675, 775.717, 956.173, 1203.321, 1411.49, 1945.445, 2372.962, 3224.396]
 
@@ -291,6 +295,7 @@ def main():
         difficulty = difficulty_at(s)
         if s % WALL_EVERY == WALL_AT and not easy:
             difficulty *= WALL_BUMP
+        difficulty *= LINE_FIT.get(s, 1.0)
         for _, _, attacked, hits, _ in KINDS:
             # A hair under, so rounding never adds a hit; on the first stages one arrow kills.
             hp = damage * 0.98 * (0.8 if easy else hits * factor * difficulty)
