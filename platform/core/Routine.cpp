@@ -29,8 +29,8 @@ struct SpareFrames {
         return by_size.emplace_back(size, std::vector<void*>{}).second;
     }
     ~SpareFrames() {
-        for (auto& [s, frames] : by_size)
-            for (void* f : frames) ::operator delete(f, s);
+        for (auto& spare : by_size)
+            for (void* f : spare.second) ::operator delete(f);
     }
 };
 thread_local SpareFrames* spare_frames = nullptr;
@@ -63,7 +63,7 @@ void give_back_routine_frame(void* frame, size_t size) noexcept {
         }
     } catch (...) {
     }
-    ::operator delete(frame, size);
+    ::operator delete(frame);  // unsized: clang's default has no sized global delete
 }
 
 void begin_wait(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> cond) {
