@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,10 +16,7 @@ using testing_support::slurp;
 namespace {
 
 fs::path scratch(const std::string& name) {
-    // One folder a test process, so that two runs of the suite side by side keep out of each other's files.
-    fs::path dir = fs::temp_directory_path() / ("bowhold_app_test-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir / name;
+    return testing_support::scratch_in("bowhold_app_test", name);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/battle/GameManager.h"
@@ -21,13 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytes_of(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct ToolFolder {
     fs::path dir = fs::temp_directory_path() / ("bowhold-look-" + std::to_string(::getpid()));
     ToolFolder() { fs::remove_all(dir); }
@@ -39,7 +31,7 @@ TEST(LookTools, ShotsWritesTheMainScreensFourMomentsAsPictures) {
     ASSERT_EQ(testing_support::run_app({"shots", f.dir.string(), "--lang", "en"}), 0);
     std::string battle, paused;
     for (const char* name : {"tap.png", "battle.png", "paused.png", "result.png", "shop.png", "buy.png"}) {
-        const std::string png = bytes_of(f.dir / name);
+        const std::string png = testing_support::slurp(f.dir / name);
         ASSERT_GT(png.size(), 1000u) << name;
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
         if (std::string(name) == "battle.png") battle = png;

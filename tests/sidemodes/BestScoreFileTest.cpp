@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/sidemodes/BestScoreFile.h"
@@ -14,17 +13,11 @@
 #include "game/sidemodes/flight/FlightGame.h"
 #include "platform/core/Log.h"
 #include "tests/content/GameSceneHarness.h"
+#include "tests/support/CommandLine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct Folder {
     fs::path dir =
@@ -40,7 +33,7 @@ struct Folder {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir))
             n += e.path().filename().string().find(".unreadable") != std::string::npos &&
-                 slurp(e.path()) == content;
+                 testing_support::slurp(e.path()) == content;
         return n;
     }
 };
@@ -127,7 +120,7 @@ TEST(BestScoreFile, StoresWhatItComparesAndSaysWhyItCannotStore) {
     EXPECT_FALSE(*none);
     const auto stored = file.store(12.3449f);
     ASSERT_TRUE(stored) << stored.error;
-    EXPECT_EQ(slurp(f.dir / "sub" / "flight_best.txt"), "best 12.34\n");
+    EXPECT_EQ(testing_support::slurp(f.dir / "sub" / "flight_best.txt"), "best 12.34\n");
     // What a later run compares with the stored best: an equal time to the hundredth is no better.
     const auto best = file.load();
     ASSERT_TRUE(best && *best) << best.error;
