@@ -5,6 +5,7 @@
 // mid-game stage played by the bot.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -67,6 +68,7 @@ struct RawCopy {
     std::unique_ptr<b2World> world;
     std::unique_ptr<LayerFilter> filter;
     int bodies = 0;
+    std::map<const bh::Rigidbody2D*, b2Body*> body_of;  // each engine body's copy
     std::vector<RawWalker> walkers;
     float column_x = 0;
 
@@ -147,6 +149,7 @@ RawCopy copy_to_box2d(bh::World& w) {
         if (it == bodies.end()) continue;
         out.walkers.push_back({it->second, c->monsterPrefab->moveSpeed * dt, c->monsterPrefab->attack_range});
     }
+    out.body_of.insert(bodies.begin(), bodies.end());
     for (auto& [rb, body] : bodies) {
         b2MassData md;
         body->GetMassData(&md);
@@ -203,6 +206,16 @@ double thread_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+/// What reading the clock itself takes (a system call here): the floor's short spans take it off.
+double clock_cost() {
+    std::vector<double> spans;
+    for (int i = 0; i < 9; ++i) {
+        const double t0 = thread_seconds();
+        spans.push_back(thread_seconds() - t0);
+    }
+    return median(spans);
+}
+
 /// What `act` on `k` monsters adds to the frame that carries it out, per monster: the frame with
 /// it against the plain frame just before, median of several rounds, in this thread's CPU time.
 /// The clock stands still meanwhile, so the frames around the act are the cheap ones without
@@ -234,6 +247,13 @@ void clear_what_kills_left(bh::World& world) {
     });
     for (bh::GameObject* o : left) world.destroy(*o);
     world.step();
+}
+
+/// How many monsters leave in each counted frame: a twentieth of the crowd, at least 5 and at
+/// most 250, so that even in the biggest crowd the departures are a fair share of their frame's
+/// cost and the frame's own wander does not swamp them.
+int departures_per_frame(int monsters) {
+    return std::clamp(monsters / 20, 5, 250);
 }
 
 /// What a departure adds to its frame: CPU seconds, heap allocations and heap frees, per monster.
@@ -285,7 +305,7 @@ Extra extra_per_monster(bh::World& world, int monsters, int k, Act act) {
 /// find the pools filled by the ones before.
 void BM_KillAndDespawn(benchmark::State& state) {
     const Crowd size = crowd_of(state.range(0));
-    const int k = std::clamp(size.monsters / 20, 5, 50);
+    const int k = departures_per_frame(size.monsters);
     Extra kill, despawn;
     for (auto _ : state) {
         GameWorld g(5);
@@ -310,6 +330,97 @@ void BM_KillAndDespawn(benchmark::State& state) {
     state.counters["kill_frees_per_monster"] = kill.frees / n;
     state.counters["despawn_allocs_per_monster"] = despawn.allocations / n;
     state.counters["despawn_frees_per_monster"] = despawn.frees / n;
+}
+
+/// What every 64-byte line of a heap block reads to: the least a reset of the block can touch.
+int read_every_line(const void* block) {
+    const auto* bytes = static_cast<const volatile unsigned char*>(block);
+    const size_t size = malloc_usable_size(const_cast<void*>(block));
+    int sum = 0;
+    for (size_t at = 0; at < size; at += 64) sum += bytes[at];
+    return sum;
+}
+
+/// The least a departure could cost in this engine, timed alone in the same crowd as
+/// `BM_KillAndDespawn` and set against it (`floor` is `reset` and `box2d` together). Every part of a leaving
+/// tree gets its disable and destroyed callbacks, so a departure visits each of its objects and components at
+/// least once (`visit` reads one field of each and does nothing else); a pooled tree is reset as it leaves,
+/// which writes every part whole (`reset` reads each line of each part's heap block once, and not the copies
+/// a reset reads from); and Box2D takes its body out (`box2d`, in the bare copy of the same bodies, just
+/// stepped, whose caches are warmer than the game's). Each is timed by itself over the monsters chosen, after
+/// a plain frame of the game; median of nine rounds, each on other monsters. Calls `read` on each object of
+/// the tree under `root` and on each of their components' most derived objects, and sums what it returns.
+template <class Read>
+int read_tree(const bh::GameObject& root, std::vector<const bh::GameObject*>& stack, Read read) {
+    int sum = 0;
+    stack.assign(1, &root);
+    while (!stack.empty()) {
+        const bh::GameObject* o = stack.back();
+        stack.pop_back();
+        sum += read(static_cast<const void*>(o), o->layer());
+        for (const auto& c : o->components()) sum += read(dynamic_cast<const void*>(c.get()), c->enabled());
+        for (const bh::Transform* t : o->transform().children()) stack.push_back(&t->game_object());
+    }
+    return sum;
+}
+
+void BM_DepartureFloor(benchmark::State& state) {
+    const Crowd size = crowd_of(state.range(0));
+    const int k = departures_per_frame(size.monsters);
+    std::vector<double> visit, reset, box2d;
+    volatile int sink = 0;
+    for (auto _ : state) {
+        GameWorld g(5);
+        crowd(g.world, size);
+        for (int f = 0; f < 3; ++f) g.world.step();
+        g.world.time().set_time_scale(0);
+        RawCopy copy = copy_to_box2d(g.world);
+        const float dt = g.world.time().fixed_delta_time();
+        const auto& list = GameManager::instance->CurrentEnemyList;
+        const size_t stride = std::max<size_t>(1, list.size() / static_cast<size_t>(k));
+        std::vector<const bh::GameObject*> stack;
+        for (size_t round = 0; round < 9 && round < stride; ++round) {
+            std::vector<const bh::GameObject*> chosen;
+            std::vector<b2Body*> bodies;
+            size_t i = 0;
+            for (auto it = list.begin(); it != list.end() && chosen.size() < static_cast<size_t>(k);
+                 ++it, ++i) {
+                if (i % stride != round || !*it) continue;
+                chosen.push_back(&(*it)->game_object());
+                auto b = copy.body_of.find(chosen.back()->get_component<bh::Rigidbody2D>());
+                if (b == copy.body_of.end()) continue;
+                bodies.push_back(b->second);
+                copy.body_of.erase(b);
+            }
+            int read = 0;
+            g.world.step();
+            const double t0 = thread_seconds();
+            for (const bh::GameObject* root : chosen)
+                read += read_tree(*root, stack, [](const void*, int field) { return field; });
+            const double t1 = thread_seconds();
+            g.world.step();
+            const double t2 = thread_seconds();
+            for (const bh::GameObject* root : chosen)
+                read +=
+                    read_tree(*root, stack, [](const void* block, int) { return read_every_line(block); });
+            const double t3 = thread_seconds();
+            sink = sink + read;
+            copy.step(dt, false);
+            const double t4 = thread_seconds();
+            for (b2Body* b : bodies) copy.world->DestroyBody(b);
+            const double t5 = thread_seconds();
+            const double n = static_cast<double>(chosen.size());
+            const double clock = clock_cost();
+            visit.push_back((t1 - t0 - clock) / n);
+            reset.push_back((t3 - t2 - clock) / n);
+            box2d.push_back((t5 - t4 - clock) / n);
+        }
+        state.SetIterationTime(1e-3);
+    }
+    state.counters["visit_us_per_monster"] = median(visit) * 1e6;
+    state.counters["reset_us_per_monster"] = median(reset) * 1e6;
+    state.counters["box2d_us_per_monster"] = median(box2d) * 1e6;
+    state.counters["floor_us_per_monster"] = (median(reset) + median(box2d)) * 1e6;
 }
 
 /// Heap allocations of a steady frame: the crowd walks and the coins have settled; nothing new
@@ -385,6 +496,7 @@ void crowd_sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_BattleFrame)->Apply(crowd_sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_KillAndDespawn)->Apply(crowd_sizes)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_DepartureFloor)->Apply(crowd_sizes)->UseManualTime()->Iterations(3);
 // Counted over ten seconds of play: the fastest monster walks 24 units in the warm-up and the
 // counted frames, less than the crowd's head start.
 BENCHMARK(BM_SteadyFrameAllocations)->Arg(300)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);

@@ -8,13 +8,6 @@ Component::~Component() {
     life_->alive = false;
 }
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
-World& Component::world() const {
-    return object_->world();
-}
-
 void Component::set_enabled(bool enabled) {
     object_->world().set_component_enabled(*this, enabled);
 }

@@ -162,4 +162,12 @@ T* GameObject::get_component_in_parent() const {
     return nullptr;
 }
 
+// Asked for in nearly every callback of every component, so kept inline.
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
+inline World& Component::world() const {
+    return object_->world();
+}
+
 }  // namespace bh
