@@ -207,15 +207,9 @@ void UiSystem::canvas_arrived(Canvas& c) {
 void UiSystem::canvas_left(Canvas& c) {
     if (!ranks_known_) return;
     if (c.listed_ == Canvas::Listed::Ranked) {
-        // The ranks stay sorted with the gaps in them, so the canvas is found by its rank.
-        auto it = std::lower_bound(ranked_.begin(), ranked_.end(), c.listed_rank_,
-                                   [](const Ranked& r, const CanvasRank& k) { return r.rank < k; });
-        if (it != ranked_.end() && it->canvas == &c) {
-            it->canvas = nullptr;
-            ++ranked_gaps_;
-        } else {
-            ranks_known_ = false;  // never expected; rank everything afresh rather than draw a stray
-        }
+        // Taken out at the next gathering, in the walk over the ranks that merges the arrivals: a
+        // search of them now would miss the cache at nearly every step in a big battle.
+        leaving_.push_back({c.listed_rank_, &c});
     } else if (c.listed_ == Canvas::Listed::Arriving) {
         auto it = std::find(arriving_.rbegin(), arriving_.rend(), &c);
         if (it != arriving_.rend()) arriving_.erase(std::next(it).base());
@@ -237,7 +231,7 @@ void UiSystem::rank_all(World& world) {
         r.canvas->listed_rank_ = r.rank;
     }
     arriving_.clear();
-    ranked_gaps_ = 0;
+    leaving_.clear();
     ranks_known_ = true;
     scene_moves_ranked_ = world.scene_moves();
 }
@@ -247,7 +241,7 @@ void UiSystem::gather_canvases(World& world) {
     // nothing and reads none of them; one in which some did merges those in and leaves the rest.
     if (!ranks_known_ || world.scene_moves() != scene_moves_ranked_) {
         rank_all(world);
-    } else if (!arriving_.empty() || ranked_gaps_ > 0) {
+    } else if (!arriving_.empty() || !leaving_.empty()) {
         fresh_.clear();
         for (Canvas* c : arriving_) {
             fresh_.push_back({rank_of(*c), c});
@@ -255,17 +249,29 @@ void UiSystem::gather_canvases(World& world) {
             c->listed_rank_ = fresh_.back().rank;
         }
         std::sort(fresh_.begin(), fresh_.end(), by_rank<Ranked>);
+        std::sort(leaving_.begin(), leaving_.end(), by_rank<Ranked>);
         merged_.clear();
         auto at = fresh_.begin();
+        auto gone = leaving_.begin();
         for (const Ranked& r : ranked_) {
-            if (!r.canvas) continue;
+            // A leaving canvas is the entry of its rank; its object's number makes ranks unique.
+            if (gone != leaving_.end() && gone->rank == r.rank && gone->canvas == r.canvas) {
+                ++gone;
+                continue;
+            }
             for (; at != fresh_.end() && by_rank(*at, r); ++at) merged_.push_back(*at);
             merged_.push_back(r);
         }
         merged_.insert(merged_.end(), at, fresh_.end());
-        ranked_.swap(merged_);
-        arriving_.clear();
-        ranked_gaps_ = 0;
+        if (gone != leaving_.end()) {
+            // Never expected: one left that was not where its rank says. Rank everything afresh
+            // rather than draw a stray.
+            rank_all(world);
+        } else {
+            ranked_.swap(merged_);
+            arriving_.clear();
+            leaving_.clear();
+        }
     } else {
         return;
     }

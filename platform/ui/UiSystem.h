@@ -75,13 +75,13 @@ class UiSystem {
     // Kept between frames so a frame builds none of them anew.
     struct Ranked {
         CanvasRank rank;
-        Canvas* canvas;  // null once it left
+        Canvas* canvas;
     };
     std::vector<Canvas*> roots_;     // the enabled canvases in drawing order
-    std::vector<Ranked> ranked_;     // the same with their ranks, and the places of those that left
+    std::vector<Ranked> ranked_;     // the same with their ranks, as of the last gathering
     std::vector<Canvas*> arriving_;  // enabled since the order was last brought up to date
+    std::vector<Ranked> leaving_;    // ranked ones disabled since, to be taken out of `ranked_`
     std::vector<Ranked> fresh_, merged_;
-    size_t ranked_gaps_ = 0;
     bool ranks_known_ = false;  // until the first gathering, the canvases are ranked all at once
     uint64_t scene_moves_ranked_ = 0;
     std::vector<Target<Button>> buttons_;
