@@ -341,15 +341,8 @@ int read_every_line(const void* block) {
     return sum;
 }
 
-/// The least a departure could cost in this engine, timed alone in the same crowd as
-/// `BM_KillAndDespawn` and set against it (`floor` is `reset` and `box2d` together). Every part of a leaving
-/// tree gets its disable and destroyed callbacks, so a departure visits each of its objects and components at
-/// least once (`visit` reads one field of each and does nothing else); a pooled tree is reset as it leaves,
-/// which writes every part whole (`reset` reads each line of each part's heap block once, and not the copies
-/// a reset reads from); and Box2D takes its body out (`box2d`, in the bare copy of the same bodies, just
-/// stepped, whose caches are warmer than the game's). Each is timed by itself over the monsters chosen, after
-/// a plain frame of the game; median of nine rounds, each on other monsters. Calls `read` on each object of
-/// the tree under `root` and on each of their components' most derived objects, and sums what it returns.
+/// Calls `read` on each object of the tree under `root` and on each of their components' most
+/// derived objects, and sums what it returns.
 template <class Read>
 int read_tree(const bh::GameObject& root, std::vector<const bh::GameObject*>& stack, Read read) {
     int sum = 0;
@@ -364,6 +357,15 @@ int read_tree(const bh::GameObject& root, std::vector<const bh::GameObject*>& st
     return sum;
 }
 
+/// The least a departure could cost in this engine, timed alone in the same crowd as
+/// `BM_KillAndDespawn` and set against it (`floor` is `reset` and `box2d` together). Every part
+/// of a leaving tree gets its disable and destroyed callbacks, so a departure visits each of its
+/// objects and components at least once (`visit` reads one field of each and does nothing else);
+/// a pooled tree is reset as it leaves, which writes every part whole (`reset` reads each line of
+/// each part's heap block once, and not the copies a reset reads from); and Box2D takes its body
+/// out (`box2d`, in the bare copy of the same bodies, just stepped, whose caches are warmer than
+/// the game's). Each is timed by itself over the monsters chosen, after a plain frame of the game;
+/// the median of up to nine rounds a crowd, each on other monsters (a crowd of 10 has them for two).
 void BM_DepartureFloor(benchmark::State& state) {
     const Crowd size = crowd_of(state.range(0));
     const int k = departures_per_frame(size.monsters);
