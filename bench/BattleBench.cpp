@@ -94,7 +94,7 @@ RawCopy copy_to_box2d(bh::World& w) {
     out.world = std::make_unique<b2World>(b2Vec2{physics.gravity().x, physics.gravity().y});
     out.filter = std::make_unique<LayerFilter>(physics);
     out.world->SetContactFilter(out.filter.get());
-    std::map<bh::Rigidbody2D*, b2Body*> bodies;
+    auto& bodies = out.body_of;
     b2BodyDef static_def;
     b2Body* statics = out.world->CreateBody(&static_def);
     w.for_each_object([&](bh::GameObject& o) {
@@ -149,7 +149,6 @@ RawCopy copy_to_box2d(bh::World& w) {
         if (it == bodies.end()) continue;
         out.walkers.push_back({it->second, c->monsterPrefab->moveSpeed * dt, c->monsterPrefab->attack_range});
     }
-    out.body_of.insert(bodies.begin(), bodies.end());
     for (auto& [rb, body] : bodies) {
         b2MassData md;
         body->GetMassData(&md);
